@@ -1,0 +1,512 @@
+// The container layer: lists with stable items, ordered dictionaries and sets,
+// a stack, and identity-keyed associations. Ordered containers keep their keys
+// in the order of the key type's free `compare`, which fixes the order of every
+// listing, answer and dump. Every loop fetches the next item before the body
+// runs, so a body may delete the item it is standing on.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tarno {
+
+// Orders of the plain types; program types declare theirs beside the type.
+inline int compare(const int& a, const int& b) { return a < b ? -1 : (a > b ? 1 : 0); }
+inline int compare(const long& a, const long& b) { return a < b ? -1 : (a > b ? 1 : 0); }
+inline int compare(const double& a, const double& b) { return a < b ? -1 : (a > b ? 1 : 0); }
+inline int compare(const std::string& a, const std::string& b) { return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1); }
+namespace detail {
+
+// The order of a key type: its free `compare`, found by argument-dependent
+// lookup; pointers without an order of their own compare by address.
+template <class T>
+int order(const T& a, const T& b) {
+  if constexpr (requires { compare(a, b); }) {
+    return compare(a, b);
+  } else {
+    static_assert(std::is_pointer_v<T>, "a key type needs a free compare(const T&, const T&)");
+    std::less<const void*> less;
+    return less(a, b) ? -1 : (less(b, a) ? 1 : 0);
+  }
+}
+
+template <class T>
+struct CompareLess {
+  bool operator()(const T& a, const T& b) const { return order(a, b) < 0; }
+};
+
+// A range over item handles that reads the next handle before handing out the
+// current one.
+template <class C, class Item>
+class ItemRange {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Item;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Item*;
+    using reference = Item;
+    iterator() = default;
+    iterator(const C* c, Item cur) : c_(c), cur_(cur), next_(cur ? c->next_item(cur) : Item()) {}
+    Item operator*() const { return cur_; }
+    iterator& operator++() {
+      cur_ = next_;
+      next_ = cur_ ? c_->next_item(cur_) : Item();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return cur_ == o.cur_; }
+
+   private:
+    const C* c_ = nullptr;
+    Item cur_ = Item();
+    Item next_ = Item();
+  };
+  explicit ItemRange(const C* c) : c_(c) {}
+  iterator begin() const { return iterator(c_, c_->first_item()); }
+  iterator end() const { return iterator(); }
+
+ private:
+  const C* c_;
+};
+
+// Element iteration on top of item handles, with the same look-ahead.
+template <class C, class Item, class Ref>
+class ElementIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::remove_cvref_t<Ref>;
+  using difference_type = std::ptrdiff_t;
+  using pointer = std::remove_reference_t<Ref>*;
+  using reference = Ref;
+  ElementIterator() = default;
+  ElementIterator(C* c, Item cur) : c_(c), cur_(cur), next_(cur ? c->next_item(cur) : Item()) {}
+  Ref operator*() const { return c_->inf(cur_); }
+  ElementIterator& operator++() {
+    cur_ = next_;
+    next_ = cur_ ? c_->next_item(cur_) : Item();
+    return *this;
+  }
+  bool operator==(const ElementIterator& o) const { return cur_ == o.cur_; }
+
+ private:
+  C* c_ = nullptr;
+  Item cur_ = Item();
+  Item next_ = Item();
+};
+
+// A map iterator wrapped so that it can stand for "no item" and be tested
+// against nullptr like a pointer.
+template <class It>
+class MapItem {
+ public:
+  MapItem() = default;
+  MapItem(std::nullptr_t) {}
+  explicit MapItem(It it) : it_(it), valid_(true) {}
+  explicit operator bool() const { return valid_; }
+  bool operator==(const MapItem& o) const { return valid_ == o.valid_ && (!valid_ || it_ == o.it_); }
+  bool operator==(std::nullptr_t) const { return !valid_; }
+  It get() const { return it_; }
+
+ private:
+  It it_{};
+  bool valid_ = false;
+};
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// leda_list: a doubly linked sequence whose items stay valid until deleted.
+template <class T>
+class leda_list {
+  struct Node {
+    T value;
+    Node* prev = nullptr;
+    Node* next = nullptr;
+    explicit Node(const T& v) : value(v) {}
+  };
+
+ public:
+  using item = Node*;
+  using value_type = T;
+
+  leda_list() = default;
+  explicit leda_list(const T& x) { append(x); }
+  leda_list(const leda_list& o) {
+    for (Node* n = o.head_; n; n = n->next) append(n->value);
+  }
+  leda_list& operator=(const leda_list& o) {
+    if (this != &o) {
+      clear();
+      for (Node* n = o.head_; n; n = n->next) append(n->value);
+    }
+    return *this;
+  }
+  ~leda_list() { clear(); }
+
+  item append(const T& x) { return insert(x, tail_, true); }
+  item push(const T& x) { return insert(x, head_, false); }
+  item push_back(const T& x) { return append(x); }
+  item push_front(const T& x) { return push(x); }
+  // Inserts x after (or before) the given item; a null item means the end
+  // (or the front).
+  item insert(const T& x, item at, bool after = true) {
+    Node* n = new Node(x);
+    if (!head_) {
+      head_ = tail_ = n;
+    } else if (after) {
+      Node* a = at ? at : tail_;
+      n->prev = a;
+      n->next = a->next;
+      (a->next ? a->next->prev : tail_) = n;
+      a->next = n;
+    } else {
+      Node* b = at ? at : head_;
+      n->next = b;
+      n->prev = b->prev;
+      (b->prev ? b->prev->next : head_) = n;
+      b->prev = n;
+    }
+    ++size_;
+    return n;
+  }
+  T pop() {
+    T x = head_->value;
+    del_item(head_);
+    return x;
+  }
+  T Pop() {
+    T x = tail_->value;
+    del_item(tail_);
+    return x;
+  }
+  const T& head() const { return head_->value; }
+  const T& tail() const { return tail_->value; }
+  const T& front() const { return head_->value; }
+  const T& back() const { return tail_->value; }
+
+  item first() const { return head_; }
+  item last() const { return tail_; }
+  item first_item() const { return head_; }
+  item last_item() const { return tail_; }
+  item succ(item it) const { return it ? it->next : nullptr; }
+  item pred(item it) const { return it ? it->prev : nullptr; }
+  item next_item(item it) const { return succ(it); }
+  item cyclic_succ(item it) const { return it && it->next ? it->next : head_; }
+  T& inf(item it) const { return it->value; }
+  T& contents(item it) const { return it->value; }
+  T& operator[](item it) const { return it->value; }
+  void assign(item it, const T& x) { it->value = x; }
+
+  void del_item(item it) {
+    (it->prev ? it->prev->next : head_) = it->next;
+    (it->next ? it->next->prev : tail_) = it->prev;
+    delete it;
+    --size_;
+  }
+  T del(item it) {
+    T x = it->value;
+    del_item(it);
+    return x;
+  }
+  void clear() {
+    Node* n = head_;
+    while (n) {
+      Node* next = n->next;
+      delete n;
+      n = next;
+    }
+    head_ = tail_ = nullptr;
+    size_ = 0;
+  }
+
+  // The first item whose element is equal under `compare` (pointers: the
+  // same pointer), or nullptr.
+  item search(const T& x) const {
+    for (Node* n = head_; n; n = n->next)
+      if (equal(n->value, x)) return n;
+    return nullptr;
+  }
+  // The 1-based position of the first equal element, 0 when absent.
+  int rank(const T& x) const {
+    int r = 1;
+    for (Node* n = head_; n; n = n->next, ++r)
+      if (equal(n->value, x)) return r;
+    return 0;
+  }
+
+  int length() const { return size_; }
+  int size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  using iterator = detail::ElementIterator<const leda_list, item, T&>;
+  iterator begin() const { return iterator(this, head_); }
+  iterator end() const { return iterator(); }
+  detail::ItemRange<leda_list, item> items() const { return detail::ItemRange<leda_list, item>(this); }
+
+ private:
+  static bool equal(const T& a, const T& b) {
+    if constexpr (std::is_pointer_v<T>)
+      return a == b;
+    else
+      return detail::order(a, b) == 0;
+  }
+
+  Node* head_ = nullptr;
+  Node* tail_ = nullptr;
+  int size_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// leda_dictionary: entries of key and information in ascending key order.
+template <class K, class I>
+class leda_dictionary {
+  using Map = std::map<K, I, detail::CompareLess<K>>;
+
+ public:
+  using item = detail::MapItem<typename Map::iterator>;
+
+  item insert(const K& k, const I& i) {
+    auto [it, inserted] = map_.try_emplace(k, i);
+    if (!inserted) it->second = i;
+    return item(it);
+  }
+  item lookup(const K& k) const {
+    auto it = const_cast<Map&>(map_).find(k);
+    return it == map_.end() ? item() : item(it);
+  }
+  I& access(const K& k) { return map_.find(k)->second; }
+  const I& access(const K& k) const { return map_.find(k)->second; }
+  I& operator[](const K& k) { return map_[k]; }
+  bool defined(const K& k) const { return map_.find(k) != map_.end(); }
+  void del(const K& k) { map_.erase(k); }
+  void del_item(item it) { map_.erase(it.get()); }
+  void change_inf(item it, const I& i) { it.get()->second = i; }
+  const K& key(item it) const { return it.get()->first; }
+  I& inf(item it) const { return it.get()->second; }
+
+  item first_item() const { return map_.empty() ? item() : item(const_cast<Map&>(map_).begin()); }
+  item last_item() const { return map_.empty() ? item() : item(std::prev(const_cast<Map&>(map_).end())); }
+  item next_item(item it) const {
+    auto n = std::next(it.get());
+    return n == map_.end() ? item() : item(n);
+  }
+  item pred_item(item it) const {
+    auto i = it.get();
+    return i == map_.begin() ? item() : item(std::prev(i));
+  }
+
+  int size() const { return static_cast<int>(map_.size()); }
+  bool empty() const { return map_.empty(); }
+  void clear() { map_.clear(); }
+
+  detail::ItemRange<leda_dictionary, item> items() const { return detail::ItemRange<leda_dictionary, item>(this); }
+
+ private:
+  Map map_;
+};
+
+// ---------------------------------------------------------------------------
+// set: distinct elements in ascending order of `compare`.
+template <class T>
+class set {
+  using Set = std::set<T, detail::CompareLess<T>>;
+
+ public:
+  using item = detail::MapItem<typename Set::const_iterator>;
+
+  set() = default;
+
+  item insert(const T& x) { return item(set_.insert(x).first); }
+  bool member(const T& x) const { return set_.find(x) != set_.end(); }
+  item lookup(const T& x) const {
+    auto it = set_.find(x);
+    return it == set_.end() ? item() : item(it);
+  }
+  void del(const T& x) { set_.erase(x); }
+  void del_item(item it) { set_.erase(it.get()); }
+  const T& choose() const { return *set_.begin(); }
+
+  int size() const { return static_cast<int>(set_.size()); }
+  bool empty() const { return set_.empty(); }
+  void clear() { set_.clear(); }
+
+  item first_item() const { return set_.empty() ? item() : item(set_.begin()); }
+  item last_item() const { return set_.empty() ? item() : item(std::prev(set_.end())); }
+  item next_item(item it) const {
+    auto n = std::next(it.get());
+    return n == set_.end() ? item() : item(n);
+  }
+  const T& inf(item it) const { return *it.get(); }
+  const T& access(item it) const { return *it.get(); }
+  const T& key(item it) const { return *it.get(); }
+
+  using iterator = detail::ElementIterator<const set, item, const T&>;
+  iterator begin() const { return iterator(this, first_item()); }
+  iterator end() const { return iterator(); }
+  detail::ItemRange<set, item> items() const { return detail::ItemRange<set, item>(this); }
+
+ private:
+  Set set_;
+};
+
+// ---------------------------------------------------------------------------
+// leda_stack: last in, first out.
+template <class T>
+class leda_stack {
+ public:
+  void push(const T& x) { items_.push_back(x); }
+  T pop() {
+    T x = items_.back();
+    items_.pop_back();
+    return x;
+  }
+  const T& top() const { return items_.back(); }
+  bool empty() const { return items_.empty(); }
+  int size() const { return static_cast<int>(items_.size()); }
+  void clear() { items_.clear(); }
+
+ private:
+  std::vector<T> items_;
+};
+
+// ---------------------------------------------------------------------------
+// IdentityDictionary: associations keyed by object identity (pointers to
+// rules, terms, paths, literals, registry names). Entries keep the order in
+// which their keys were first inserted; two distinct objects with equal
+// contents are two keys.
+template <class K, class I>
+class IdentityDictionary {
+  static_assert(std::is_pointer_v<K>, "identity keys are pointers");
+  struct Entry {
+    K key;
+    I inf;
+  };
+  using List = leda_list<Entry>;
+
+ public:
+  using item = typename List::item;
+
+  IdentityDictionary() = default;
+  IdentityDictionary(const IdentityDictionary& o) { *this = o; }
+  IdentityDictionary& operator=(const IdentityDictionary& o) {
+    if (this != &o) {
+      clear();
+      for (auto it : o.items()) insert(o.key(it), o.inf(it));
+    }
+    return *this;
+  }
+
+  item insert(const K& k, const I& i) {
+    auto found = index_.find(k);
+    if (found != index_.end()) {
+      entries_.inf(found->second).inf = i;
+      return found->second;
+    }
+    item it = entries_.append(Entry{k, i});
+    index_.emplace(k, it);
+    return it;
+  }
+  item lookup(const K& k) const {
+    auto found = index_.find(k);
+    return found == index_.end() ? nullptr : found->second;
+  }
+  I& access(const K& k) const { return entries_.inf(index_.find(k)->second).inf; }
+  bool defined(const K& k) const { return index_.count(k) != 0; }
+  bool member(const K& k) const { return defined(k); }
+  void del(const K& k) {
+    auto found = index_.find(k);
+    if (found == index_.end()) return;
+    entries_.del_item(found->second);
+    index_.erase(found);
+  }
+  void del_item(item it) { del(it->value.key); }
+  void change_inf(item it, const I& i) { entries_.inf(it).inf = i; }
+  const K& key(item it) const { return entries_.inf(it).key; }
+  I& inf(item it) const { return entries_.inf(it).inf; }
+
+  item first_item() const { return entries_.first_item(); }
+  item last_item() const { return entries_.last_item(); }
+  item next_item(item it) const { return entries_.next_item(it); }
+
+  int size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
+
+  detail::ItemRange<IdentityDictionary, item> items() const {
+    return detail::ItemRange<IdentityDictionary, item>(this);
+  }
+
+ private:
+  List entries_;
+  std::unordered_map<K, item> index_;
+};
+
+// IdentitySet: distinct pointers in insertion order.
+template <class K>
+class IdentitySet {
+  static_assert(std::is_pointer_v<K>, "identity keys are pointers");
+
+ public:
+  using item = typename leda_list<K>::item;
+
+  IdentitySet() = default;
+  IdentitySet(const IdentitySet& o) { *this = o; }
+  IdentitySet& operator=(const IdentitySet& o) {
+    if (this != &o) {
+      clear();
+      for (K k : o) insert(k);
+    }
+    return *this;
+  }
+
+  item insert(const K& k) {
+    auto found = index_.find(k);
+    if (found != index_.end()) return found->second;
+    item it = elements_.append(k);
+    index_.emplace(k, it);
+    return it;
+  }
+  bool member(const K& k) const { return index_.count(k) != 0; }
+  void del(const K& k) {
+    auto found = index_.find(k);
+    if (found == index_.end()) return;
+    elements_.del_item(found->second);
+    index_.erase(found);
+  }
+  const K& choose() const { return elements_.head(); }
+
+  int size() const { return elements_.size(); }
+  bool empty() const { return elements_.empty(); }
+  void clear() {
+    elements_.clear();
+    index_.clear();
+  }
+
+  item first_item() const { return elements_.first_item(); }
+  item next_item(item it) const { return elements_.next_item(it); }
+  const K& inf(item it) const { return elements_.inf(it); }
+  const K& access(item it) const { return elements_.inf(it); }
+
+  using iterator = detail::ElementIterator<const IdentitySet, item, const K&>;
+  iterator begin() const { return iterator(this, first_item()); }
+  iterator end() const { return iterator(); }
+  detail::ItemRange<IdentitySet, item> items() const { return detail::ItemRange<IdentitySet, item>(this); }
+
+ private:
+  leda_list<K> elements_;
+  std::unordered_map<K, item> index_;
+};
+
+}  // namespace tarno

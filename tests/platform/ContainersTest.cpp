@@ -1,0 +1,149 @@
+#include "platform/Containers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarno {
+namespace {
+
+struct Row {
+  std::vector<int> cells;
+};
+// Rows compare by content, as arrays of identifiers do.
+int compare(const Row* const& a, const Row* const& b) {
+  return a->cells < b->cells ? -1 : (a->cells == b->cells ? 0 : 1);
+}
+
+template <class C>
+std::vector<int> keysOf(const C& c) {
+  std::vector<int> out;
+  for (auto it : c.items()) out.push_back(c.key(it));
+  return out;
+}
+
+TEST(Containers, DictionaryIteratesInKeyOrderAndReplacesInformation) {
+  leda_dictionary<int, std::string> d;
+  for (int k : {5, -3, 12, 0, 5}) d.insert(k, "v" + std::to_string(k));
+  d.insert(12, "twelve");
+  EXPECT_EQ(keysOf(d), (std::vector<int>{-3, 0, 5, 12}));
+  EXPECT_EQ(d.access(12), "twelve");
+  EXPECT_EQ(d.lookup(7), nullptr);
+  ASSERT_TRUE(d.lookup(0));
+  EXPECT_EQ(d.inf(d.lookup(0)), "v0");
+}
+
+TEST(Containers, LoopsMayDeleteTheCurrentItem) {
+  leda_dictionary<int, int> d;
+  set<int> s;
+  leda_list<int> l;
+  for (int k = 0; k < 10; ++k) {
+    d.insert(k, k);
+    s.insert(k);
+    l.append(k);
+  }
+  for (auto it : d.items())
+    if (d.key(it) % 2) d.del_item(it);
+  for (auto it : s.items())
+    if (s.inf(it) % 2) s.del_item(it);
+  for (auto it : l.items())
+    if (l.inf(it) % 2) l.del_item(it);
+  EXPECT_EQ(keysOf(d), (std::vector<int>{0, 2, 4, 6, 8}));
+  EXPECT_EQ(std::vector<int>(s.begin(), s.end()), (std::vector<int>{0, 2, 4, 6, 8}));
+  EXPECT_EQ(std::vector<int>(l.begin(), l.end()), (std::vector<int>{0, 2, 4, 6, 8}));
+}
+
+TEST(Containers, ListOperations) {
+  leda_list<std::string> l;
+  l.append("b");
+  l.push("a");
+  l.append("c");
+  EXPECT_EQ(l.head(), "a");
+  EXPECT_EQ(l.tail(), "c");
+  EXPECT_EQ(l.rank("c"), 3);
+  EXPECT_EQ(l.rank("z"), 0);
+  EXPECT_EQ(l.search("z"), nullptr);
+  auto b = l.search("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(l.inf(l.pred(b)), "a");
+  l.insert("bb", b);
+  EXPECT_EQ(l.pop(), "a");
+  EXPECT_EQ(l.Pop(), "c");
+  EXPECT_EQ(std::vector<std::string>(l.begin(), l.end()), (std::vector<std::string>{"b", "bb"}));
+  leda_list<std::string> copy(l);
+  l.clear();
+  EXPECT_TRUE(l.empty());
+  EXPECT_EQ(copy.length(), 2);
+}
+
+TEST(Containers, PointerListsSearchByIdentity) {
+  std::string a = "x", b = "x";
+  leda_list<std::string*> l;
+  l.append(&a);
+  EXPECT_EQ(l.rank(&b), 0);
+  EXPECT_EQ(l.rank(&a), 1);
+}
+
+TEST(Containers, SetKeepsDistinctElementsInOrder) {
+  set<int> s;
+  for (int k : {4, 1, 9, 1, 4}) s.insert(k);
+  EXPECT_EQ(s.size(), 3);
+  EXPECT_EQ(s.choose(), 1);
+  EXPECT_TRUE(s.member(9));
+  s.del(9);
+  EXPECT_FALSE(s.member(9));
+  EXPECT_EQ(std::vector<int>(s.begin(), s.end()), (std::vector<int>{1, 4}));
+}
+
+TEST(Containers, PointerSetUsesTheElementTypesOwnCompare) {
+  Row r1{{1, 2}}, r2{{1, 2}}, r3{{0, 9}};
+  set<Row*> s;
+  s.insert(&r1);
+  s.insert(&r2);
+  s.insert(&r3);
+  EXPECT_EQ(s.size(), 2);
+  EXPECT_TRUE(s.member(&r2));
+  EXPECT_EQ(s.choose(), &r3);
+}
+
+TEST(Containers, IdentityDictionaryKeepsInsertionOrder) {
+  std::string a = "same", b = "same", c = "other";
+  IdentityDictionary<std::string*, int> d;
+  d.insert(&c, 1);
+  d.insert(&a, 2);
+  d.insert(&b, 3);
+  d.insert(&a, 20);
+  std::vector<std::string*> order;
+  for (auto it : d.items()) order.push_back(d.key(it));
+  EXPECT_EQ(order, (std::vector<std::string*>{&c, &a, &b}));
+  EXPECT_EQ(d.access(&a), 20);
+  d.del(&a);
+  EXPECT_FALSE(d.defined(&a));
+  EXPECT_EQ(d.lookup(&a), nullptr);
+  EXPECT_EQ(d.size(), 2);
+  EXPECT_EQ(d.key(d.first_item()), &c);
+  EXPECT_EQ(d.key(d.next_item(d.first_item())), &b);
+}
+
+TEST(Containers, IdentitySetKeepsInsertionOrder) {
+  int x = 0, y = 0, z = 0;
+  IdentitySet<int*> s;
+  for (int* p : {&y, &x, &z, &x}) s.insert(p);
+  EXPECT_EQ(std::vector<int*>(s.begin(), s.end()), (std::vector<int*>{&y, &x, &z}));
+  s.del(&x);
+  EXPECT_EQ(std::vector<int*>(s.begin(), s.end()), (std::vector<int*>{&y, &z}));
+}
+
+TEST(Containers, StackIsLastInFirstOut) {
+  leda_stack<int> st;
+  st.push(1);
+  st.push(2);
+  EXPECT_EQ(st.pop(), 2);
+  EXPECT_EQ(st.top(), 1);
+  st.clear();
+  EXPECT_TRUE(st.empty());
+}
+
+}  // namespace
+}  // namespace tarno
