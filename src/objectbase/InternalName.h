@@ -1,0 +1,132 @@
+// The identifier of everything the object base stores and of every value the
+// evaluator moves between operators: a small value of four fields (key, type,
+// arity, annotated-literal flag) whose order fixes the order of every listing.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace tarno {
+
+class Error;
+class OutputChannel;
+
+class InternalName {
+ public:
+  // The kind of thing an identifier names. Codes above SetFrameName are
+  // invalid; they only reach `toString` through faulty callers.
+  enum InternalType : int {
+    PredicateSym = 0,      // "pr"
+    FunctionSym = 1,       // "f": functor of an id-term, also "nil" and "cons"
+    StringValue = 2,       // "z": key from the object counter
+    IntegerValue = 3,      // "i": the key is the value
+    FloatValue = 4,        // "#": the key holds the single-precision bits
+    Variable = 5,          // "v"
+    DontCareVariable = 6,  // "dcv"
+    BuiltInSym = 7,        // "b"
+    Object = 8,            // "o"
+    ParamFrameName = 9,    // "p"
+    SetFrameName = 10      // "s"
+  };
+
+  // The undefined value: key 0, an object, arity 0.
+  constexpr InternalName() : key(0), type(Object), arity(0), annotated(0) {}
+  // The arity is truncated to eight bits.
+  constexpr InternalName(int key, InternalType type, int arity)
+      : key(key), type(static_cast<std::uint8_t>(type)), arity(static_cast<std::int8_t>(arity)), annotated(0) {}
+  // A number: a whole value below 2^31 in magnitude becomes an integer (an
+  // integer type is kept, a float type turns into the integer type), anything
+  // else the float holding the value's bit pattern.
+  InternalName(float value, InternalType type, int arity);
+  constexpr InternalName(const InternalName&) = default;
+  constexpr InternalName& operator=(const InternalName&) = default;
+  virtual ~InternalName() = default;
+
+  virtual bool representsObject() const;
+  virtual int isAnnotatedLiteral() const;
+  virtual void makeAnnotatedLiteral();
+  virtual bool isVar() const;
+
+  int getKey() const { return key; }
+  unsigned getType() const { return type; }
+  int getArity() const { return arity; }
+
+  // -1, 0 or +1 by key, type, arity, flag (the first difference decides).
+  int comp(const InternalName& other) const;
+  bool operator==(const InternalName& other) const { return comp(other) == 0; }
+  bool operator!=(const InternalName& other) const { return comp(other) != 0; }
+
+  // The value of an integer or float; -47.474747 for anything else.
+  float asNumber() const;
+
+  // The tag of a type code ("o", "i", ...); "?" after reporting UnknownType.
+  static std::string toString(InternalType type);
+  // The tag followed by the key in decimal.
+  std::string asString() const;
+  void print(OutputChannel& channel) const;
+  void print(std::ostream& stream) const;
+
+  // Predefined identifiers with fixed keys.
+  static const InternalName UndefinedObject;
+  static const InternalName UndefinedSet;
+  static const InternalName get;
+  static const InternalName url;
+  static const InternalName nilsym;
+  static const InternalName parse;
+  static const InternalName parseUnary;
+  static const InternalName parseBinary;
+  static const InternalName parseTernary;
+  static const InternalName parseQuaternary;
+  static const InternalName references;
+  static const InternalName ordering;
+  static const InternalName xml;
+  static const InternalName sgml;
+  static const InternalName prolog;
+  static const InternalName dtd;
+  static const InternalName SGMLtag;
+  static const InternalName SGMLnode;
+  static const InternalName SGMLattr;
+  static const InternalName SGMLsubelem;
+  static const InternalName SGMLelemcontents;
+  static const InternalName SGMLcard;
+  static const InternalName SGMLattrtype;
+  static const InternalName StringType;
+  static const InternalName NumericType;
+  static const InternalName LiteralType;
+  static const InternalName ObjectType;
+  static const InternalName funcDataSym;
+  static const InternalName setDataSym;
+  static const InternalName funcSignatureSym;
+  static const InternalName setSignatureSym;
+  static const InternalName funcInheritSym;
+  static const InternalName setInheritSym;
+  static const InternalName attrDataSym;
+  static const InternalName attrInheritSym;
+  static const InternalName attrSignatureSym;
+  static const InternalName selfSym;
+  static const InternalName rootSym;
+  static const InternalName textMethod;
+
+  static const Error UnknownType;
+
+ private:
+  std::int32_t key;
+  std::uint8_t type;
+  std::int8_t arity;
+  std::int16_t annotated;
+};
+
+// The order of every container keyed by identifiers.
+inline int compare(const InternalName& a, const InternalName& b) { return a.comp(b); }
+
+OutputChannel& operator<<(OutputChannel& channel, const InternalName& name);
+std::ostream& operator<<(std::ostream& stream, const InternalName& name);
+// Identifiers are never read back from text: this reads nothing.
+std::istream& operator>>(std::istream& stream, InternalName& name);
+
+// Element input and output hooks of the container kit; both do nothing.
+void Read(InternalName& name, std::istream& stream);
+void Print(const InternalName& name, std::ostream& stream);
+
+}  // namespace tarno

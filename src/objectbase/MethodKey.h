@@ -1,0 +1,32 @@
+// The key of a method fact inside an object frame and of the object base's
+// table of method owners: arrow kind, arity, method. Its order groups an
+// object's facts by arrow kind, then arity, then method.
+#pragma once
+
+#include <iosfwd>
+
+#include "language/LanguageEnums.h"
+#include "objectbase/InternalName.h"
+
+namespace tarno {
+
+class MethodKey {
+ public:
+  MethodKey() : type(0), arity(0) {}
+  MethodKey(MethodType type, int arity, const InternalName& method)
+      : type(static_cast<short>(type)), arity(static_cast<short>(arity)), method(method) {}
+  MethodKey(const MethodKey&) = default;
+  MethodKey& operator=(const MethodKey&) = default;
+
+  short type;  // a MethodType code
+  short arity;
+  InternalName method;
+};
+
+int compare(const MethodKey& a, const MethodKey& b);
+
+// Element input and output hooks of the container kit; both do nothing.
+void Read(MethodKey& key, std::istream& stream);
+void Print(const MethodKey& key, std::ostream& stream);
+
+}  // namespace tarno
