@@ -1,0 +1,53 @@
+// One statement: a fact (head only), a rule (head and body) or a query (body
+// only), with the table naming its variables and the place it ends at.
+#pragma once
+
+#include <string>
+
+#include "language/FLiteralList.h"
+#include "language/FTermList.h"
+
+namespace tarno {
+
+class FRule : public ParseTreeNode {
+ public:
+  static const std::string FRuleString;
+
+  enum RuleType : int { EmptyRule = 0, Fact = 1, Rule = 2, Query = 3 };
+
+  // References head, body and variables; a null variables table is replaced
+  // by a new empty one.
+  FRule(FTermList* head, FLiteralList* body, SymTab* variables, std::string fileName, int line,
+        bool atomized);
+  FRule(const FRule&);
+  ~FRule() override;
+
+  using ParseTreeNode::print;
+  // Prints with the rule's own variables table whatever is passed, ending
+  // with "." and an end of line.
+  void print(OutputChannel&, SymTab* symbols, SymTab* variables) const override;
+  FRule* deepCopy() const override;
+  void appendVars(leda_list<FSymbol>&) const override;
+  int comp(const ParseTreeNode&) const override;
+  int isA(const std::string& className) const override;
+
+  virtual FTermList* giveHead() const;
+  virtual FLiteralList* giveBody() const;
+  virtual SymTab* giveVariables() const;
+  virtual RuleType analyze() const;
+  virtual int finishedAt() const;
+  virtual std::string fileName() const;
+  virtual bool isAtomized() const;
+  virtual int isNegated() const;
+
+ private:
+  FTermList* head;
+  FLiteralList* body;
+  SymTab* variables;
+  int line;
+  std::string fileNameText;
+  bool atomized;
+  int negated;
+};
+
+}  // namespace tarno

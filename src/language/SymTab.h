@@ -1,0 +1,75 @@
+// The symbol table: turns the names of a program (constants, functions,
+// predicates, strings, variables) into FSymbol values and back, makes fresh
+// symbols that cannot clash with written names, and holds the 38 predefined
+// symbols. Program tables, rule variable tables and the object base's table
+// are all instances of this class.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "language/FSymbol.h"
+#include "language/SymTabEntry.h"
+#include "platform/Containers.h"
+#include "shell/Error.h"
+#include "shell/FLSysObject.h"
+
+namespace tarno {
+
+class OutputChannel;
+
+class SymTab : public FLSysObject {
+ public:
+  using EntryDictionary = leda_dictionary<SymTabEntry, int>;
+  using EntryItem = EntryDictionary::item;
+
+  SymTab();
+  SymTab(const SymTab&);
+  ~SymTab() override;
+
+  using FLSysObject::display;
+  // Writes "aSymTab".
+  void print(OutputChannel&) const override;
+  int isA(const std::string& className) const override;
+
+  virtual SymTab& operator=(const SymTab&);
+  // The symbol of (name, type, arity); a new name is entered. Integers and
+  // floats carry their value as key and are never entered; a name starting
+  // with "_" is a don't-care variable, and a lone "_" is a fresh one each time.
+  virtual FSymbol getFSymbol(std::string name, InternalName::InternalType type, int arity);
+  virtual FSymbol createNewSymbol(InternalName::InternalType type, int arity);
+  // A fresh symbol whose generated name ends in "_" and the suffix.
+  virtual FSymbol createNewSymbol(std::string suffix, InternalName::InternalType type, int arity);
+  // The printable name of a symbol, "NULL" when the table does not know it.
+  virtual std::string getName(const FSymbol&) const;
+  // The same for an identifier; an unknown one is reported first.
+  virtual std::string getName(const InternalName&) const;
+  virtual int getArity(const FSymbol&) const;
+  virtual int isDontCare(const FSymbol&) const;
+  virtual InternalName::InternalType getType(const FSymbol&) const;
+  // The listing: one line per entry in entry order, then "NextEntry : ".
+  virtual void display(std::ostream&);
+  virtual void clear();
+  virtual void initObjects();
+  virtual void deepCopy(const SymTab&);
+  virtual EntryItem findEntry(const std::string& name, InternalName::InternalType type, int arity) const;
+  // Linear search by entry number.
+  virtual EntryItem findEntry(int number) const;
+
+  int giveNextEntry() const { return nextEntry; }
+
+  static const Error ArityNotZero;
+  static const Error SymbolNotFound;
+  static const Error NegativeArity;
+  static const Error NoSymbolType;
+  static const Error WrongSymbolType;
+
+ private:
+  leda_dictionary<FSymbol, EntryItem> symbols;
+  EntryDictionary entries;
+  int nextEntry;
+};
+
+OutputChannel& operator<<(OutputChannel&, const SymTab&);
+
+}  // namespace tarno
