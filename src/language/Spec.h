@@ -26,6 +26,7 @@ class Spec : public ParseTreeNode {
 
   using ParseTreeNode::print;
 
+  Spec* deepCopy() const override = 0;
   int isA(const std::string& className) const override;
   // The method, the axis and the arguments; the arrow takes no part.
   int deepEqual(ParseTreeNode&) override;

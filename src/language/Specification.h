@@ -1,0 +1,32 @@
+// Parser intermediate: everything a grammar collected behind a molecule's
+// host (the isa part, the bracketed method entries and a Wexa filter), handed
+// to the molecule constructor in one piece.
+#pragma once
+
+#include "platform/Containers.h"
+#include "shell/ManagedObject.h"
+
+namespace tarno {
+
+class FLiteralList;
+class IsaSpec;
+class MethListElement;
+
+class Specification : public ManagedObject {
+ public:
+  // References the isa part and each entry, takes over the entry list and
+  // keeps its own deep copy of the filter.
+  Specification(IsaSpec* isa, leda_list<MethListElement*>* methList, FLiteralList* filter);
+  ~Specification() override;
+
+  virtual IsaSpec* giveIsa() const;
+  virtual leda_list<MethListElement*>* giveMethList() const;
+  virtual FLiteralList* giveFilter() const;
+
+ private:
+  IsaSpec* isa;
+  leda_list<MethListElement*>* methList;
+  FLiteralList* filter;
+};
+
+}  // namespace tarno
