@@ -1,0 +1,109 @@
+// The statistics collector: lines filed under topics, shown in topic order.
+#include "shell/StatisticHandler.h"
+
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+namespace {
+
+const char* const statisticHelpText =
+    "\n"
+    "                    Online help for class StatisticHandler\n"
+    "\n"
+    "\n"
+    "You can apply the following member functions to an instance of \n"
+    "class StatisticHandler via F-Logic shell : \n"
+    "\n"
+    "    - help\n"
+    "    - isOk\n"
+    "          returns  0 (object is corrupted)  or  1\n"
+    "    - isA@(string)\n"
+    "          string : classname\n"
+    "          returns  1 (object belongs to class)  or  0\n"
+    "    - print@(OutputChannel)\n"
+    "          OutputChannel : e.g. answerChannel\n"
+    "    - display@(OutputChannel)\n"
+    "          OutputChannel : e.g. answerChannel\n"
+    "    - clear\n"
+    "    - show@()\n"
+    "\n"
+    "\n";
+
+}  // namespace
+
+StatisticHandler::StatisticHandler() = default;
+
+StatisticHandler::~StatisticHandler() { clear(); }
+
+FLSysObject* StatisticHandler::methodCall(const std::string& name, ArgList* arguments) {
+  if (!isOk()) return nullptr;
+  if (name == "clear") {
+    clear();
+    return lockedSelf();
+  }
+  if (name == "show") {
+    if (!noArguments(arguments)) return nullptr;
+    show();
+    return lockedSelf();
+  }
+  // Lines are filed only by the engine, never from the shell.
+  if (name == "insert") return lockedSelf();
+  if (name == "help") {
+    if (!noArguments(arguments)) return nullptr;
+    return MemoryManager::lock(help());
+  }
+  return FLSysObject::methodCall(name, arguments);
+}
+
+void StatisticHandler::display(OutputChannel& channel) {
+  channel << "This is a normal StatisticHandler. \n" << "There are no further informations." << std::endl;
+}
+
+void StatisticHandler::print(OutputChannel& channel) const { channel << "aStatisticHandler"; }
+
+int StatisticHandler::isA(const std::string& className) const {
+  return className == "StatisticHandler" || FLSysObject::isA(className);
+}
+
+void StatisticHandler::internalInsert(std::string* line, Topic topic) {
+  auto it = topics.lookup(topic);
+  leda_list<std::string*>* lines = it ? topics.inf(it) : nullptr;
+  if (!lines) {
+    lines = new leda_list<std::string*>;
+    topics.insert(topic, lines);
+  }
+  lines->append(line);
+}
+
+void StatisticHandler::insert(const char* text, Topic topic) { internalInsert(new std::string(text ? text : ""), topic); }
+
+void StatisticHandler::insert(const std::string& text, Topic topic) { internalInsert(new std::string(text), topic); }
+
+void StatisticHandler::insert(std::string* text, Topic topic) {
+  internalInsert(new std::string(text ? *text : std::string()), topic);
+}
+
+void StatisticHandler::clear() {
+  for (auto it : topics.items()) {
+    leda_list<std::string*>* lines = topics.inf(it);
+    for (std::string* line : *lines) delete line;
+    delete lines;
+  }
+  topics.clear();
+}
+
+void StatisticHandler::show() {
+  for (auto it : topics.items()) {
+    for (std::string* line : *topics.inf(it)) statisticChannel << *line << std::endl;
+    statisticChannel << std::endl;
+  }
+}
+
+FLSysObject* StatisticHandler::help() const {
+  helpChannel << statisticHelpText;
+  return const_cast<StatisticHandler*>(this);
+}
+
+}  // namespace tarno
