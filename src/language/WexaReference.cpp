@@ -1,0 +1,48 @@
+// The Wexa source form of a method step.
+#include "language/WexaReference.h"
+
+#include "language/MethResult.h"
+#include "language/NodeHelpers.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+WexaReference::WexaReference(Path* host, MethRef* step) : Reference(host, step) {}
+
+WexaReference::WexaReference(const WexaReference& other) : Reference(other) {}
+
+void WexaReference::print(OutputChannel& ch, SymTab* symbols, SymTab* variables) const {
+  if (leftPath) leftPath->print(ch, symbols, variables);
+  if (method) {
+    if (arrow == ArFunc)
+      ch << ":";
+    else if (arrow == ArSet && axis != FuncApplAxis)
+      ch << "/";
+    switch (axis) {
+      case DescendantAxis: ch << "descendant::"; break;
+      case ParentAxis: ch << "parent::"; break;
+      case AncestorAxis: ch << "ancestor::"; break;
+      case SiblingAxis: ch << "sibling::"; break;
+      case AttributeAxis: ch << "@"; break;
+      case FuncApplAxis: ch << "!"; break;
+      default: break;
+    }
+    nodes::printNamePath(ch, method, symbols, variables);
+    if (axis == FuncApplAxis) ch << "()";
+    nodes::printArguments(ch, arguments, symbols, variables);
+  }
+  if (result) result->print(ch, symbols, variables);
+}
+
+WexaReference* WexaReference::deepCopy() const {
+  auto* copy = new WexaReference(*this);
+  bool hadParts = leftPath || method || arguments;
+  if (copy->copyFailed || (hadParts && !copy->leftPath && !copy->method && !copy->arguments)) {
+    MemoryManager::release(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+}  // namespace tarno
