@@ -1,0 +1,269 @@
+// Filing, lookup and pooled allocation of the object base's frames.
+#include "objectbase/FrameManager.h"
+
+#include <new>
+#include <unordered_set>
+
+#include "shell/ErrorHandler.h"
+#include "shell/MemoryManager.h"
+
+namespace tarno {
+
+namespace {
+
+Error managerError(const char* id, const char* message) {
+  return Error(5, 800, Error::RealError, id, message, "FrameManager::*", "");
+}
+
+// Object frames are filed under the identifier without its annotated-literal
+// flag, so an annotated literal finds the frame of the plain one.
+InternalName withoutFlag(const InternalName& name) {
+  return InternalName(name.getKey(), static_cast<InternalName::InternalType>(name.getType()), name.getArity());
+}
+
+}  // namespace
+
+const Error FrameManager::ObjFrameExists = managerError("ObjFrameExists", "Object frame already exists!!!");
+const Error FrameManager::SetFrameExists = managerError("SetFrameExists", "Set frame already exists!!!");
+const Error FrameManager::PredFrameExists = managerError("PredFrameExists", "Predicate frame already existx!!!");
+const Error FrameManager::ParamFrameExists = managerError("ParamFrameExists", "Parameter frame already exists!!!");
+const Error FrameManager::InternalNameExists = managerError("InternalNameExists", "InternalName exists already!!!");
+const Error FrameManager::Failed2InsertObjFrame =
+    managerError("Failed2InsertObjFrame", "Failed to insert object frame");
+const Error FrameManager::Failed2InsertSetFrame = managerError("Failed2InsertSetFrame", "Failed to insert set frame");
+const Error FrameManager::Failed2InsertPredFrame =
+    managerError("Failed2InsertPredFrame", "Failed to insert predicate frame");
+const Error FrameManager::Failed2InsertParamFrame =
+    managerError("Failed2InsertParamFrame", "Failed to insert parameter frame");
+const Error FrameManager::ObjFrameNotExists = managerError("ObjFrameNotExists", "Object frame doesn't exist!!!");
+const Error FrameManager::SetFrameNotExists = managerError("SetFrameNotExists", "Set frame doesn't exist!!!");
+const Error FrameManager::PredFrameNotExists = managerError("PredFrameNotExists", "Predicate frame doesn't exist!!!");
+const Error FrameManager::ParamFrameNotExists =
+    managerError("ParamNameNotExists", "Parameter frame doesn't exist!!!");
+const Error FrameManager::InternalNameNotExists =
+    managerError("InternalNameNotExists", "InternalName doesn't exist!!!");
+const Error FrameManager::Failed2DeleteObjFrame =
+    managerError("Failed2DeleteObjFrame", "Failed to delete object frame");
+const Error FrameManager::Failed2DeleteSetFrame = managerError("Failed2DeleteSetFrame", "Failed to delete set frame");
+const Error FrameManager::Failed2DeletePredFrame =
+    managerError("Failed2DeletePredFrame", "Failed to delete predicate frame");
+const Error FrameManager::Failed2DeleteParamFrame =
+    managerError("Failed2DeleteParamFrame", "Failed to delete parameter frame");
+const Error FrameManager::GotUnknownIterator =
+    managerError("GotUnknownIterator", "theFrameMgr: Got unknown iterator!!!");
+const Error FrameManager::NoSetFrame(5, 40, Error::RealError, "NoSetFrame", "Allocation of new set frame failed",
+                                     "FrameManager::allocateSetFrame", "");
+const Error FrameManager::NoObjFrame(5, 41, Error::RealError, "NoObjFrame", "Allocation of new object frame failed",
+                                     "FrameManager::allocateObjFrame", "");
+
+FrameManager::FrameManager(MainMemOM* owner, SymTab* symbols)
+    : owner(owner),
+      symbols(symbols),
+      setBlock(nullptr),
+      objBlock(nullptr),
+      setBlockSize(10000),
+      objBlockSize(5000),
+      nextSetFrame(0),
+      nextObjFrame(0),
+      allocationUsable(1) {
+  setBlock = new (std::nothrow) MainMemSetFrame[setBlockSize];
+  if (!setBlock) {
+    CentralErrorHandler.Report(NoSetFrame);
+    allocationUsable = 0;
+  }
+  objBlock = new (std::nothrow) MainMemObjFrame[objBlockSize];
+  if (!objBlock) {
+    CentralErrorHandler.Report(NoObjFrame);
+    allocationUsable = 0;
+  }
+}
+
+FrameManager::~FrameManager() {
+  // Predicate and parameter frames belong to the manager as long as they are
+  // filed; the owner normally clears them first.
+  clear();
+  delete[] setBlock;
+  delete[] objBlock;
+}
+
+template <class F>
+F* FrameManager::allocateFrame(F*& block, leda_list<F*>& fullBlocks, int blockSize, int& next,
+                               const Error& failure) {
+  if (!allocationUsable) return nullptr;
+  if (next < blockSize) return &block[next++];
+  fullBlocks.append(block);
+  block = new (std::nothrow) F[blockSize];
+  if (!block) {
+    CentralErrorHandler.Report(failure);
+    allocationUsable = 0;
+    return nullptr;
+  }
+  next = 1;
+  return &block[0];
+}
+
+MainMemSetFrame* FrameManager::allocateSetFrame() {
+  return allocateFrame(setBlock, fullSetBlocks, setBlockSize, nextSetFrame, NoSetFrame);
+}
+
+MainMemObjFrame* FrameManager::allocateObjFrame() {
+  return allocateFrame(objBlock, fullObjBlocks, objBlockSize, nextObjFrame, NoObjFrame);
+}
+
+namespace {
+
+template <class F>
+int lookupFrame(const leda_dictionary<InternalName, F*>& frames, F*& frame, const InternalName& key) {
+  auto it = frames.lookup(key);
+  frame = it ? frames.inf(it) : nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int FrameManager::getObjFrame(MainMemObjFrame*& frame, const InternalName& name) {
+  return lookupFrame(objFrames, frame, withoutFlag(name));
+}
+
+int FrameManager::getSetFrame(MainMemSetFrame*& frame, const InternalName& name) {
+  return lookupFrame(setFrames, frame, name);
+}
+
+int FrameManager::getPredFrame(MainMemPredFrame*& frame, const InternalName& name) {
+  return lookupFrame(predFrames, frame, name);
+}
+
+int FrameManager::getParamFrame(MainMemParamFrame*& frame, const InternalName& name) {
+  return lookupFrame(paramFrames, frame, name);
+}
+
+template <class F>
+int FrameManager::fileFrame(leda_dictionary<InternalName, F*>& frames, NameTable& names, const InternalName& key,
+                            const InternalName& name, F* frame, const Error& exists, const Error& failed) {
+  if (frames.defined(key)) {
+    CentralErrorHandler.Report(exists);
+    CentralErrorHandler.Report(failed);
+    return 1;
+  }
+  frames.insert(key, frame);
+  if (names.defined(name)) {
+    CentralErrorHandler.Report(InternalNameExists);
+    CentralErrorHandler.Report(failed);
+    return 1;
+  }
+  names.insert(name, MainMemoryLocation);
+  return 0;
+}
+
+int FrameManager::insertObjFrame(const InternalName& name, MainMemObjFrame* frame) {
+  return fileFrame(objFrames, ObjNames, withoutFlag(name), name, frame, ObjFrameExists, Failed2InsertObjFrame);
+}
+
+int FrameManager::insertSetFrame(const InternalName& name, MainMemSetFrame* frame) {
+  return fileFrame(setFrames, SetNames, name, name, frame, SetFrameExists, Failed2InsertSetFrame);
+}
+
+int FrameManager::insertPredFrame(const InternalName& name, MainMemPredFrame* frame) {
+  return fileFrame(predFrames, PredNames, name, name, frame, PredFrameExists, Failed2InsertPredFrame);
+}
+
+int FrameManager::insertParamFrame(const InternalName& name, MainMemParamFrame* frame) {
+  return fileFrame(paramFrames, ParamNames, name, name, frame, ParamFrameExists, Failed2InsertParamFrame);
+}
+
+template <class F>
+int FrameManager::unfileFrame(leda_dictionary<InternalName, F*>& frames, NameTable& names,
+                              const InternalName& key, const InternalName& name, const Error& missing,
+                              const Error& failed) {
+  auto it = frames.lookup(key);
+  if (!it) {
+    CentralErrorHandler.Report(missing);
+    CentralErrorHandler.Report(failed);
+    return 1;
+  }
+  frames.del_item(it);
+  auto filed = names.lookup(name);
+  if (!filed) {
+    CentralErrorHandler.Report(InternalNameNotExists);
+    CentralErrorHandler.Report(failed);
+    return 1;
+  }
+  names.del_item(filed);
+  return 0;
+}
+
+int FrameManager::deleteObjFrame(const InternalName& name) {
+  return unfileFrame(objFrames, ObjNames, withoutFlag(name), name, ObjFrameNotExists, Failed2DeleteObjFrame);
+}
+
+int FrameManager::deleteSetFrame(const InternalName& name) {
+  return unfileFrame(setFrames, SetNames, name, name, SetFrameNotExists, Failed2DeleteSetFrame);
+}
+
+int FrameManager::deletePredFrame(const InternalName& name) {
+  return unfileFrame(predFrames, PredNames, name, name, PredFrameNotExists, Failed2DeletePredFrame);
+}
+
+int FrameManager::deleteParamFrame(const InternalName& name) {
+  return unfileFrame(paramFrames, ParamNames, name, name, ParamFrameNotExists, Failed2DeleteParamFrame);
+}
+
+namespace {
+
+// Destroys every frame filed in `frames` once, even one filed under two names.
+template <class F>
+void destroyFiled(leda_dictionary<InternalName, F*>& frames) {
+  std::unordered_set<F*> destroyed;
+  for (auto it : frames.items())
+    if (destroyed.insert(frames.inf(it)).second) delete frames.inf(it);
+  frames.clear();
+}
+
+}  // namespace
+
+void FrameManager::clear() {
+  for (MainMemSetFrame* block : fullSetBlocks) delete[] block;
+  fullSetBlocks.clear();
+  for (MainMemObjFrame* block : fullObjBlocks) delete[] block;
+  fullObjBlocks.clear();
+  if (setBlock)
+    for (int i = 0; i < setBlockSize; ++i) setBlock[i].clear();
+  if (objBlock)
+    for (int i = 0; i < objBlockSize; ++i) objBlock[i].clear();
+  objFrames.clear();
+  setFrames.clear();
+  destroyFiled(predFrames);
+  destroyFiled(paramFrames);
+  ObjNames.clear();
+  SetNames.clear();
+  PredNames.clear();
+  ParamNames.clear();
+}
+
+bool FrameManager::existFrames() {
+  return !objFrames.empty() || !setFrames.empty() || !predFrames.empty() || !paramFrames.empty();
+}
+
+template <class T>
+Iterator* FrameManager::iterateOver(NameTable& names, Iterator* previous) {
+  if (isForeignIterator<T>(previous)) CentralErrorHandler.Report(GotUnknownIterator);
+  return reuseIterator<T>(previous, &names);
+}
+
+Iterator* FrameManager::iterateOverObjFrames(Iterator* previous) {
+  return iterateOver<ObjNamesIterator>(ObjNames, previous);
+}
+
+Iterator* FrameManager::iterateOverSetFrames(Iterator* previous) {
+  return iterateOver<SetNamesIterator>(SetNames, previous);
+}
+
+Iterator* FrameManager::iterateOverPredFrames(Iterator* previous) {
+  return iterateOver<PredNamesIterator>(PredNames, previous);
+}
+
+Iterator* FrameManager::iterateOverParamFrames(Iterator* previous) {
+  return iterateOver<ParamNamesIterator>(ParamNames, previous);
+}
+
+}  // namespace tarno

@@ -1,0 +1,435 @@
+// Object, set, predicate and parameter frames: their answers, the rewriting
+// of one identifier by another, and their printed forms.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FrameTestSupport.h"
+#include "objectbase/MainMemObjFrame.h"
+#include "objectbase/MainMemParamFrame.h"
+#include "objectbase/MainMemPredFrame.h"
+#include "objectbase/MainMemSetFrame.h"
+#include "objectbase/OFrameIterator.h"
+#include "objectbase/SetIterator.h"
+
+namespace tarno {
+namespace {
+
+using namespace frametest;
+
+using Merges = leda_dictionary<T, T>;
+// (type, arity, method, value)
+using Entry = std::tuple<int, int, T, T>;
+
+void fill(MainMemObjFrame& frame, const std::vector<Entry>& entries) {
+  for (const auto& [type, arity, method, value] : entries)
+    ASSERT_EQ(frame.insert(method, value, static_cast<MethodType>(type), arity), 1);
+}
+
+// The entries of an object frame in its own order, arity and arrow read back
+// through the iterator's extra columns.
+std::vector<Entry> entriesOf(MainMemObjFrame& frame) {
+  std::vector<Entry> entries;
+  Iterator* it = frame.getIterator(MtAny, nullptr);
+  for (int more = it->first(); more; more = it->next()) {
+    int type = -1;
+    for (int t = 0; t <= 8; ++t)
+      if (OFrameIterator::arrowMarker(t) == it->atColumn(4)) type = t;
+    entries.emplace_back(type, it->atColumn(3).getKey(), it->atColumn(1), it->atColumn(2));
+  }
+  MemoryManager::release(it);
+  return entries;
+}
+
+std::vector<std::pair<T, T>> pairsOf(Merges& merges) {
+  std::vector<std::pair<T, T>> pairs;
+  for (auto it : merges.items()) pairs.emplace_back(merges.key(it), merges.inf(it));
+  return pairs;
+}
+
+TEST(MainMemObjFrame, InsertKeepsFirstValueAndClearKeepsIsaInformation) {
+  MainMemObjFrame frame;
+  EXPECT_EQ(frame.getClassInfo(), T::UndefinedSet);
+  EXPECT_EQ(frame.getSuperClassInfo(), T::UndefinedSet);
+  EXPECT_EQ(frame.getParentInfo(), T::UndefinedObject);
+
+  EXPECT_EQ(frame.insert(o(101), o(110), MtFunc, 0), 1);
+  EXPECT_EQ(frame.insert(o(101), o(111), MtFunc, 0), 0);
+  EXPECT_EQ(frame.insert(o(101), o(112), MtFunc, 1), 1);  // another arity is another key
+  EXPECT_EQ(frame.insert(o(101), s(4), MtSet, 0), 1);     // another arrow too
+  EXPECT_EQ(frame.size(), 3);
+
+  T value = o(999);
+  EXPECT_EQ(frame.belongsTo(o(101), MtFunc, 0, value), 1);
+  EXPECT_EQ(value, o(110));
+  value = o(999);
+  EXPECT_EQ(frame.belongsTo(o(101), MtFuncInherit, 0, value), 0);
+  EXPECT_EQ(value, o(999));
+
+  frame.changeClassInfo(s(1));
+  frame.changeSuperClassInfo(s(2));
+  frame.changeParentInfo(s(3));
+  frame.clear();
+  EXPECT_EQ(frame.size(), 0);
+  EXPECT_EQ(frame.belongsTo(o(101), MtFunc, 0, value), 0);
+  EXPECT_EQ(frame.getClassInfo(), s(1));
+  EXPECT_EQ(frame.getSuperClassInfo(), s(2));
+  EXPECT_EQ(frame.getParentInfo(), s(3));
+}
+
+TEST(MainMemObjFrame, IteratorsFilterByArrowAndArityAndReuseTheirOwnClass) {
+  MainMemObjFrame frame;
+  fill(frame, {{MtFunc, 0, o(101), o(110)},
+               {MtFunc, 2, o(102), p(1, 3)},
+               {MtSet, 0, o(103), s(5)},
+               {MtFuncSig, 0, o(104), s(6)}});
+
+  Iterator* it = frame.getIterator(MtSet, nullptr);
+  EXPECT_EQ(rowsOf(it, 2), (std::vector<std::vector<T>>{{o(103), s(5)}}));
+  Iterator* again = frame.getIterator(MtFunc, 2, it);
+  EXPECT_EQ(again, it);
+  EXPECT_EQ(rowsOf(again, 2), (std::vector<std::vector<T>>{{o(102), p(1, 3)}}));
+  EXPECT_EQ(frame.getIterator(MtAny, again), it);
+  EXPECT_EQ(rowsOf(it, 1).size(), 4u);
+
+  // An iterator of another class is replaced.
+  set<T> elements;
+  Iterator* foreign = new SetIterator(&elements);
+  Iterator* fresh = frame.getIterator(MtFunc, foreign);
+  EXPECT_TRUE(fresh->isA("OFrameIterator"));
+  EXPECT_EQ(rowsOf(fresh, 2).size(), 2u);
+  MemoryManager::release(fresh);
+
+  // No generic row view: the argument comes back unchanged.
+  EXPECT_EQ(frame.getIterator(static_cast<Iterator*>(nullptr)), nullptr);
+  EXPECT_EQ(frame.getIterator(it), it);
+  MemoryManager::release(it);
+}
+
+TEST(MainMemObjFrame, ReplaceRekeysMethodsRewritesValuesAndCollectsMerges) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> before;
+    T oldName, newName;
+    int answer;
+    std::vector<Entry> after;
+    std::vector<std::pair<T, T>> merges;
+  };
+  const std::vector<Case> cases = {
+      {"re-keyed entry meets an existing one, which stays",
+       {{MtFunc, 0, o(101), o(110)}, {MtFunc, 0, o(102), o(111)}},
+       o(101), o(102), 1,
+       {{MtFunc, 0, o(102), o(111)}},
+       {{o(110), o(111)}}},
+      {"re-keyed entry without a counterpart moves",
+       {{MtSet, 1, o(101), p(2, 2)}, {MtSet, 0, o(102), s(3)}},
+       o(101), o(105), 1,
+       {{MtSet, 0, o(102), s(3)}, {MtSet, 1, o(105), p(2, 2)}},
+       {}},
+      {"same method under another arrow is another key",
+       {{MtFunc, 0, o(101), o(110)}, {MtFuncInherit, 0, o(102), o(111)}},
+       o(101), o(102), 1,
+       {{MtFunc, 0, o(102), o(110)}, {MtFuncInherit, 0, o(102), o(111)}},
+       {}},
+      {"values equal to the old name are rewritten",
+       {{MtFunc, 0, o(105), o(101)}, {MtFunc, 0, o(106), o(107)}},
+       o(101), o(102), 1,
+       {{MtFunc, 0, o(105), o(102)}, {MtFunc, 0, o(106), o(107)}},
+       {}},
+      {"method and value both the old name",
+       {{MtFunc, 0, o(101), o(101)}},
+       o(101), o(102), 1,
+       {{MtFunc, 0, o(102), o(102)}},
+       {}},
+      {"the pair holds the displaced value from before the rewrite",
+       {{MtFunc, 0, o(101), o(110)}, {MtFunc, 0, o(102), o(101)}},
+       o(101), o(102), 1,
+       {{MtFunc, 0, o(102), o(102)}},
+       {{o(110), o(101)}}},
+      {"no occurrence",
+       {{MtFunc, 0, o(105), o(106)}},
+       o(101), o(102), 0,
+       {{MtFunc, 0, o(105), o(106)}},
+       {}},
+      {"a name replaced by itself loses nothing",
+       {{MtFunc, 0, o(101), o(110)}},
+       o(101), o(101), 1,
+       {{MtFunc, 0, o(101), o(110)}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainMemObjFrame frame;
+    fill(frame, c.before);
+    Merges merges;
+    EXPECT_EQ(frame.replace(c.oldName, c.newName, merges), c.answer);
+    EXPECT_EQ(entriesOf(frame), c.after);
+    EXPECT_EQ(pairsOf(merges), c.merges);
+  }
+}
+
+TEST(MainMemObjFrame, PrintsInformationAndEntriesInKeyOrder) {
+  MainMemObjFrame frame;
+  frame.changeClassInfo(s(3));
+  frame.changeParentInfo(s(9));  // not printed
+  fill(frame, {{MtSet, 0, o(106), s(4)}, {MtFunc, 0, o(105), o(107)}});
+  ChannelText text;
+  frame.print(text.out());
+  EXPECT_EQ(text.str(), "[ : s3\n  :: s0\n  o105 -> o107\n  o106 ->> s4]\n");
+
+  const std::vector<std::pair<int, std::string>> arrows = {
+      {0, "->"}, {1, "->>"}, {2, "->>"}, {3, "*->"}, {4, "*->>"},
+      {5, "???"}, {6, "=>"}, {7, "=>>"}, {8, "=>>"}, {100, "???"}};
+  for (const auto& [type, arrow] : arrows) {
+    MainMemObjFrame one;
+    one.insert(o(101), i(7), static_cast<MethodType>(type), 2);
+    ChannelText line;
+    one.print(line.out());
+    EXPECT_EQ(line.str(), "[ : s0\n  :: s0\n  o101 " + arrow + " i7]\n") << "type " << type;
+  }
+}
+
+TEST(MainMemSetFrame, InsertAppearsReplaceAndPrint) {
+  MainMemSetFrame frame;
+  EXPECT_EQ(frame.insert(o(102)), 1);
+  EXPECT_EQ(frame.insert(o(101)), 1);
+  EXPECT_EQ(frame.insert(o(102)), 0);
+  EXPECT_EQ(frame.size(), 2);
+  EXPECT_EQ(frame.appears(o(101)), 1);
+  EXPECT_EQ(frame.appears(o(103)), 0);
+
+  ChannelText text;
+  frame.print(text.out());
+  EXPECT_EQ(text.str(), "{o101,o102}\n");
+
+  Iterator* it = frame.getIterator(nullptr);
+  EXPECT_EQ(rowsOf(it, 1), (std::vector<std::vector<T>>{{o(101)}, {o(102)}}));
+  EXPECT_EQ(frame.getIterator(it), it);
+  MemoryManager::release(it);
+
+  struct Case {
+    std::vector<T> before;
+    T oldName, newName;
+    int answer;
+    std::vector<T> after;
+  };
+  const std::vector<Case> cases = {
+      {{o(101), o(102)}, o(101), o(102), 1, {o(102)}},
+      {{o(101), o(102)}, o(101), o(103), 1, {o(102), o(103)}},
+      {{o(101), o(102)}, o(105), o(101), 0, {o(101), o(102)}},
+  };
+  for (const Case& c : cases) {
+    MainMemSetFrame one;
+    for (const T& x : c.before) one.insert(x);
+    EXPECT_EQ(one.replace(c.oldName, c.newName), c.answer);
+    Iterator* rows = one.getIterator(nullptr);
+    std::vector<T> after;
+    for (const auto& row : rowsOf(rows, 1)) after.push_back(row[0]);
+    MemoryManager::release(rows);
+    EXPECT_EQ(after, c.after);
+  }
+
+  frame.clear();
+  EXPECT_EQ(frame.size(), 0);
+  ChannelText empty;
+  frame.print(empty.out());
+  EXPECT_EQ(empty.str(), "{}\n");
+}
+
+TEST(MainMemPredFrame, InsertAndLookupCheckArityAndCopyRows) {
+  MainMemPredFrame frame(2);
+  T row[] = {o(101), o(102), o(103)};
+  EXPECT_EQ(frame.insert(row, 3), 0);
+  EXPECT_EQ(frame.insert(row, 1), 0);
+  EXPECT_EQ(frame.insert(row, 2), 1);
+  EXPECT_EQ(frame.insert(row, 2), 0);
+  EXPECT_EQ(frame.appears(row, 2), 1);
+  EXPECT_EQ(frame.appears(row, 3), 0);
+
+  // The frame keeps its own copy of a stored row.
+  row[1] = o(104);
+  EXPECT_EQ(frame.appears(row, 2), 0);
+  const T original[] = {o(101), o(102)};
+  EXPECT_EQ(frame.appears(original, 2), 1);
+
+  leda_list<T> list;
+  list.append(o(101));
+  list.append(o(104));
+  EXPECT_EQ(frame.appears(list), 0);
+  EXPECT_EQ(frame.insert(list), 1);
+  EXPECT_EQ(frame.appears(list), 1);
+  list.append(o(105));
+  EXPECT_EQ(frame.insert(list), 0);
+  EXPECT_EQ(frame.appears(list), 0);
+  EXPECT_EQ(frame.size(), 2);
+
+  frame.clear();
+  EXPECT_EQ(frame.size(), 0);
+  EXPECT_EQ(frame.appears(original, 2), 0);
+}
+
+TEST(MainMemPredFrame, PrintsRowsOnePerLine) {
+  struct Case {
+    std::vector<std::vector<T>> rows;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{}, "{}\n"},
+      {{{o(101), o(102)}}, "{(o101,o102)}\n"},
+      {{{o(101), o(103)}, {o(101), o(102)}}, "{(o101,o102),\n (o101,o103)}\n"},
+      {{{i(-3), T(2.5f, T::FloatValue, 0)}}, "{(i-3,#1075838976)}\n"},
+  };
+  for (const Case& c : cases) {
+    MainMemPredFrame frame(2);
+    for (const auto& row : c.rows) frame.insert(row.data(), 2);
+    ChannelText text;
+    frame.print(text.out());
+    EXPECT_EQ(text.str(), c.text);
+  }
+}
+
+std::vector<std::vector<T>> rowsOfFrame(Frame& frame, int columns) {
+  Iterator* it = frame.getIterator(nullptr);
+  auto rows = rowsOf(it, columns);
+  MemoryManager::release(it);
+  return rows;
+}
+
+TEST(MainMemPredFrame, ReplaceRewritesRowsAndDropsDuplicates) {
+  MainMemPredFrame frame(2);
+  const std::vector<std::vector<T>> rows = {{o(101), o(102)}, {o(102), o(102)}, {o(103), o(101)}, {o(104), o(105)}};
+  for (const auto& row : rows) frame.insert(row.data(), 2);
+  Merges merges;
+  EXPECT_EQ(frame.replace(o(101), o(102), merges), 1);
+  EXPECT_EQ(rowsOfFrame(frame, 2),
+            (std::vector<std::vector<T>>{{o(102), o(102)}, {o(103), o(102)}, {o(104), o(105)}}));
+  EXPECT_TRUE(merges.empty());
+  EXPECT_EQ(frame.replace(o(101), o(106), merges), 0);
+  EXPECT_EQ(frame.size(), 3);
+}
+
+TEST(MainMemParamFrame, LookupByArgumentsFindsTheStoredResult) {
+  MainMemParamFrame frame(3);
+  const T args[] = {o(101), o(102), o(103)};
+  EXPECT_EQ(frame.insert(args, 2, o(103)), 1);
+  EXPECT_EQ(frame.insert(args, 2, o(103)), 0);
+  EXPECT_EQ(frame.insert(args, 3, o(103)), 0);  // three arguments for two columns
+  EXPECT_EQ(frame.insert(args, 3), 0);          // the same row, whole
+
+  T result = o(999);
+  EXPECT_EQ(frame.appears(args, 2, result), 1);
+  EXPECT_EQ(result, o(103));
+  const T other[] = {o(101), o(104)};
+  result = o(999);
+  EXPECT_EQ(frame.appears(other, 2, result), 0);
+  EXPECT_EQ(result, o(999));
+  EXPECT_EQ(frame.appears(args, 3, result), 0);
+  EXPECT_EQ(result, o(999));
+
+  // Whole rows, from arrays and lists; an undefined result is no row.
+  const T whole[] = {o(101), o(104), o(110)};
+  EXPECT_EQ(frame.insert(whole, 3), 1);
+  const T undefinedResult[] = {o(105), o(104), T::UndefinedObject};
+  EXPECT_EQ(frame.insert(undefinedResult, 3), 0);
+  EXPECT_EQ(frame.insert(undefinedResult, 2, T::UndefinedObject), 0);
+  leda_list<T> row;
+  for (const T& x : {o(106), o(107), s(8)}) row.append(x);
+  EXPECT_EQ(frame.insert(row), 1);
+  EXPECT_EQ(frame.insert(row), 0);
+  EXPECT_EQ(frame.size(), 3);
+
+  leda_list<T> lookup;
+  lookup.append(o(106));
+  lookup.append(o(107));
+  EXPECT_EQ(frame.appears(lookup, result), 1);
+  EXPECT_EQ(result, s(8));
+  lookup.append(s(8));
+  result = o(999);
+  EXPECT_EQ(frame.appears(lookup, result), 0);
+  EXPECT_EQ(result, o(999));
+
+  EXPECT_EQ(rowsOfFrame(frame, 3), (std::vector<std::vector<T>>{
+                                       {o(101), o(102), o(103)}, {o(101), o(104), o(110)}, {o(106), o(107), s(8)}}));
+  // The stored rows keep their results after all the lookups.
+  ChannelText text;
+  frame.print(text.out());
+  EXPECT_EQ(text.str(), "{(o101,o102,o103),\n (o101,o104,o110),\n (o106,o107,s8)}\n");
+}
+
+TEST(MainMemParamFrame, LookupFindsEveryResultAmongManyRows) {
+  // Many rows make the ordered search pass other rows before it meets the
+  // one with the wanted arguments.
+  MainMemParamFrame frame(3);
+  const int n = 2000;
+  for (int k = 0; k < n; ++k) {
+    const T args[] = {o(100 + k % 50), o(200 + k / 50)};
+    ASSERT_EQ(frame.insert(args, 2, o(10000 + k)), 1);
+  }
+  for (int k = 0; k < n; ++k) {
+    const T args[] = {o(100 + k % 50), o(200 + k / 50)};
+    T result;
+    ASSERT_EQ(frame.appears(args, 2, result), 1);
+    EXPECT_EQ(result, o(10000 + k));
+  }
+  const T missing[] = {o(100), o(200 + n / 50)};
+  T result = o(1);
+  EXPECT_EQ(frame.appears(missing, 2, result), 0);
+  EXPECT_EQ(result, o(1));
+}
+
+TEST(MainMemParamFrame, ReplaceRewritesRowsAndReportsConflictingResults) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<T>> before;
+    T oldName, newName;
+    int answer;
+    std::vector<std::vector<T>> after;
+    std::vector<std::pair<T, T>> merges;
+  };
+  const std::vector<Case> cases = {
+      {"colliding arguments with differing values",
+       {{o(101), o(105), o(110)}, {o(102), o(105), o(111)}},
+       o(101), o(102), 1,
+       {{o(102), o(105), o(111)}},
+       {{o(110), o(111)}}},
+      {"colliding arguments with equal values",
+       {{o(101), o(105), o(110)}, {o(102), o(105), o(110)}},
+       o(101), o(102), 1,
+       {{o(102), o(105), o(110)}},
+       {}},
+      {"colliding set-valued results are no value pair",
+       {{o(101), o(105), s(3)}, {o(102), o(105), s(4)}},
+       o(101), o(102), 1,
+       {{o(102), o(105), s(4)}},
+       {}},
+      {"rewritten row without collision is kept",
+       {{o(101), o(105), o(110)}, {o(102), o(106), o(111)}},
+       o(101), o(107), 1,
+       {{o(102), o(106), o(111)}, {o(107), o(105), o(110)}},
+       {}},
+      {"the result column is rewritten too",
+       {{o(103), o(105), o(101)}},
+       o(101), o(102), 1,
+       {{o(103), o(105), o(102)}},
+       {}},
+      {"no occurrence",
+       {{o(103), o(105), o(106)}},
+       o(101), o(102), 0,
+       {{o(103), o(105), o(106)}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainMemParamFrame frame(3);
+    for (const auto& row : c.before) ASSERT_EQ(frame.insert(row.data(), 3), 1);
+    Merges merges;
+    EXPECT_EQ(frame.replace(c.oldName, c.newName, merges), c.answer);
+    EXPECT_EQ(rowsOfFrame(frame, 3), c.after);
+    EXPECT_EQ(pairsOf(merges), c.merges);
+  }
+}
+
+}  // namespace
+}  // namespace tarno
