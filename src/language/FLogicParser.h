@@ -9,7 +9,6 @@ namespace tarno {
 class FLogicParser : public FParser {
  public:
   InternalFParser* giveInternalParser(std::istream& in) override;
-  bool isA(const std::string& className) const override;
 };
 
 }  // namespace tarno

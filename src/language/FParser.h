@@ -50,7 +50,7 @@ class FParser : public FLSysObject {
   // A new driver of the subclass's syntax over `in` (owned by the caller).
   virtual InternalFParser* giveInternalParser(std::istream& in) = 0;
 
-  bool isA(const std::string& className) const override;
+  int isA(const std::string& className) const override;
 
  protected:
   InternalFParser* driver = nullptr;

@@ -1,0 +1,53 @@
+// The scanner of the F-Logic syntax: turns characters into the tokens of the
+// F-Logic grammar, decides where a statement ends, skips blanks and comments,
+// counts lines and reports characters that start no token. It reads its input
+// one character at a time, so a statement typed on standard input is scanned
+// as soon as its terminating dot and the next character have arrived.
+#pragma once
+
+#include <istream>
+#include <string>
+
+// The generated scanner class; the scanner source gets it from the generator
+// itself and defines flogicFlexLexerDeclared before including this header.
+#ifndef flogicFlexLexerDeclared
+#undef yyFlexLexer
+#define yyFlexLexer flogicFlexLexer
+#include <FlexLexer.h>
+#undef yyFlexLexer
+#endif
+
+namespace tarno {
+
+class FLogicScanner : public flogicFlexLexer {
+ public:
+  explicit FLogicScanner(std::istream& in);
+  ~FLogicScanner() override;
+
+  // The next token (0 at end of input); its text is YYText().
+  int yylex() override;
+
+  // The file name and line number are shared by every F-Logic scanner of the
+  // process; messages and rules always describe the input read last.
+  virtual int getLineNumber();
+  virtual void setLineNumber(int line);
+  virtual std::string getFileName();
+  virtual void setFileName(std::string name);
+
+ protected:
+  // One character per call; a stream that fails is reported and read as end
+  // of input.
+  int LexerInput(char* buffer, int maxSize) override;
+  void LexerError(const char* message) override;
+
+ private:
+  void reportIllegalCharacter(char c);
+  void reportCommentAtEnd();
+  std::string location();
+
+  // Built on first use, so scanners work during static initialisation too.
+  static int& lineNumber();
+  static std::string& fileName();
+};
+
+}  // namespace tarno

@@ -1,0 +1,126 @@
+// The F-Logic driver: one scanner per input, one generated parse per
+// statement, and the messages of syntax errors.
+#include "language/InternalFLogicParser.h"
+
+#include "language/FLogicScanner.h"
+#include "language/ParserSupport.h"
+#include "language/SymTab.h"
+#include "shell/ErrorHandler.h"
+#include "shell/MemoryManager.h"
+
+namespace tarno {
+
+const Error InternalFLogicParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
+                                           "Call to InternalFLogicParser without a symbol table (SymTab).",
+                                           "InternalFLogicParser::...", "");
+
+InternalFLogicParser::InternalFLogicParser(std::istream& in)
+    : scanner(new FLogicScanner(in)), symTab(nullptr), ok(1), ruleVars(nullptr), reported(0) {
+  yylval.text = nullptr;
+  outerFileName = scanner->getFileName();
+  outerLine = scanner->getLineNumber();
+}
+
+InternalFLogicParser::~InternalFLogicParser() {
+  MemoryManager::release(ruleVars);
+  scanner->setFileName(outerFileName);
+  scanner->setLineNumber(outerLine);
+  delete scanner;
+}
+
+void InternalFLogicParser::reset(const std::string& fileName) {
+  ok = 1;
+  MemoryManager::release(ruleVars);
+  ruleVars = nullptr;
+  scanner->setLineNumber(1);
+  scanner->setFileName(fileName);
+}
+
+FRule* InternalFLogicParser::parse(SymTab* table, int* okFlag) {
+  if (!table) {
+    CentralErrorHandler.Report(NoSymTab);
+    return nullptr;
+  }
+  symTab = table;
+  ok = 1;
+  MemoryManager::release(ruleVars);
+  ruleVars = nullptr;
+  FRule* rule = nullptr;
+  int result = yyparse(rule);
+  // A failed statement may leave a variable table that no rule took.
+  MemoryManager::release(ruleVars);
+  ruleVars = nullptr;
+  if (result == 0) {
+    if (okFlag) *okFlag = 1;
+    return rule;
+  }
+  if (okFlag) *okFlag = 0;
+  return nullptr;
+}
+
+void InternalFLogicParser::yyerror(const char*) {
+  message = composeParsePrefix(scanner->getFileName(), scanner->getLineNumber(), scanner->YYText());
+  reported = 0;
+}
+
+void InternalFLogicParser::reportError(const char* reason) {
+  if (reported) return;
+  reportParseError(message + reason);
+  reported = 1;
+}
+
+int InternalFLogicParser::yylex() {
+  int token = scanner->yylex();
+  while (token == ILLEGAL_CHAR) {
+    ok = 0;
+    token = scanner->yylex();
+  }
+  const char* text = scanner->YYText();
+  switch (token) {
+    case COLON:
+      yylval.code = text[1] == '\0' ? 1 : 2;
+      break;
+    case DOT:
+      if (text[0] == '.')
+        yylval.code = text[1] == '\0' ? 0 : 1;
+      else
+        yylval.code = text[1] == '\0' ? 3 : 4;
+      break;
+    case METH_ARROW_1:
+      yylval.code = text[0] == '-' ? 0 : 3;
+      break;
+    case METH_ARROW_2:
+      yylval.code = text[0] == '-' ? 1 : 4;
+      break;
+    case METH_ARROW_3:
+      yylval.code = text[2] == '\0' ? 6 : 7;
+      break;
+    case IDENTIFIER:
+    case VARIABLE:
+    case CHAR_STRING:
+    case INTEGER:
+    case FLOAT:
+    case SPEC_PRED:
+    case ADDBINOP:
+    case MULTBINOP:
+      yylval.text = copyTokenText(text);
+      break;
+    default:
+      // Punctuation carries no value the grammar reads.
+      yylval.text = nullptr;
+  }
+  return token;
+}
+
+SymTab* InternalFLogicParser::giveRuleVars() {
+  if (!ruleVars) ruleVars = new SymTab();
+  return ruleVars;
+}
+
+SymTab* InternalFLogicParser::takeRuleVars() {
+  SymTab* table = ruleVars;
+  ruleVars = nullptr;
+  return table;
+}
+
+}  // namespace tarno
