@@ -9,12 +9,15 @@ namespace tarno {
 
 class FSymbol : public InternalName {
  public:
-  FSymbol();
-  FSymbol(const FSymbol&) = default;
-  FSymbol& operator=(const FSymbol&) = default;
+  constexpr FSymbol() : InternalName() {}
+  constexpr FSymbol(const FSymbol&) = default;
+  constexpr FSymbol& operator=(const FSymbol&) = default;
   // Builds the value for every type; types other than 0 to 7 are reported
-  // (SymTab::NoSymbolType) and the value is built all the same.
-  FSymbol(int key, InternalName::InternalType type, int arity);
+  // (SymTab::NoSymbolType) and the value is built all the same. Constant, so
+  // the predefined symbols exist before any other static initialisation.
+  constexpr FSymbol(int key, InternalName::InternalType type, int arity) : InternalName(key, type, arity) {
+    if (type < PredicateSym || type > BuiltInSym) reportNoSymbolType();
+  }
 
   // The predefined symbols, entries 1 to 38 of every table that ran
   // SymTab::initObjects, in this order.
@@ -56,6 +59,9 @@ class FSymbol : public InternalName {
   static const FSymbol selfSym;
   static const FSymbol rootSym;
   static const FSymbol textMethod;
+
+ private:
+  static void reportNoSymbolType();
 };
 
 // The order of symbol dictionaries and sets: key, type, arity, flag.

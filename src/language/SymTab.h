@@ -65,11 +65,19 @@ class SymTab : public FLSysObject {
   static const Error WrongSymbolType;
 
  private:
+  // The entry name of a symbol; numbers are written from their value.
+  std::string lookupName(const FSymbol& symbol, bool& found) const;
+
   leda_dictionary<FSymbol, EntryItem> symbols;
   EntryDictionary entries;
   int nextEntry;
 };
 
 OutputChannel& operator<<(OutputChannel&, const SymTab&);
+
+// The source text of a string symbol's name (which keeps its enclosing double
+// quotes): backslash, double quote, line feed and tab inside the quotes are
+// written as the escapes the grammar reads back. Other names are unchanged.
+std::string sourceStringText(const std::string& name);
 
 }  // namespace tarno

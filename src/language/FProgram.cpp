@@ -1,0 +1,217 @@
+// Programs: the rule list with its shared symbol table, printing, linking,
+// and the shell commands "asFacts", "lastQuery" and "save".
+#include "language/FProgram.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <new>
+
+#include "language/SymTab.h"
+#include "shell/ErrorHandler.h"
+#include "shell/FLSysOStream.h"
+#include "shell/FLSysString.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+const std::string FProgram::FProgramString = "FProgram";
+
+FProgram::FProgram(leda_list<FRule*>* rules, SymTab* symbols) : rules(rules), symbols(symbols), inheritance(0) {
+  className = &FProgramString;
+  if (rules)
+    for (FRule* rule : *rules) MemoryManager::lock(rule);
+  MemoryManager::lock(symbols);
+}
+
+FProgram::FProgram(const FProgram& other)
+    : ParseTreeNode(other), rules(nullptr), symbols(nullptr), inheritance(other.inheritance) {
+  if (other.symbols) {
+    symbols = new SymTab(*other.symbols);
+    if (!symbols) {
+      CentralErrorHandler.Report(OutOfMemory);
+      return;
+    }
+  }
+  if (!other.rules) return;
+  rules = new (std::nothrow) leda_list<FRule*>;
+  bool failed = !rules;
+  if (rules) {
+    for (FRule* rule : *other.rules) {
+      if (!rule) continue;
+      FRule* copy = rule->deepCopy();
+      if (!copy) {
+        failed = true;
+        break;
+      }
+      rules->append(copy);
+    }
+  }
+  if (failed) {
+    CentralErrorHandler.Report(OutOfMemory);
+    if (rules) {
+      for (FRule* rule : *rules) MemoryManager::release(rule);
+      delete rules;
+      rules = nullptr;
+    }
+    MemoryManager::release(symbols);
+    symbols = nullptr;
+  }
+}
+
+FProgram::~FProgram() {
+  if (rules) {
+    for (FRule* rule : *rules) MemoryManager::release(rule);
+    delete rules;
+  }
+  MemoryManager::release(symbols);
+}
+
+FLSysObject* FProgram::methodCall(const std::string& name, ArgList* arguments) {
+  if (!isOk()) return nullptr;
+  if (name == "asFacts") return asFacts(arguments);
+  if (name == "lastQuery") return lastQuery(arguments);
+  if (name == "save") return save(arguments);
+  return ParseTreeNode::methodCall(name, arguments);
+}
+
+void FProgram::display(OutputChannel& channel) { print(channel, nullptr, nullptr); }
+
+void FProgram::print(OutputChannel& channel, SymTab*, SymTab*) const {
+  if (!rules || rules->empty()) {
+    channel << "/* This FProgram is empty */ " << std::endl;
+    return;
+  }
+  for (FRule* rule : *rules)
+    if (rule) rule->print(channel, symbols, nullptr);
+}
+
+FProgram* FProgram::deepCopy() const {
+  if (!rules && !symbols) return new FProgram(nullptr, nullptr);
+  FProgram* copy = new FProgram(*this);
+  if ((rules && !copy->rules) || (symbols && !copy->symbols)) {
+    MemoryManager::release(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+void FProgram::appendVars(leda_list<FSymbol>&) const { CentralErrorHandler.Report(FProgramGiveVarsCalled); }
+
+int FProgram::comp(const ParseTreeNode& node) const {
+  const FProgram& other = static_cast<const FProgram&>(node);
+  if (rules == other.rules) return 0;
+  if (!rules) return -1;
+  if (!other.rules) return 1;
+  int byLength = compInts(rules->length(), other.rules->length());
+  if (byLength != 0) return byLength;
+  for (auto a = rules->first(), b = other.rules->first(); a; a = rules->succ(a), b = other.rules->succ(b)) {
+    FRule* x = rules->inf(a);
+    FRule* y = other.rules->inf(b);
+    if (x == y) continue;
+    if (!x || !y) return x ? 1 : -1;
+    int r = x->preComp(*y);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+int FProgram::isA(const std::string& name) const { return name == FProgramString ? 1 : ParseTreeNode::isA(name); }
+
+leda_list<FRule*>* FProgram::giveParsetree() const { return rules; }
+
+SymTab* FProgram::giveSymbols() const { return symbols; }
+
+void FProgram::append(FRule* rule) {
+  if (!rules) rules = new leda_list<FRule*>;
+  MemoryManager::lock(rule);
+  rules->append(rule);
+}
+
+void FProgram::simpleLink(FProgram* other) {
+  if (!other || other == this) return;
+  if (!rules) rules = new leda_list<FRule*>;
+  // The references move with the rules.
+  if (other->rules)
+    while (!other->rules->empty()) rules->append(other->rules->pop());
+  SymTab* table = other->symbols;
+  MemoryManager::lock(table);
+  MemoryManager::release(symbols);
+  symbols = table;
+}
+
+FProgram::item FProgram::first() { return rules ? rules->first() : nullptr; }
+
+FProgram::item FProgram::succ(item it) { return (rules && it) ? rules->succ(it) : nullptr; }
+
+int FProgram::analyze(item it, FRule*& rule) {
+  rule = (rules && it) ? rules->inf(it) : nullptr;
+  return rule ? rule->analyze() : 0;
+}
+
+FLSysObject* FProgram::lastQuery(ArgList* arguments) {
+  if (!checkParams(arguments, nullptr)) return nullptr;
+  FRule* query = nullptr;
+  if (rules)
+    for (FRule* rule : *rules)
+      if (rule && rule->analyze() == FRule::Query) query = rule;
+  if (!query) {
+    CentralErrorHandler.Report(NoQuery);
+    return nullptr;
+  }
+  // The body stays with its rule; the caller gets a reference of its own.
+  return MemoryManager::lock(query->giveBody());
+}
+
+FLSysObject* FProgram::asFacts(ArgList* arguments) {
+  if (!checkParams(arguments, nullptr)) return nullptr;
+  FTermList* facts = new FTermList(nullptr);
+  if (rules) {
+    for (FRule* rule : *rules) {
+      if (!rule) continue;
+      if (rule->analyze() != FRule::Fact) {
+        CentralErrorHandler.Report(NotOnlyFacts);
+        MemoryManager::release(facts);
+        return nullptr;
+      }
+      facts->append(static_cast<const FTermList*>(rule->giveHead()));
+    }
+  }
+  return facts;
+}
+
+FLSysObject* FProgram::save(ArgList* arguments) {
+  FLSysObject* argument = nullptr;
+  if (!checkParams(arguments, "FLSysString", argument, nullptr)) return nullptr;
+  const std::string fileName = static_cast<FLSysString*>(argument)->giveString();
+
+  // Created with rw-rw-r-- (before the umask), then written as a stream.
+  int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+  if (fd < 0) {
+    CentralErrorHandler.Report(CannotOpenFile);
+    return nullptr;
+  }
+  ::close(fd);
+  std::ofstream* file = new std::ofstream(fileName, std::ios::out | std::ios::trunc);
+  if (!*file) {
+    delete file;
+    CentralErrorHandler.Report(CannotOpenFile);
+    return nullptr;
+  }
+  FLSysOStream* stream = new FLSysOStreamImpl<std::ofstream>(file, 1);
+  OutputChannel* channel = new OutputChannel();
+  channel->setStream(stream);
+  MemoryManager::release(stream);
+  display(*channel);
+  MemoryManager::release(channel);  // the last reference to the stream closes the file
+  return lockedSelf();
+}
+
+OutputChannel& operator<<(OutputChannel& channel, const FProgram& program) {
+  program.print(channel, nullptr, nullptr);
+  return channel;
+}
+
+}  // namespace tarno

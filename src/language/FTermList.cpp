@@ -1,0 +1,92 @@
+// Term lists (rule heads): elements held with one reference each, printed
+// separated by ", ".
+#include "language/FTermList.h"
+
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+const std::string FTermList::FTermListString = "FTermList";
+
+FTermList::FTermList(FTerm* first) {
+  className = &FTermListString;
+  if (first) append(first);
+}
+
+FTermList::FTermList(const FTermList& other) : ParseTreeNode(other) { append(&other); }
+
+FTermList::~FTermList() {
+  for (FTerm* term : terms) MemoryManager::release(term);
+}
+
+void FTermList::print(OutputChannel& channel, SymTab* symbols, SymTab* variables) const {
+  const char* separator = "";
+  for (FTerm* term : terms) {
+    channel << separator;
+    if (term)
+      term->print(channel, symbols, variables);
+    else
+      channel << "NULL";
+    separator = ", ";
+  }
+}
+
+FTermList* FTermList::deepCopy() const { return new FTermList(*this); }
+
+void FTermList::appendVars(leda_list<FSymbol>& variables) const {
+  for (FTerm* term : terms)
+    if (term) term->appendVars(variables);
+}
+
+int FTermList::comp(const ParseTreeNode& node) const {
+  const FTermList& other = static_cast<const FTermList&>(node);
+  int byLength = compInts(terms.length(), other.terms.length());
+  if (byLength != 0) return byLength;
+  for (auto a = terms.first(), b = other.terms.first(); a; a = terms.succ(a), b = other.terms.succ(b)) {
+    FTerm* x = terms.inf(a);
+    FTerm* y = other.terms.inf(b);
+    if (x == y) continue;
+    if (!x || !y) return x ? 1 : -1;
+    int r = x->preComp(*y);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+int FTermList::isA(const std::string& name) const {
+  return name == FTermListString ? 1 : ParseTreeNode::isA(name);
+}
+
+void FTermList::append(FTerm* term) {
+  MemoryManager::lock(term);
+  terms.append(term);
+}
+
+void FTermList::append(const FTermList* other) {
+  if (!other) return;
+  for (FTerm* term : other->terms) {
+    if (!term) continue;
+    FTerm* copy = term->deepCopy();
+    terms.append(copy);  // the copy's own reference passes to the list
+  }
+}
+
+int FTermList::length() const { return terms.length(); }
+FTermList::item FTermList::first() { return terms.first(); }
+FTermList::item FTermList::last() { return terms.last(); }
+FTermList::item FTermList::search(FTerm* term) { return terms.search(term); }
+FTermList::item FTermList::succ(item it) { return it ? terms.succ(it) : nullptr; }
+int FTermList::empty() { return terms.empty(); }
+void FTermList::clear() { terms.clear(); }
+
+FTerm* FTermList::del_item(item it) {
+  FTerm* term = terms.inf(it);
+  terms.del_item(it);
+  return term;
+}
+
+FTerm* FTermList::head() { return terms.empty() ? nullptr : terms.head(); }
+FTerm* FTermList::contents(item it) { return it ? terms.inf(it) : nullptr; }
+
+}  // namespace tarno

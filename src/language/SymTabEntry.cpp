@@ -1,0 +1,38 @@
+// Symbol-table entries: their order and their listing line.
+#include "language/SymTabEntry.h"
+
+namespace tarno {
+
+SymTabEntry::SymTabEntry() : name(), type(InternalName::PredicateSym), arity(0) {}
+
+SymTabEntry::SymTabEntry(const std::string& name, InternalName::InternalType type, int arity)
+    : name(name), type(type), arity(arity) {}
+
+SymTabEntry::~SymTabEntry() = default;
+
+void SymTabEntry::print(std::ostream& stream) const {
+  stream << name << ' ' << InternalName::toString(type) << ' ' << arity;
+}
+
+int SymTabEntry::comp(const SymTabEntry& other) const {
+  if (type != other.type) return static_cast<int>(type) < static_cast<int>(other.type) ? -1 : 1;
+  if (arity != other.arity) return arity < other.arity ? -1 : 1;
+  int byName = name.compare(other.name);
+  return byName < 0 ? -1 : (byName > 0 ? 1 : 0);
+}
+
+bool SymTabEntry::operator==(const SymTabEntry& other) const { return comp(other) == 0; }
+bool SymTabEntry::operator!=(const SymTabEntry& other) const { return comp(other) != 0; }
+bool SymTabEntry::operator>(const SymTabEntry& other) const { return comp(other) == 1; }
+bool SymTabEntry::operator<=(const SymTabEntry& other) const { return comp(other) != 1; }
+bool SymTabEntry::operator>=(const SymTabEntry& other) const { return comp(other) != -1; }
+bool SymTabEntry::operator<(const SymTabEntry& other) const { return comp(other) == -1; }
+
+std::ostream& operator<<(std::ostream& stream, const SymTabEntry& entry) {
+  entry.print(stream);
+  return stream;
+}
+
+int compare(const SymTabEntry& a, const SymTabEntry& b) { return a.comp(b); }
+
+}  // namespace tarno
