@@ -14,7 +14,7 @@ class OutputChannel;
 
 class Error {
  public:
-  enum SeriousnessGroup { NoError = 0, Warning = 1, RealError = 2 };
+  enum SeriousnessGroup : int { NoError = 0, Warning = 1, RealError = 2 };
 
   Error(int origin, int number, SeriousnessGroup seriousness, std::string id, std::string message,
         std::string place, std::string hint);

@@ -168,8 +168,12 @@ TEST(FLSysObject, ArgumentChecksTakeExactlyTheNamedClasses) {
                                 : checker.checkParams(&list, "FLSysString", first, "FLSysInteger", second, nullptr);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(errors.text(), c.errors);
-    if (c.out.size() > 0) EXPECT_EQ(first, c.out[0]);
-    if (c.out.size() > 1) EXPECT_EQ(second, c.out[1]);
+    if (c.out.size() > 0) {
+      EXPECT_EQ(first, c.out[0]);
+    }
+    if (c.out.size() > 1) {
+      EXPECT_EQ(second, c.out[1]);
+    }
   }
   EXPECT_EQ(text->giveUseCount(), 1);  // checks neither lock nor release
 

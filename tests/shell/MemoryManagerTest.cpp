@@ -58,21 +58,11 @@ bool blockIsOwn(const ManagedObject* object) {
   return object->giveBlock() && object->giveBlock()->objectMemory == static_cast<const void*>(object);
 }
 
-// Detaches the free blocks of T's size so a test starts from an empty list.
-template <class T>
-void emptyFreeList() {
-  if (static_cast<int>(sizeof(T)) > MemoryManager::biggestObjectSize) return;
-  while (MMOListItem* record = MemoryManager::freeMemory[sizeof(T)]) {
-    MemoryManager::freeMemory[sizeof(T)] = record->next;
-    if (record->next) record->next->previous = nullptr;
-  }
-}
-
 TEST(MemoryManager, FreedBlocksAreReusedLastFreedFirstAndOnlyForTheirExactSize) {
   using A = Blob<200>;
   using B = Blob<204>;
   ASSERT_NE(sizeof(A), sizeof(B));
-  emptyFreeList<A>();
+  MemoryManager::garbageCollection(1);  // start from empty free lists
   auto* first = new A;
   auto* second = new A;
   void* firstMemory = first;
@@ -110,7 +100,7 @@ TEST(MemoryManager, ArraysGrowExactlyToTheLargestSizeAndKeepTheirLists) {
 
 TEST(MemoryManager, LockAndReleaseCountReferencesAndDestroyAtTheLast) {
   using T = Blob<208>;
-  emptyFreeList<T>();
+  MemoryManager::garbageCollection(1);  // start from empty free lists
   auto* object = new T;
   MMOListItem* record = object->giveBlock();
   int destroyedBefore = destroyedCount;
@@ -145,7 +135,7 @@ TEST(MemoryManager, DeletingASharedObjectDestroysItButKeepsItsBlockInUse) {
 
 TEST(MemoryManager, ACopyIsANewObjectWithItsOwnBlock) {
   using T = Blob<216>;
-  emptyFreeList<T>();
+  MemoryManager::garbageCollection(1);  // start from empty free lists
   auto* source = new T;
   MemoryManager::lock(source);
   auto* copy = new T(*source);
@@ -197,10 +187,7 @@ TEST(MemoryManager, TrimmingHalvesEveryFreeListFromTheLastFreedAndFullCollection
                              {sizeof(Blob<308>), 1, 1},
                              {sizeof(Blob<316>), 2, 1},
                              {sizeof(Blob<324>), 5, 3}};
-  emptyFreeList<Blob<300>>();
-  emptyFreeList<Blob<308>>();
-  emptyFreeList<Blob<316>>();
-  emptyFreeList<Blob<324>>();
+  MemoryManager::garbageCollection(1);  // start from empty free lists
   auto make = [](std::size_t size) -> ManagedObject* {
     if (size == sizeof(Blob<300>)) return new Blob<300>;
     if (size == sizeof(Blob<308>)) return new Blob<308>;
@@ -236,6 +223,9 @@ TEST(MemoryManager, TrimmingHalvesEveryFreeListFromTheLastFreedAndFullCollection
 }
 
 TEST(MemoryManagerDeathTest, RunningOutOfMemoryEndsTheProcessWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer stops oversized allocations itself";
+#endif
   EXPECT_EXIT(MemoryManager::newObject(SIZE_MAX / 16), ::testing::ExitedWithCode(1), "Memory allocation failed.");
 }
 
