@@ -1,0 +1,246 @@
+// The in-memory object base, the one implementation of OM: facts live in
+// frames owned by a FrameManager, symbols of programs map to identifiers and
+// back, and inverse tables answer membership, subclass, parent and method-use
+// questions without a scan. Its work is split over several files:
+// MainMemOM.cpp (tables, names, frame access), MainMemOMInsert.cpp (inserts
+// and delta recording), MainMemOMRender.cpp (identifiers as text, text and
+// paths to identifiers), MainMemOMEquality.cpp, MainMemOMIsa.cpp,
+// MainMemOMDump.cpp and MainMemOMShell.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "objectbase/MethodKey.h"
+#include "objectbase/NameHandler.h"
+#include "objectbase/OM.h"
+#include "platform/Containers.h"
+#include "shell/Error.h"
+
+namespace tarno {
+
+class FrameManager;
+class MainMemObjFrame;
+class MainMemParamFrame;
+class MainMemPredFrame;
+class MainMemSetFrame;
+class Path;
+
+class MainMemOM : public OM {
+ public:
+  // Identifier -> the identifiers related to it; the sets belong to the store.
+  using RelationTable = leda_dictionary<InternalName, set<InternalName>*>;
+  using MethodsTableType = leda_dictionary<MethodKey, set<InternalName>*>;
+  using NameMap = leda_dictionary<InternalName, InternalName>;
+
+  MainMemOM();
+  ~MainMemOM() override;
+  MainMemOM(const MainMemOM&) = delete;
+  MainMemOM& operator=(const MainMemOM&) = delete;
+
+  // System object (MainMemOMShell.cpp, except isOk).
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  int isOk() override;
+  void display(OutputChannel& channel) override;
+  int isA(const std::string& className) const override;
+
+  // The OM contract.
+  void init(OMAccess* access) override;
+  int clear() override;
+  int getConstant(const InternalName& x, std::string& text) override;
+  int makeString(const InternalName& x, std::string& text, int quoting, int position) override;
+  int getFSymbol(const InternalName& x, FSymbol& symbol) override;
+  int isPredicate(const InternalName& p) override;
+  int getObjectOrPred(const std::string& name, InternalName& x, int arity) override;
+  int mapToInternalName(const FSymbol& symbol, InternalName& x) override;
+  Iterator* isImplementedBy(const InternalName& method, MethodType type, int arity, Iterator* previous) override;
+  Iterator* subclOrMember(const InternalName& x, InheritanceType kind, Iterator* previous) override;
+  int addObject(const FSymbol& symbol, InternalName& object) override;
+  int addObject(const FSymbol& functor, InternalName* args, int n, InternalName& object) override;
+  int initializeObject(const FSymbol& symbol, const InternalName& x) override;
+  int addIsaInfo(const InternalName& object, const InternalName& cls, InheritanceType kind) override;
+  int addProperty(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                  MethodType type, const InternalName& value) override;
+  int addProperty(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                  MethodType type, set<InternalName>& values) override;
+  int addPath(const InternalName& host, const InternalName& method, InternalName* args, int n, MethodType type,
+              InternalName& result) override;
+  int giveResult(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                 MethodType type, InternalName& result) override;
+  int addPredicate(const FSymbol& predicate, InternalName* args, int n) override;
+  int isarelation(const InternalName& x, const InternalName& c, InheritanceType kind) override;
+  int declareAsEqual(const InternalName& a, const InternalName& b, int force) override;
+  SymTab* getSymTab() override;
+  void typeCheck() override;
+  int makeEqual() override;
+  int mergeFirstObject(InternalName& survivor) override;
+  void eqTraceOn() override;
+  void eqTraceOff() override;
+  Iterator* iterateOverAllObjects(Iterator* previous) override;
+  Iterator* iterateOverAllProperties(const InternalName& object, MethodType type, Iterator* previous) override;
+  void outputMethodResults(const InternalName& host, const InternalName& method, MethodType type,
+                           int arity) override;
+  ObjectFrame* getObjectFrame(const InternalName& x) override;
+  SetFrame* getSetFrame(const InternalName& x) override;
+  Iterator* getSetIterator(const InternalName& x, Iterator* previous) override;
+  PredicateFrame* getPredicateFrame(const InternalName& x) override;
+  ParameterFrame* getParameterFrame(const InternalName& x) override;
+  Iterator* iterateOverPredFrames(Iterator* previous) override;
+  Iterator* iterateOverParamFrames(Iterator* previous) override;
+  void meltParamFrames(const InternalName& replaced, const InternalName& survivor) override;
+  void meltSetFrames(const InternalName& replaced, const InternalName& survivor) override;
+  void meltObjFrames(const InternalName& replaced, const InternalName& survivor) override;
+  int enableDeltaPreds(delta* record) override;
+  void disableDeltaPreds() override;
+  void showDeltas() override;
+  void dump(OutputMode mode) override;
+  FLSysObject* help() const override;
+  FLSysObject* showFrame(std::string name, int arity) override;
+  void showEquiv(std::string name) override;
+  int predIsEmpty(const FSymbol& predicate) override;
+  int getFilename(const InternalName& x, std::string& name) override;
+  InternalName mapStrToObj(const std::string& text, InternalName::InternalType type) override;
+  void setDumpFormatter(DumpFormatter* formatter) override;
+
+  // Operations of the in-memory store itself.
+  // Enters the twelve predefined objects into both name tables.
+  virtual int initObjects();
+  virtual Iterator* iterateOverSetFrames(Iterator* previous);
+  // Dumps into a file (MainMemOMDump.cpp).
+  virtual void dump(OutputMode mode, const std::string& file, const std::string& document);
+  // The dump proper on debugChannel (MainMemOMDump.cpp).
+  virtual void dump(OutputMode mode, const std::string& root, const std::string& idKind, const std::string& id);
+  virtual void dumpFramewise(OutputMode mode);
+  virtual void dumpDebug();
+  // Chooses the survivor of a declared equality and records it; the new
+  // entry of PendingEqualTable, or none (MainMemOMEquality.cpp).
+  virtual NameMap::item whoReplacesWhom(const InternalName& a, const InternalName& b, int force);
+  // Substitutes the survivor for the replaced identifier throughout the store.
+  virtual void replace(const InternalName& replaced, const InternalName& survivor);
+  // Frame creation (MainMemOMInsert.cpp): id becomes the new set or
+  // parameter identifier; null on failure.
+  virtual MainMemSetFrame* createSetFrame(InternalName& id);
+  virtual MainMemObjFrame* createObjFrame(const InternalName& object);
+  virtual MainMemParamFrame* createParamFrame(int columns, InternalName& id);
+  // Enters the first value of a method key, by the store's layout.
+  virtual int extendOFrame(MainMemObjFrame* frame, const InternalName& method, InternalName* args, int n,
+                           MethodType type, const InternalName& value);
+  virtual void updateIsaInfo(RelationTable& table, const InternalName& object, const InternalName& cls);
+  virtual void updateMetaMethodInfo(const InternalName& host, const InternalName& method, int n, MethodType type);
+  virtual int copySet(set<InternalName>& values, MainMemSetFrame* frame);
+  virtual int copySet(set<InternalName>& values, MainMemSetFrame* frame, const InternalName& host,
+                      const InternalName& method, InternalName* args, int n, MethodType type);
+  // Rendering helpers (MainMemOMRender.cpp).
+  virtual int printIdTerm(const InternalName& x, std::string& text, int quoting, int position);
+  virtual int printPath(const InternalName& x, std::string& text, int quoting);
+  virtual int printAnonymous(const InternalName& x, std::string& text);
+  // Frame printers (MainMemOMDump.cpp); they write through the current formatter.
+  virtual int printSFrame(OutputChannel& channel, std::string& method, std::string& params,
+                          const InternalName& setName);
+  virtual void printOFrame(const InternalName& object, MainMemObjFrame* frame);
+  virtual void printOFrameSlot(const InternalName& method, const InternalName& value, OutputChannel& channel,
+                               MethodType type);
+  virtual void printPredFrame(const InternalName& predicate, MainMemPredFrame* frame);
+  // The identifier a ground path denotes in the stored facts; creates nothing.
+  virtual InternalName pathToObject(Path* path);
+  // Isa closure and type check helpers (MainMemOMIsa.cpp).
+  virtual void giveSuperclasses(const InternalName& x, set<InternalName>& result);
+  virtual void giveSubclasses(const InternalName& c, set<InternalName>& result);
+  virtual void errormessage(leda_list<InternalName*>& failures, set<int>& combinations, InternalName& host,
+                            Iterator* slot, MethodType arrow, int kind);
+  virtual int covered(leda_list<InternalName*>& failures, InternalName& value, InternalName& signature,
+                      Iterator* it1, Iterator* it2);
+  virtual int covered(leda_list<InternalName*>& failures, set<int>& combinations, InternalName& value,
+                      InternalName& signature, Iterator* it1, Iterator* it2, Iterator* it3, Iterator* it4);
+
+  // Finds or creates the predicate frame of p with p's arity and empties it.
+  int clearPredFrame(const FSymbol& p);
+  // Declares equal to x every class between x and y on a subclass cycle.
+  int equalizePath(const InternalName& x, const InternalName& y);
+
+  // Read access to the tables, for the store's other parts and for checks.
+  const leda_dictionary<FSymbol, InternalName>& giveNameTable() const { return nameTable; }
+  const leda_dictionary<InternalName, FSymbol>& giveInverseNameTable() const { return inverseNameTable; }
+  const RelationTable& giveClassToObjTable() const { return ClassToObjTable; }
+  const RelationTable& giveSuperClassToClassTable() const { return SuperClassToClassTable; }
+  const RelationTable& giveParentToChildTable() const { return ParentToChildTable; }
+  const MethodsTableType& giveMethodsTable() const { return MethodsTable; }
+  const NameMap& givePendingEqualTable() const { return PendingEqualTable; }
+  const NameMap& givePathMapper() const { return PathMapper; }
+  const NameMap& giveReplacedByTable() const { return ReplacedByTable; }
+  FrameManager* giveFrameManager() const { return frameManager; }
+  DumpFormatter* giveDumpFormatter() const { return dumpFormatter; }
+  int giveEqTrace() const { return eqTrace; }
+  bool isRecording() const { return recording != 0; }
+
+  static const Error NoParamFrame;
+  static const Error NoPredFrame;
+  static const Error UnknownIterType;
+  static const Error WrongMetType;
+
+ private:
+  // Empties a relation table and deletes its sets.
+  static void clearRelationTable(RelationTable& table);
+  // A one-column iterator over a stored set (null: no rows), reusing a
+  // SetIterator and reporting any other class handed in.
+  Iterator* setIteratorOver(set<InternalName>* elements, Iterator* previous);
+  MainMemObjFrame* findObjFrame(const InternalName& x);
+  MainMemSetFrame* findSetFrame(const InternalName& x);
+  MainMemParamFrame* findParamFrame(const InternalName& x);
+  MainMemPredFrame* findPredFrame(const InternalName& x);
+  MainMemObjFrame* findOrCreateObjFrame(const InternalName& x);
+  // The answer of a new object while recording: the (o, o) tuple when the
+  // record wants new objects.
+  int recordNewObject(const InternalName& object);
+  // Inserts the first n identifiers of the row buffer into the frame of a
+  // delta predicate (created when missing); the frame's answer.
+  int insertDelta(const FSymbol& predicate, int n);
+  // Builds (method, host, a1..an[, value]) in the row buffer; its width.
+  int fillDeltaRow(const InternalName& method, const InternalName& host, InternalName* args, int n,
+                   const InternalName* value);
+  // The fact or method-key delta predicate of (type, n), if the record has one.
+  bool factDelta(MethodType type, int n, FSymbol& predicate) const;
+  bool methodKeyDelta(MethodType type, int n, FSymbol& predicate) const;
+  // Records a new method fact while recording; 0 without a fact delta predicate.
+  int recordFact(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                 MethodType type, const InternalName& value);
+  // Records that host gained (type, n, method); the delta insert's answer.
+  int recordMethodKey(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                      MethodType type);
+  // Appends the function term whose result is r, found in the parameter frames.
+  int renderTerm(const InternalName& x, const InternalName& r, std::string& text, int quoting, int position);
+  // The survivor of an applied equality, or x itself.
+  InternalName currentName(const InternalName& x) const;
+  // Refusals of equalities between two numbers or two strings.
+  void equatedIntErr(const InternalName& x, const InternalName& y);
+  void equatedStringErr(const InternalName& x, const InternalName& y);
+  void reportInvalidEquality(const char* kind, const InternalName& x, const InternalName& y);
+  // Depth of a path object along PathMapper (0 for a root).
+  int pathDepth(const InternalName& x) const;
+
+  FrameManager* frameManager;
+  SymTab* symbolTable;
+  leda_dictionary<FSymbol, InternalName> nameTable;
+  leda_dictionary<InternalName, FSymbol> inverseNameTable;
+  leda_dictionary<InternalName, set<FSymbol>*> EquatedSymbolsTable;
+  Iterator* paramIterator;
+  Iterator* setIterator;
+  Iterator* tupleIterator;
+  MethodsTableType MethodsTable;
+  RelationTable ClassToObjTable;
+  RelationTable SuperClassToClassTable;
+  RelationTable ParentToChildTable;
+  NameHandler keys;
+  DumpFormatter* dumpFormatter;
+  int consistent;
+  int eqTrace;
+  NameMap PendingEqualTable;
+  NameMap PathMapper;
+  NameMap ReplacedByTable;
+  delta* deltaRecord;
+  int recording;
+  // Rows of delta tuples are assembled here; it grows to fit any row.
+  std::vector<InternalName> deltaRow;
+};
+
+}  // namespace tarno

@@ -1,0 +1,519 @@
+// Every write into the object base apart from equality: objects of symbols
+// and function terms, predicate tuples, isa facts, method facts and path
+// objects. Each insert answers whether it changed the store; while delta
+// recording is on it answers whether it recorded a delta tuple, which is how
+// semi-naive evaluation sees what an iteration added.
+#include <algorithm>
+
+#include "evaluation/delta.h"
+#include "objectbase/FrameManager.h"
+#include "objectbase/MainMemOM.h"
+#include "shell/ErrorHandler.h"
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+namespace {
+
+bool singleValued(MethodType type) { return type == MtFunc || type == MtFuncInherit; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Frame creation
+
+MainMemSetFrame* MainMemOM::createSetFrame(InternalName& id) {
+  MainMemSetFrame* frame = frameManager->allocateSetFrame();
+  if (!frame) return nullptr;
+  id = InternalName(keys.giveSetKey(), InternalName::SetFrameName, 1);
+  frameManager->insertSetFrame(id, frame);
+  return frame;
+}
+
+MainMemObjFrame* MainMemOM::createObjFrame(const InternalName& object) {
+  MainMemObjFrame* frame = frameManager->allocateObjFrame();
+  if (!frame) return nullptr;
+  frameManager->insertObjFrame(object, frame);
+  return frame;
+}
+
+MainMemParamFrame* MainMemOM::createParamFrame(int columns, InternalName& id) {
+  auto* frame = new (std::nothrow) MainMemParamFrame(columns);
+  if (!frame) {
+    CentralErrorHandler.Report(NoParamFrame);
+    return nullptr;
+  }
+  id = InternalName(keys.giveParameterKey(), InternalName::ParamFrameName, columns);
+  frameManager->insertParamFrame(id, frame);
+  return frame;
+}
+
+MainMemObjFrame* MainMemOM::findOrCreateObjFrame(const InternalName& x) {
+  MainMemObjFrame* frame = findObjFrame(x);
+  return frame ? frame : createObjFrame(x);
+}
+
+// ---------------------------------------------------------------------------
+// Delta recording helpers
+
+int MainMemOM::insertDelta(const FSymbol& predicate, int n) {
+  MainMemPredFrame* frame = findPredFrame(predicate);
+  if (!frame) {
+    if (!clearPredFrame(predicate)) return 0;
+    frame = findPredFrame(predicate);
+  }
+  return frame->insert(deltaRow.data(), n);
+}
+
+int MainMemOM::fillDeltaRow(const InternalName& method, const InternalName& host, InternalName* args, int n,
+                            const InternalName* value) {
+  int width = n + (value ? 3 : 2);
+  if (static_cast<int>(deltaRow.size()) < width) deltaRow.resize(width);
+  deltaRow[0] = method;
+  deltaRow[1] = host;
+  std::copy(args, args + n, deltaRow.begin() + 2);
+  if (value) deltaRow[n + 2] = *value;
+  return width;
+}
+
+bool MainMemOM::factDelta(MethodType type, int n, FSymbol& predicate) const {
+  if (!deltaRecord || type < 0 || type >= delta::Categories) return false;
+  auto it = deltaRecord->methodDeltas[type].lookup(n);
+  if (!it) return false;
+  predicate = deltaRecord->methodDeltas[type].inf(it);
+  return true;
+}
+
+bool MainMemOM::methodKeyDelta(MethodType type, int n, FSymbol& predicate) const {
+  if (!deltaRecord || type < 0 || type >= delta::Categories) return false;
+  const delta::ArityTable* table = deltaRecord->emptySetDeltas[type];
+  if (!table) return false;
+  auto it = table->lookup(n);
+  if (!it) return false;
+  predicate = table->inf(it);
+  return true;
+}
+
+int MainMemOM::recordFact(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                          MethodType type, const InternalName& value) {
+  FSymbol predicate;
+  if (!factDelta(type, n, predicate)) return 0;
+  return insertDelta(predicate, fillDeltaRow(method, host, args, n, &value));
+}
+
+int MainMemOM::recordMethodKey(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                               MethodType type) {
+  FSymbol predicate;
+  if (!methodKeyDelta(type, n, predicate)) return 0;
+  return insertDelta(predicate, fillDeltaRow(method, host, args, n, nullptr));
+}
+
+int MainMemOM::recordNewObject(const InternalName& object) {
+  if (!deltaRecord->newObjFlag) return 0;
+  if (deltaRow.size() < 2) deltaRow.resize(2);
+  deltaRow[0] = object;
+  deltaRow[1] = object;
+  insertDelta(deltaRecord->subclDelta, 2);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+int MainMemOM::addObject(const FSymbol& symbol, InternalName& object) {
+  if (mapToInternalName(symbol, object)) return 0;
+  auto type = symbol.getType() == InternalName::StringValue ? InternalName::StringValue : InternalName::Object;
+  object = InternalName(keys.giveObjectKey(), type, 0);
+  nameTable.insert(symbol, object);
+  inverseNameTable.insert(object, symbol);
+  return recording ? recordNewObject(object) : 1;
+}
+
+int MainMemOM::addObject(const FSymbol& functor, InternalName* args, int n, InternalName& object) {
+  InternalName params;
+  MainMemParamFrame* frame = nullptr;
+  if (mapToInternalName(functor, params)) {
+    // A functor bound to something else than a parameter frame (a predefined
+    // object entered under a symbol with arguments) names no terms.
+    frame = findParamFrame(params);
+    if (!frame) return 0;
+  } else {
+    frame = createParamFrame(n + 1, params);
+    if (!frame) return 0;
+    nameTable.insert(functor, params);
+    inverseNameTable.insert(params, functor);
+  }
+  if (frame->appears(args, n, object)) return 0;
+  InternalName created(keys.giveObjectKey(), InternalName::Object, n + 1);
+  if (!frame->insert(args, n, created)) return 0;
+  object = created;
+  return recording ? recordNewObject(object) : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Predicates
+
+int MainMemOM::addPredicate(const FSymbol& predicate, InternalName* args, int n) {
+  MainMemPredFrame* frame = findPredFrame(predicate);
+  if (frame) {
+    if (n == 0 || !frame->insert(args, n)) return 0;
+  } else {
+    frame = new (std::nothrow) MainMemPredFrame(n);
+    if (!frame) {
+      CentralErrorHandler.Report(NoPredFrame);
+      return 0;
+    }
+    frameManager->insertPredFrame(predicate, frame);
+    if (n > 0 && !frame->insert(args, n)) return 0;
+  }
+  if (!recording) return 1;
+  auto it = deltaRecord->predDeltas.lookup(predicate);
+  if (!it) return 0;
+  // A 0-ary delta predicate holds by the existence of its frame alone.
+  if (n > 0) {
+    if (static_cast<int>(deltaRow.size()) < n) deltaRow.resize(n);
+    std::copy(args, args + n, deltaRow.begin());
+    insertDelta(deltaRecord->predDeltas.inf(it), n);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Membership, subclass and parent facts
+
+void MainMemOM::updateIsaInfo(RelationTable& table, const InternalName& object, const InternalName& cls) {
+  auto it = table.lookup(cls);
+  set<InternalName>* members = it ? table.inf(it) : nullptr;
+  if (!members) {
+    members = new set<InternalName>;
+    table.insert(cls, members);
+  }
+  members->insert(object);
+}
+
+int MainMemOM::addIsaInfo(const InternalName& object, const InternalName& cls, InheritanceType kind) {
+  MainMemObjFrame* frame = findOrCreateObjFrame(object);
+  if (!frame) return 0;
+  InternalName info;
+  RelationTable* table = nullptr;
+  switch (kind) {
+    case InhMember: info = frame->getClassInfo(); table = &ClassToObjTable; break;
+    case InhSubclass: info = frame->getSuperClassInfo(); table = &SuperClassToClassTable; break;
+    case InhParent: info = frame->getParentInfo(); table = &ParentToChildTable; break;
+    default: return 0;
+  }
+  if (MainMemSetFrame* classes = findSetFrame(info)) {
+    if (!classes->insert(cls)) return 0;
+  } else {
+    InternalName setName;
+    MainMemSetFrame* created = createSetFrame(setName);
+    if (!created) return 0;
+    created->insert(cls);
+    switch (kind) {
+      case InhMember: frame->changeClassInfo(setName); break;
+      case InhSubclass: frame->changeSuperClassInfo(setName); break;
+      default: frame->changeParentInfo(setName); break;
+    }
+  }
+  updateIsaInfo(*table, object, cls);
+
+  if (!recording) return 1;
+  // Parent links have no delta predicate of their own; they are not recorded.
+  if (!deltaRecord->isaFlag || kind == InhParent) return 0;
+  if (kind == InhSubclass && !deltaRecord->subclFlag) return 0;
+  if (deltaRow.size() < 2) deltaRow.resize(2);
+  deltaRow[0] = object;
+  deltaRow[1] = cls;
+  insertDelta(kind == InhMember ? deltaRecord->isaDelta : deltaRecord->subclDelta, 2);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Method facts
+
+void MainMemOM::updateMetaMethodInfo(const InternalName& host, const InternalName& method, int n, MethodType type) {
+  MethodKey key(type, n, method);
+  auto it = MethodsTable.lookup(key);
+  set<InternalName>* hosts = it ? MethodsTable.inf(it) : nullptr;
+  if (!hosts) {
+    hosts = new (std::nothrow) set<InternalName>;
+    if (!hosts) return;
+    MethodsTable.insert(key, hosts);
+  }
+  hosts->insert(host);
+}
+
+int MainMemOM::extendOFrame(MainMemObjFrame* frame, const InternalName& method, InternalName* args, int n,
+                            MethodType type, const InternalName& value) {
+  InternalName stored = value;
+  if (singleValued(type)) {
+    if (n > 0) {
+      MainMemParamFrame* params = createParamFrame(n + 1, stored);
+      if (!params) return 0;
+      params->insert(args, n, value);
+    }
+  } else {
+    InternalName setName;
+    MainMemSetFrame* values = createSetFrame(setName);
+    if (!values) return 0;
+    if (n > 0) {
+      MainMemParamFrame* params = createParamFrame(n + 1, stored);
+      if (!params) return 0;
+      params->insert(args, n, setName);
+    } else {
+      stored = setName;
+    }
+    values->insert(value);
+  }
+  return frame->insert(method, stored, type, n);
+}
+
+int MainMemOM::addProperty(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                           MethodType type, const InternalName& value) {
+  if (type < MtFunc || type > MtAttrSig) {
+    CentralErrorHandler.Report(WrongMetType);
+    return 0;
+  }
+  MainMemObjFrame* frame = findOrCreateObjFrame(host);
+  if (!frame) return 0;
+
+  int changed = 0;
+  InternalName stored;
+  if (frame->belongsTo(method, type, n, stored)) {
+    if (n == 0 && stored.representsObject()) {
+      // A second value of a single-valued method: the two values are one
+      // object. The equality is only recorded here and applied later.
+      if (stored == value) return 0;
+      return declareAsEqual(stored, value, 0) ? 1 : 0;
+    }
+    if (n == 0) {
+      MainMemSetFrame* values = findSetFrame(stored);
+      changed = values ? values->insert(value) : 0;
+    } else {
+      MainMemParamFrame* params = findParamFrame(stored);
+      if (!params) return 0;
+      InternalName result;
+      if (params->appears(args, n, result)) {
+        if (result.representsObject()) {
+          if (result == value) return 0;
+          return declareAsEqual(result, value, 0) ? 1 : 0;
+        }
+        MainMemSetFrame* values = findSetFrame(result);
+        changed = values ? values->insert(value) : 0;
+      } else if (singleValued(type)) {
+        changed = params->insert(args, n, value);
+      } else {
+        InternalName setName;
+        MainMemSetFrame* values = createSetFrame(setName);
+        if (!values) return 0;
+        changed = values->insert(value);
+        params->insert(args, n, setName);
+      }
+    }
+  } else {
+    if (!extendOFrame(frame, method, args, n, type, value)) return 0;
+    updateMetaMethodInfo(host, method, n, type);
+    if (recording) recordMethodKey(host, method, args, n, type);
+    changed = 1;
+  }
+
+  if (!changed) return 0;
+  if (!recording) return 1;
+  return recordFact(host, method, args, n, type, value);
+}
+
+int MainMemOM::copySet(set<InternalName>& values, MainMemSetFrame* frame) {
+  int changed = 0;
+  for (const InternalName& value : values)
+    if (frame->insert(value)) changed = 1;
+  return changed;
+}
+
+int MainMemOM::copySet(set<InternalName>& values, MainMemSetFrame* frame, const InternalName& host,
+                       const InternalName& method, InternalName* args, int n, MethodType type) {
+  FSymbol predicate;
+  bool record = factDelta(type, n, predicate);
+  int answer = 0;
+  for (const InternalName& value : values) {
+    if (frame->insert(value) && record) answer = insertDelta(predicate, fillDeltaRow(method, host, args, n, &value));
+  }
+  return answer;
+}
+
+int MainMemOM::addProperty(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                           MethodType type, set<InternalName>& values) {
+  if (type < MtSet || type > MtAttrSig || singleValued(type)) {
+    CentralErrorHandler.Report(WrongMetType);
+    return 0;
+  }
+  MainMemObjFrame* frame = findOrCreateObjFrame(host);
+  if (!frame) return 0;
+
+  auto copy = [&](MainMemSetFrame* target) {
+    return recording ? copySet(values, target, host, method, args, n, type) : copySet(values, target);
+  };
+
+  InternalName stored;
+  if (frame->belongsTo(method, type, n, stored)) {
+    if (n == 0) {
+      MainMemSetFrame* target = findSetFrame(stored);
+      return target ? copy(target) : 0;
+    }
+    MainMemParamFrame* params = findParamFrame(stored);
+    if (!params) return 0;
+    InternalName setName;
+    MainMemSetFrame* target = nullptr;
+    if (params->appears(args, n, setName)) {
+      target = findSetFrame(setName);
+      if (!target) return 0;
+    } else {
+      target = createSetFrame(setName);
+      if (!target) return 0;
+      params->insert(args, n, setName);
+    }
+    return copy(target);
+  }
+
+  InternalName setName;
+  MainMemSetFrame* target = createSetFrame(setName);
+  if (!target) return 0;
+  InternalName entry = setName;
+  if (n > 0) {
+    MainMemParamFrame* params = createParamFrame(n + 1, entry);
+    if (!params) return 0;
+    params->insert(args, n, setName);
+  }
+  frame->insert(method, entry, type, n);
+  updateMetaMethodInfo(host, method, n, type);
+  int keyRecorded = recording ? recordMethodKey(host, method, args, n, type) : 0;
+  int answer = copy(target);
+  return keyRecorded ? 1 : answer;
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+int MainMemOM::addPath(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                       MethodType type, InternalName& result) {
+  if (!singleValued(type)) {
+    CentralErrorHandler.Report(WrongMetType);
+    return 0;
+  }
+  MainMemObjFrame* frame = findOrCreateObjFrame(host);
+  if (!frame) return 0;
+
+  InternalName stored;
+  if (frame->belongsTo(method, type, n, stored)) {
+    if (n == 0) {
+      if (stored.representsObject()) result = stored;
+      return 0;
+    }
+    MainMemParamFrame* params = findParamFrame(stored);
+    if (!params) return 0;
+    InternalName value;
+    if (params->appears(args, n, value)) {
+      if (value.representsObject()) result = value;
+      return 0;
+    }
+    result = InternalName(keys.giveObjectKey(), InternalName::Object, -1);
+    PathMapper.insert(result, host);
+    if (!params->insert(args, n, result)) return 0;
+  } else {
+    result = InternalName(keys.giveObjectKey(), InternalName::Object, -1);
+    PathMapper.insert(result, host);
+    if (!extendOFrame(frame, method, args, n, type, result)) return 0;
+    updateMetaMethodInfo(host, method, n, type);
+  }
+  if (!recording) return 1;
+  return recordFact(host, method, args, n, type, result);
+}
+
+int MainMemOM::giveResult(const InternalName& host, const InternalName& method, InternalName* args, int n,
+                          MethodType type, InternalName& result) {
+  if (!singleValued(type)) {
+    CentralErrorHandler.Report(WrongMetType);
+    return 0;
+  }
+  MainMemObjFrame* frame = findObjFrame(host);
+  InternalName stored;
+  if (!frame || !frame->belongsTo(method, type, n, stored)) return 0;
+  if (n == 0) {
+    if (!stored.representsObject()) return 0;
+    result = stored;
+    return 1;
+  }
+  MainMemParamFrame* params = findParamFrame(stored);
+  InternalName value;
+  if (!params || !params->appears(args, n, value) || !value.representsObject()) return 0;
+  result = value;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Delta recording
+
+int MainMemOM::clearPredFrame(const FSymbol& p) {
+  MainMemPredFrame* frame = findPredFrame(p);
+  if (!frame) {
+    frame = new (std::nothrow) MainMemPredFrame(p.getArity());
+    if (!frame) {
+      CentralErrorHandler.Report(NoPredFrame);
+      return 0;
+    }
+    frameManager->insertPredFrame(p, frame);
+  }
+  frame->clear();
+  return 1;
+}
+
+namespace {
+
+// Every delta predicate of a record in the order they are prepared and shown.
+template <class Visit>
+bool forEachDeltaPredicate(const delta& record, bool forShow, Visit visit) {
+  for (int type = 0; type < delta::Categories; ++type) {
+    for (auto it : record.methodDeltas[type].items())
+      if (!visit(record.methodDeltas[type].inf(it))) return false;
+    if (const delta::ArityTable* keysTable = record.emptySetDeltas[type])
+      for (auto it : keysTable->items())
+        if (!visit(keysTable->inf(it))) return false;
+  }
+  for (auto it : record.predDeltas.items())
+    if (!visit(record.predDeltas.inf(it))) return false;
+  if (record.isaFlag && !visit(record.isaDelta)) return false;
+  bool subcl = forShow ? record.subclFlag : (record.subclFlag || record.newObjFlag);
+  if (subcl && !visit(record.subclDelta)) return false;
+  return true;
+}
+
+}  // namespace
+
+int MainMemOM::enableDeltaPreds(delta* record) {
+  deltaRecord = record;
+  if (!record) return 0;
+  if (!forEachDeltaPredicate(*record, false, [this](const FSymbol& p) { return clearPredFrame(p) != 0; }))
+    return 0;
+  deltaRow.assign(std::max(record->maxArity, 0) + 3, InternalName());
+  recording = 1;
+  return 1;
+}
+
+void MainMemOM::disableDeltaPreds() {
+  deltaRecord = nullptr;
+  recording = 0;
+  std::vector<InternalName>().swap(deltaRow);
+}
+
+void MainMemOM::showDeltas() {
+  if (!recording || !deltaRecord) return;
+  debugChannel << "Delta predicate frames:" << "\n" << "\n";
+  forEachDeltaPredicate(*deltaRecord, true, [this](const FSymbol& p) {
+    if (MainMemPredFrame* frame = findPredFrame(p)) {
+      printPredFrame(p, frame);
+      debugChannel << "\n";
+    }
+    return true;
+  });
+}
+
+}  // namespace tarno
