@@ -101,7 +101,7 @@ void ErrorHandler::Report(const Error& error) {
   if (shown) {
     if (seriousness == Error::Warning)
       errorChannel << std::endl << "*** WARNING : ";
-    else if (seriousness == Error::RealError)
+    else if (seriousness > Error::Warning)
       errorChannel << std::endl << "*** ERROR : ";
     errorChannel << error.Description() << std::endl;
   }

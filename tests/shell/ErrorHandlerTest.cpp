@@ -69,6 +69,8 @@ TEST(ErrorHandler, ReportShowsRecordsThatPassTheMaskWithTheirPrefix) {
       {2, Error::RealError, ""},
       {1, Error::NoError, "Message\n\n"},
       {7, Error::Warning, "\n*** WARNING : Message\n\n"},
+      {4, static_cast<Error::SeriousnessGroup>(3), "\n*** ERROR : Message\n\n"},
+      {7, static_cast<Error::SeriousnessGroup>(-1), ""},
   };
   for (const Case& c : cases) {
     HandlerState state(2, c.mask);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/ManagedObject.h"
+#include "shell/ManagedRef.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -220,6 +221,27 @@ TEST(MemoryManager, TrimmingHalvesEveryFreeListFromTheLastFreedAndFullCollection
   EXPECT_EQ(live->answer(), 42);
   EXPECT_TRUE(blockIsOwn(live));
   MemoryManager::release(live);
+}
+
+TEST(MemoryManager, AHolderKeepsExactlyOneReference) {
+  using T = Blob<220>;
+  int destroyedBefore = destroyedCount;
+  {
+    ManagedRef<T> owner = ManagedRef<T>::adopt(new T);
+    EXPECT_EQ(owner->giveUseCount(), 1);
+    ManagedRef<T> second(owner.get());
+    ManagedRef<T> copy = second;
+    EXPECT_EQ(owner->giveUseCount(), 3);
+    ManagedRef<T> moved = std::move(copy);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(owner->giveUseCount(), 3);
+    second = ManagedRef<T>();
+    EXPECT_EQ(owner->giveUseCount(), 2);
+    T* kept = moved.detach();
+    EXPECT_EQ(kept->giveUseCount(), 2);
+    MemoryManager::release(kept);
+  }
+  EXPECT_EQ(destroyedCount, destroyedBefore + 1);
 }
 
 TEST(MemoryManagerDeathTest, RunningOutOfMemoryEndsTheProcessWithAMessage) {
