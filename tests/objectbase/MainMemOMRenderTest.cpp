@@ -1,0 +1,209 @@
+// Identifiers rendered as F-Logic text, texts mapped to identifiers, and
+// ground paths evaluated against the stored facts.
+#include "language/FVar.h"
+#include "language/FunctionTerm.h"
+#include "language/MethAppl.h"
+#include "language/MethRef.h"
+#include "language/Reference.h"
+#include "objectbase/ObjectBaseTestSupport.h"
+
+namespace tarno {
+
+using ObjectBaseRender = StoreTest;
+
+TEST_F(ObjectBaseRender, NumbersAndFrameIdentifiers) {
+  InternalName setName;
+  om->addProperty(obj("o"), obj("m"), nullptr, 0, MtSet, obj("v"));
+  om->getObjectFrame(obj("o"))->belongsTo(obj("m"), MtSet, 0, setName);
+  struct Case {
+    const char* what;
+    InternalName x;
+    int answer;
+    const char* text;
+  } cases[] = {
+      {"negative integer", integer(-7), 1, "-7"},
+      {"float with six digits", real(0.5f), 1, "#0.5"},
+      {"float 2.5", real(2.5f), 1, "#2.5"},
+      {"float that needs more than six digits to read back", real(1.0000001f), 1, "#1.0000001"},
+      {"float whose six digits read back", real(0.1f), 1, "#0.1"},
+      {"large float", real(3.0e10f), 1, "#3e+10"},
+      {"set identifier", setName, 0, ""},
+      {"parameter identifier", InternalName(1, InternalName::ParamFrameName, 2), 0, ""},
+      {"unknown type", InternalName(1, static_cast<InternalName::InternalType>(11), 0), 0, ""},
+      {"object without symbol", InternalName(999, InternalName::Object, 0), 1, ""},
+      {"anonymous object", InternalName(998, InternalName::Object, -2), 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = "<";
+    EXPECT_EQ(om->makeString(c.x, out, 1, 0), c.answer);
+    EXPECT_EQ(out, std::string("<") + c.text);
+  }
+}
+
+// With quoting a string becomes a literal that reads back to the same text;
+// without it the stored text, quotes included, is written as it is.
+TEST_F(ObjectBaseRender, StringsAndSymbols) {
+  InternalName s = str("a\nb\"c\\d\te");
+  EXPECT_EQ(text(s, 1), "\"a\\nb\\\"c\\\\d\\te\"");
+  EXPECT_EQ(text(s, 0), "\"a\nb\"c\\d\te\"");
+  EXPECT_EQ(text(str(""), 1), "\"\"");
+  EXPECT_EQ(text(obj("paul")), "paul");
+  EXPECT_EQ(text(pred("p", 2)), "p");
+  EXPECT_EQ(text(sym("X", 0, InternalName::Variable)), "X");
+}
+
+TEST_F(ObjectBaseRender, ListsAndFunctionTerms) {
+  InternalName a = obj("a"), b = obj("b"), c = obj("c"), t = obj("t");
+  InternalName nil = InternalName::nilsym;
+  auto cons = [&](InternalName head, InternalName tail) { return term("cons", {head, tail}); };
+  // The list constructor must be the predefined cons symbol.
+  ASSERT_EQ(sym("cons", 2), FSymbol::cons);
+  struct Case {
+    const char* what;
+    InternalName x;
+    const char* text;
+  } cases[] = {
+      {"empty list", nil, "[]"},
+      {"proper list", cons(a, cons(b, cons(c, nil))), "[a,b,c]"},
+      {"tail that is an object", cons(a, t), "[a|t]"},
+      {"tail that is a number", cons(a, integer(1)), "[a|1]"},
+      {"tail that is a string", cons(a, str("s")), "[a|\"s\"]"},
+      {"tail that is a term", cons(a, term("f", {b})), "[a|f(b)]"},
+      {"nested terms", term("f", {a, term("g", {b})}), "f(a,g(b))"},
+      {"list inside a term", term("f", {cons(a, nil)}), "f([a])"},
+      {"list of lists", cons(cons(a, nil), nil), "[[a]]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(text(k.x), k.text);
+  }
+  // A method frame with arguments holding the same result is no term.
+  InternalName fa = term("f", {a});
+  om->addProperty(obj("o"), obj("m"), &b, 1, MtFunc, fa);
+  EXPECT_EQ(text(fa), "f(a)");
+  std::string out;
+  EXPECT_EQ(om->printIdTerm(InternalName(997, InternalName::Object, 2), out, 1, 0), 0);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(ObjectBaseRender, PathObjects) {
+  InternalName paul = obj("paul"), father = obj("father"), salary = obj("salary"), y = integer(1999);
+  InternalName dot, bang, withArgs, nested;
+  om->addPath(paul, father, nullptr, 0, MtFunc, dot);
+  om->addPath(paul, father, nullptr, 0, MtFuncInherit, bang);
+  om->addPath(paul, salary, &y, 1, MtFunc, withArgs);
+  om->addPath(dot, father, nullptr, 0, MtFunc, nested);
+  struct Case {
+    const char* what;
+    InternalName x;
+    int position;
+    const char* text;
+  } cases[] = {
+      {"single step", dot, 0, "paul.father"},
+      {"inheritable step", bang, 0, "paul!father"},
+      {"step with an argument", withArgs, 0, "paul.salary@(1999)"},
+      {"path on a path", nested, 0, "paul.father.father"},
+      {"as the class of an isa fact", dot, 1, "(paul.father)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(text(c.x, 1, c.position), c.text);
+  }
+  // A path object its host no longer holds renders as its tag and key.
+  om->getObjectFrame(paul)->clear();
+  EXPECT_EQ(text(dot), dot.asString());
+}
+
+TEST_F(ObjectBaseRender, TextsToIdentifiers) {
+  int names = om->giveNameTable().size();
+  EXPECT_EQ(om->mapStrToObj("12", InternalName::FunctionSym), integer(12));
+  EXPECT_EQ(om->mapStrToObj("#2.5", InternalName::FunctionSym), real(2.5f));
+  EXPECT_EQ(om->giveNameTable().size(), names);
+  InternalName abc = om->mapStrToObj("abc", InternalName::FunctionSym);
+  EXPECT_EQ(abc.getType(), static_cast<unsigned>(InternalName::Object));
+  EXPECT_EQ(om->mapStrToObj("abc", InternalName::FunctionSym), abc);
+  EXPECT_EQ(om->giveNameTable().size(), names + 1);
+  InternalName quoted = om->mapStrToObj("\"x y\"", InternalName::FunctionSym);
+  EXPECT_EQ(quoted.getType(), static_cast<unsigned>(InternalName::StringValue));
+  EXPECT_EQ(quoted, str("x y"));
+
+  InternalName x = integer(5);
+  EXPECT_EQ(om->getObjectOrPred("p", x, 2), 1);
+  EXPECT_EQ(x, pred("p", 2));
+  x = integer(5);
+  EXPECT_EQ(om->getObjectOrPred("nobody", x, -1), 0);
+  EXPECT_EQ(x, integer(5));
+  EXPECT_EQ(om->getObjectOrPred("abc", x, -1), 1);
+  EXPECT_EQ(x, abc);
+}
+
+// Ground paths are evaluated against the stored facts without storing anything.
+class ObjectBasePaths : public StoreTest {
+ protected:
+  ~ObjectBasePaths() override {
+    for (ParseTreeNode* node : made) MemoryManager::release(node);
+  }
+  Path* keep(Path* node) {
+    made.push_back(node);
+    return node;
+  }
+  Path* constant(const std::string& name, InternalName::InternalType type = InternalName::FunctionSym) {
+    return keep(new FunctionTerm(sym(name, 0, type), nullptr));
+  }
+  leda_list<Path*>* list(std::vector<Path*> paths) {
+    auto* l = new leda_list<Path*>;
+    for (Path* p : paths) l->append(p);
+    return l;
+  }
+  Path* fterm(const std::string& f, std::vector<Path*> args) {
+    return keep(new FunctionTerm(sym(f, static_cast<int>(args.size())), list(args)));
+  }
+  Path* step(Path* host, const std::string& method, ArrowType arrow, std::vector<Path*> args = {}) {
+    auto* appl = new MethAppl(constant(method), args.empty() ? nullptr : list(args), NoAxis);
+    auto* ref = new MethRef(appl, arrow);
+    MemoryManager::release(appl);
+    Path* node = keep(new Reference(host, ref));
+    MemoryManager::release(ref);
+    return node;
+  }
+  std::vector<ParseTreeNode*> made;
+};
+
+TEST_F(ObjectBasePaths, PathToObject) {
+  InternalName paul = obj("paul"), mary = obj("mary"), a = obj("a"), fa = term("f", {a}), y = integer(1999);
+  om->addProperty(paul, obj("mother"), nullptr, 0, MtFunc, mary);
+  om->addProperty(paul, obj("salary"), &y, 1, MtFunc, integer(100));
+  om->addProperty(paul, obj("kids"), nullptr, 0, MtSet, a);
+  int objects = om->giveNameTable().size();
+  struct Case {
+    const char* what;
+    Path* path;
+    InternalName expected;
+  } cases[] = {
+      {"null", nullptr, InternalName::UndefinedObject},
+      {"variable", keep(new FVar(sym("X", 0, InternalName::Variable))), InternalName::UndefinedObject},
+      {"named object", constant("paul"), paul},
+      {"integer", constant("7", InternalName::IntegerValue), integer(7)},
+      {"unknown name", constant("nobody"), InternalName::UndefinedObject},
+      {"stored term", fterm("f", {constant("a")}), fa},
+      {"term never stored", fterm("f", {constant("paul")}), InternalName::UndefinedObject},
+      {"functor never used", fterm("g", {constant("a")}), InternalName::UndefinedObject},
+      {"single-valued step", step(constant("paul"), "mother", ArFunc), mary},
+      {"step with argument", step(constant("paul"), "salary", ArFunc, {constant("1999", InternalName::IntegerValue)}),
+       integer(100)},
+      {"step with unknown argument",
+       step(constant("paul"), "salary", ArFunc, {constant("2000", InternalName::IntegerValue)}),
+       InternalName::UndefinedObject},
+      {"set-valued step with one element", step(constant("paul"), "kids", ArSet), InternalName::UndefinedObject},
+      {"host without frame", step(constant("mary"), "mother", ArFunc), InternalName::UndefinedObject},
+      {"missing method", step(constant("paul"), "father", ArFunc), InternalName::UndefinedObject},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(om->pathToObject(c.path), c.expected);
+  }
+  EXPECT_EQ(om->giveNameTable().size(), objects);
+}
+
+}  // namespace tarno
