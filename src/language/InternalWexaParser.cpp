@@ -1,0 +1,132 @@
+// The Wexa driver: one scanner per input, one generated parse per statement,
+// and the messages of syntax errors.
+#include "language/InternalWexaParser.h"
+
+#include "language/LanguageEnums.h"
+
+#include "WexaGrammar.tab.hpp"
+#include "language/ParserSupport.h"
+#include "language/SymTab.h"
+#include "language/WexaScanner.h"
+#include "shell/ErrorHandler.h"
+#include "shell/MemoryManager.h"
+
+namespace tarno {
+
+static_assert(int(InternalWexaParser::END_OF_RULE) == int(WEXA_END_OF_RULE) &&
+                  int(InternalWexaParser::MULTBINOP) == int(WEXA_MULTBINOP),
+              "the driver's token numbers are the grammar's");
+
+const Error InternalWexaParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
+                                         "Call to InternalWexaParser without a symbol table (SymTab).",
+                                         "InternalWexaParser::...", "");
+
+InternalWexaParser::InternalWexaParser(std::istream& in)
+    : scanner(new WexaScanner(in)), symTab(nullptr), ok(1), ruleVars(nullptr), reported(0) {
+  yylval.text = nullptr;
+  outerFileName = scanner->getFileName();
+  outerLine = scanner->getLineNumber();
+}
+
+InternalWexaParser::~InternalWexaParser() {
+  MemoryManager::release(ruleVars);
+  scanner->setFileName(outerFileName);
+  scanner->setLineNumber(outerLine);
+  delete scanner;
+}
+
+void InternalWexaParser::reset(const std::string& fileName) {
+  ok = 1;
+  MemoryManager::release(ruleVars);
+  ruleVars = nullptr;
+  scanner->setLineNumber(1);
+  scanner->setFileName(fileName);
+}
+
+FRule* InternalWexaParser::parse(SymTab* table, int* okFlag) {
+  if (!table) {
+    CentralErrorHandler.Report(NoSymTab);
+    return nullptr;
+  }
+  symTab = table;
+  ok = 1;
+  MemoryManager::release(ruleVars);
+  ruleVars = nullptr;
+  FRule* rule = nullptr;
+  int result = yyparse(rule);
+  // A failed statement may leave a variable table that no rule took.
+  MemoryManager::release(ruleVars);
+  ruleVars = nullptr;
+  if (result == 0) {
+    if (okFlag) *okFlag = 1;
+    return rule;
+  }
+  if (okFlag) *okFlag = 0;
+  return nullptr;
+}
+
+int InternalWexaParser::yyparse(FRule*& rule) { return wexaparse(*this, rule); }
+
+void InternalWexaParser::yyerror(const char*) {
+  message = composeParsePrefix(scanner->getFileName(), scanner->getLineNumber(), scanner->YYText());
+  reported = 0;
+}
+
+void InternalWexaParser::reportError(const char* reason) {
+  if (reported) return;
+  reportParseError(message + reason);
+  reported = 1;
+}
+
+int InternalWexaParser::yylex() {
+  int token = scanner->yylex();
+  while (token == ILLEGAL_CHAR) {
+    ok = 0;
+    token = scanner->yylex();
+  }
+  const char* text = scanner->YYText();
+  switch (token) {
+    case SUBCL:
+      yylval.code = text[0] == 'i' ? 1 : 2;
+      break;
+    case AXIS:
+      for (int axis = ChildAxis; axis <= AttributeAxis; ++axis)
+        if (axisName(axis) == text) yylval.code = axis;
+      break;
+    case METH_ARROW_2:
+      // Every arrow of the Wexa syntax denotes the set-valued kind.
+      yylval.code = text[0] == '-' ? 1 : text[0] == '*' ? 4 : 7;
+      break;
+    case IDENTIFIER:
+    case VARIABLE:
+    case CHAR_STRING:
+    case INTEGER:
+    case FLOAT:
+    case SPEC_PRED:
+    case ADDBINOP:
+    case MULTBINOP:
+      yylval.text = copyTokenText(text);
+      break;
+    default:
+      // Punctuation carries no value the grammar reads.
+      yylval.text = nullptr;
+  }
+  return token;
+}
+
+SymTab* InternalWexaParser::giveRuleVars() {
+  if (!ruleVars) ruleVars = new SymTab();
+  return ruleVars;
+}
+
+SymTab* InternalWexaParser::takeRuleVars() {
+  SymTab* table = ruleVars;
+  ruleVars = nullptr;
+  return table;
+}
+
+std::string InternalWexaParser::giveFileName() const { return scanner->getFileName(); }
+
+int InternalWexaParser::giveLineNumber() const { return scanner->getLineNumber(); }
+
+}  // namespace tarno

@@ -1,0 +1,112 @@
+// The driver of the generated Wexa parser over one input: owns the Wexa
+// scanner, turns token texts into the values the grammar uses, keeps the state
+// of the statement being parsed and composes the parse-error messages.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "language/FParser.h"
+#include "shell/Error.h"
+
+namespace tarno {
+
+class WexaScanner;
+class SymTab;
+
+class InternalWexaParser : public InternalFParser {
+ public:
+  // Token numbers of the grammar (0 is end of input).
+  enum Token : int {
+    END_OF_RULE = 258,
+    IMPL,
+    QUERY,
+    COMMA,
+    SEMICOLON,
+    AND,
+    NOT,
+    SUBCL,
+    COLON,
+    DOUBLECOLON,
+    AT,
+    DOUBLESLASH,
+    LEFT_PARENTHESIS,
+    RIGHT_PARENTHESIS,
+    LEFT_BRACKET,
+    RIGHT_BRACKET,
+    LEFT_BRACE,
+    RIGHT_BRACE,
+    VBAR,
+    DOT,
+    DOUBLEDOT,
+    EXCL,
+    DOUBLEEXCL,
+    SLASH,
+    METH_ARROW_1,
+    METH_ARROW_2,
+    METH_ARROW_3,
+    AXIS,
+    SPEC_PRED,
+    IDENTIFIER,
+    VARIABLE,
+    CHAR_STRING,
+    INTEGER,
+    FLOAT,
+    ILLEGAL_CHAR,
+    ADDBINOP,
+    MULTBINOP
+  };
+
+  // The value of the token just read: a code ("isa"/"subcl", the axis words,
+  // the arrows) or a heap copy of its text (names, numbers, strings,
+  // operators), which the grammar takes over.
+  union Value {
+    long code;
+    char* text;
+  };
+
+  explicit InternalWexaParser(std::istream& in);
+  // Deletes the scanner and gives the shared file name and line back to the
+  // input that was being read before this one (a consult inside a consult).
+  ~InternalWexaParser() override;
+
+  FRule* parse(SymTab* symTab, int* ok) override;
+  void reset(const std::string& fileName) override;
+
+  // Composes the location prefix of the current syntax error; the argument
+  // is not used.
+  virtual void yyerror(const char* reason);
+  // The next token, skipping (and failing the statement on) illegal
+  // characters; its value is left in yylval.
+  virtual int yylex();
+  // Reports "ParseError" with the prefix and the reason, once per prefix.
+  virtual void reportError(const char* reason);
+  // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
+  // parser stack exhausted.
+  int yyparse(FRule*& rule);
+
+  // The variable table of the statement, created on first use.
+  SymTab* giveRuleVars();
+  // Hands the variable table over to the caller (null when none was made).
+  SymTab* takeRuleVars();
+  // The Wexa file name and line number, where rules and messages take them.
+  std::string giveFileName() const;
+  int giveLineNumber() const;
+
+  // Read and written by the grammar's actions.
+  Value yylval;
+  WexaScanner* scanner;
+  SymTab* symTab;
+  int ok;
+  SymTab* ruleVars;
+  std::string message;
+  int reported;
+
+  static const Error NoSymTab;
+
+ private:
+  std::string outerFileName;
+  int outerLine;
+};
+
+}  // namespace tarno

@@ -1,0 +1,55 @@
+// The scanner of the Wexa syntax: turns characters into the tokens of the
+// Wexa grammar (F-Logic tokens plus the path tokens "/", "//", "::", "@" and
+// the axis words), decides where a statement ends, skips blanks and comments,
+// counts lines and reports characters that start no token. It reads one
+// character at a time, so a statement typed on standard input is scanned as
+// soon as its terminating dot and the next character have arrived.
+#pragma once
+
+#include <istream>
+#include <string>
+
+// The generated scanner class; the scanner source gets it from the generator
+// itself and defines wexaFlexLexerDeclared before including this header.
+#ifndef wexaFlexLexerDeclared
+#undef yyFlexLexer
+#define yyFlexLexer wexaFlexLexer
+#include <FlexLexer.h>
+#undef yyFlexLexer
+#endif
+
+namespace tarno {
+
+class WexaScanner : public wexaFlexLexer {
+ public:
+  explicit WexaScanner(std::istream& in);
+  ~WexaScanner() override;
+
+  // The next token (0 at end of input); its text is YYText().
+  int yylex() override;
+
+  // The file name and line number are shared by every Wexa scanner of the
+  // process (and kept apart from those of the F-Logic scanner): messages and
+  // rules always describe the Wexa input read last.
+  virtual int getLineNumber();
+  virtual void setLineNumber(int line);
+  virtual std::string getFileName();
+  virtual void setFileName(std::string name);
+
+ protected:
+  // One character per call; a stream that fails is reported and read as end
+  // of input.
+  int LexerInput(char* buffer, int maxSize) override;
+  void LexerError(const char* message) override;
+
+ private:
+  void reportIllegalCharacter(char c);
+  void reportCommentAtEnd();
+  std::string location();
+
+  // Built on first use, so scanners work during static initialisation too.
+  static int& lineNumber();
+  static std::string& fileName();
+};
+
+}  // namespace tarno
