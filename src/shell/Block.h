@@ -1,0 +1,43 @@
+// A stored piece of statement text, one statement per line, that runs on
+// demand ("doIt"), and its class object. Set-valued assignments to sys make
+// blocks; so does "new" of the class object registered as "classBlock".
+#pragma once
+
+#include <string>
+
+#include "shell/FLSysObject.h"
+
+namespace tarno {
+
+class FLSysInterpreter;
+
+class Block : public FLSysObject {
+ public:
+  Block(FLSysInterpreter* interpreter, const std::string& text);
+  ~Block() override;
+
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  void display(OutputChannel& channel) override;
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+
+  virtual FLSysObject* help();
+  virtual FLSysObject* doIt(ArgList* arguments);
+
+  const std::string& giveText() const { return text; }
+
+ private:
+  FLSysInterpreter* interpreter;
+  std::string text;
+};
+
+class BlockMeta : public FLSysObject {
+ public:
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+
+  virtual FLSysObject* newBlock(ArgList* arguments);
+};
+
+}  // namespace tarno

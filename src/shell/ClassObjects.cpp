@@ -1,0 +1,101 @@
+// The registry of class objects: the order of the table is the order in
+// which start-up registers them.
+#include "shell/ClassObjects.h"
+
+#include "shell/Block.h"
+#include "shell/FLSysInterpreter.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+#include "shell/StatisticHandler.h"
+#include "shell/Timer.h"
+
+namespace tarno {
+
+PendingClassObject::PendingClassObject(std::string metaName, std::string className)
+    : metaName(std::move(metaName)), className(std::move(className)) {}
+
+void PendingClassObject::print(OutputChannel& channel) const { channel << className; }
+
+int PendingClassObject::isA(const std::string& name) const {
+  return name == metaName ? 1 : FLSysObject::isA(name);
+}
+
+FLSysObject* TimerMeta::methodCall(const std::string& name, ArgList* arguments) {
+  if (name == "new") return newTimer(arguments);
+  return FLSysObject::methodCall(name, arguments);
+}
+
+FLSysObject* TimerMeta::newTimer(ArgList* arguments) {
+  if (!noArguments(arguments)) return nullptr;
+  return new Timer();
+}
+
+void TimerMeta::print(OutputChannel& channel) const { channel << "Timer"; }
+
+int TimerMeta::isA(const std::string& name) const { return name == "TimerMeta" ? 1 : FLSysObject::isA(name); }
+
+FLSysObject* StatisticHandlerMeta::methodCall(const std::string& name, ArgList* arguments) {
+  if (name == "new") return newStatisticHandler(arguments);
+  return FLSysObject::methodCall(name, arguments);
+}
+
+FLSysObject* StatisticHandlerMeta::newStatisticHandler(ArgList* arguments) {
+  if (!noArguments(arguments)) return nullptr;
+  return new StatisticHandler();
+}
+
+void StatisticHandlerMeta::print(OutputChannel& channel) const { channel << "StatisticHandler"; }
+
+int StatisticHandlerMeta::isA(const std::string& name) const {
+  return name == "StatisticHandlerMeta" ? 1 : FLSysObject::isA(name);
+}
+
+namespace {
+
+struct ClassObjectEntry {
+  const char* registryName;
+  const char* metaName;
+  const char* printName;
+  FLSysObject* (*make)();  // null: not creatable from the shell yet
+};
+
+template <class T>
+FLSysObject* makeMeta() {
+  return new T();
+}
+
+const ClassObjectEntry classObjects[] = {
+    {"classTranslator", "TranslatorMeta", "Translator", nullptr},
+    {"classOM", "OMMeta", "OM", nullptr},
+    {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", nullptr},
+    {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
+    {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", nullptr},
+    {"classOMAccess", "OMAccessMeta", "OMAccess", nullptr},
+    {"classCreator1", "Creator1Meta", "Creator1", nullptr},
+    {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
+    {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", nullptr},
+    {"classBlock", "BlockMeta", "Block", makeMeta<BlockMeta>},
+    {"classMatcher", "MatcherMeta", "Matcher", nullptr},
+    {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", nullptr},
+    {"classNaiveEval", "NaiveEvalMeta", "NaiveEval", nullptr},
+    {"classFLogicInterpreter", "FLogicInterpreterMeta", "FLogicInterpreter", nullptr},
+    {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", nullptr},
+    {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
+    {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},
+    {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", nullptr},
+    {"classPrSemiNaive", "PrSemiNaiveMeta", "PrSemiNaive", nullptr},
+    {"classNormalizer", "NormalizerMeta", "Normalizer", nullptr},
+    {"classOptimizer", "OptimizerMeta", "Optimizer", nullptr},
+};
+
+}  // namespace
+
+void registerClassObjects(FLSysInterpreter* sys) {
+  for (const ClassObjectEntry& entry : classObjects) {
+    FLSysObject* object = entry.make ? entry.make() : new PendingClassObject(entry.metaName, entry.printName);
+    sys->setAttribute(entry.registryName, object);
+    MemoryManager::release(object);
+  }
+}
+
+}  // namespace tarno

@@ -1,0 +1,46 @@
+// The class objects that sys registers at start-up, one per engine class,
+// each answering "new" with a fresh component once that component exists.
+#pragma once
+
+#include <string>
+
+#include "shell/FLSysObject.h"
+
+namespace tarno {
+
+class FLSysInterpreter;
+
+// A class object whose component cannot be created from the shell yet: it
+// prints its class name and answers the generic commands only.
+class PendingClassObject : public FLSysObject {
+ public:
+  PendingClassObject(std::string metaName, std::string className);
+
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+
+ private:
+  std::string metaName;
+  std::string className;
+};
+
+class TimerMeta : public FLSysObject {
+ public:
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+  virtual FLSysObject* newTimer(ArgList* arguments);
+};
+
+class StatisticHandlerMeta : public FLSysObject {
+ public:
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+  virtual FLSysObject* newStatisticHandler(ArgList* arguments);
+};
+
+// Creates the 21 class objects and registers them in sys, in their order.
+void registerClassObjects(FLSysInterpreter* sys);
+
+}  // namespace tarno

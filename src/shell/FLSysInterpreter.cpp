@@ -1,0 +1,759 @@
+// The system object `sys`: registry, commands, the evaluation of system
+// queries, and the statement runner that consults files and texts.
+#include "shell/FLSysInterpreter.h"
+
+#include <fcntl.h>
+#include <readline/history.h>
+#include <readline/readline.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "language/ArithmeticExpr.h"
+#include "language/CPath.h"
+#include "language/FLiteral.h"
+#include "language/FLiteralList.h"
+#include "language/FMolecule.h"
+#include "language/FParser.h"
+#include "language/FParserFactory.h"
+#include "language/FProgram.h"
+#include "language/FRule.h"
+#include "language/FVar.h"
+#include "language/FunctionTerm.h"
+#include "language/IdTerm.h"
+#include "language/MSpec.h"
+#include "language/Reference.h"
+#include "language/SSpec.h"
+#include "language/Spec.h"
+#include "language/SymTab.h"
+#include "shell/Block.h"
+#include "shell/ErrorHandler.h"
+#include "shell/FLSysBoolean.h"
+#include "shell/FLSysEsc.h"
+#include "shell/FLSysInteger.h"
+#include "shell/FLSysOStream.h"
+#include "shell/FLSysString.h"
+#include "shell/FLogicInterpreter.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+FLSysInterpreter* theWorld = nullptr;
+
+namespace {
+
+Error sysError(int number, const std::string& id, const std::string& message, const std::string& place) {
+  return Error(11, number, Error::RealError, id, message, place, "");
+}
+
+const Error assignmentToConstants = sysError(1004, "AssignmentToConstants",
+                                             "Assignment to a constant like string or int isnot possible.",
+                                             "FLSysInterpreter::...");
+const Error moreThanOneLit = sysError(1005, "MoreThanOneLiteral",
+                                      "System query with more than one literal in body. \nSplit the query into simple ones.",
+                                      "FLSysInterpreter::...");
+const Error wrongSystemAssignment = sysError(
+    1006, "WrongSystemAssignment",
+    "System query with wrong assignment. \nHost object doesn't exist or is no FLSysInterpreter.",
+    "FLSysInterpreter::queryhandle");
+const Error wrongPathExpression = sysError(
+    1007, "WrongPathExpression",
+    "Only simple scalar paths are allowed in system commands. \nUse format ?- sys.object.method@(args).",
+    "FLSysInterpreter::...");
+const Error varInSystemCommand = sysError(
+    1008, "VarInSystemCommand",
+    "Variables are not allowed in system commands. \nUse identifiers starting with lower case characters.",
+    "FLSysInterpreter::queryhandle");
+const Error moleculeInPath = sysError(
+    1009, "MoleculeInPath",
+    "System query with molecule within a path. \nProperties are allowed only at the end of path reference.",
+    "FLSysInterpreter::...");
+const Error pathIsNoString = sysError(1010, "PathIsNoString",
+                                      "If method name is given by method call, it has to yield an FLSysString.",
+                                      "FLSysInterpreter::...");
+const Error noValue = sysError(1011, "NoValue", "Assignment lacks a value. Right hand side yields NULL.",
+                               "FLSysInterpreter::queryhandle");
+const Error noFunctionTerm = sysError(
+    1012, "NoFunctionTerm",
+    "Left hand side of assignment was no FunctionTerm. \nYou have to specify an identifier here.",
+    "FLSysInterpreter::queryhandle");
+const Error noArgsAllowed = sysError(1013, "NoArgsAllowed",
+                                     "Left hand side of assignment must not have any arguments.",
+                                     "FLSysInterpreter::queryhandle");
+const Error noFuncArgsAllowed = sysError(
+    1015, "NoFuncArgsAllowed",
+    "Function symbols with arguments are not allowed in system commands. \nMaybe a @ is missing.",
+    "FLSysInterpreter::NameMakeCall");
+
+// The help text of sys: one command and its explanation lines per row.
+struct HelpEntry {
+  const char* command;
+  std::initializer_list<const char*> lines;
+};
+const HelpEntry sysHelp[] = {
+    {"    - help", {}},
+    {"    - isOk", {"          returns  0 (object is corrupted)  or  1"}},
+    {"    - isA@(string)", {"          string : classname", "          returns  1 (object belongs to class)  or  0"}},
+    {"    - print", {"          prints type of instance"}},
+    {"    - display", {"          displays components"}},
+    {"    - end", {"          leave the flogic-system or a subshell"}},
+    {"    - eval", {"          evaluate the current program"}},
+    {"    - tp", {"          apply TP-operator once"}},
+    {"    - showProgram", {"          show the current program"}},
+    {"    - forgetProgram", {"          clear the current program"}},
+    {"    - forgetIDB", {"          clear the object manager"}},
+    {"    - switch", {"          link a new FLogicInterpreter to sys"}},
+    {"    - debugOn", {"          echo lines read while consulting"}},
+    {"    - debugOff", {}},
+    {"    - interpreteLine@(string)", {"          string: command in flogic syntax"}},
+    {"    - interpreteFile@(string)", {"          string: filename"}},
+    {"    - consult@(string)", {"          string: filename"}},
+    {"    - open@(string)",
+     {"          opens a FLSysOStream pointing to a file.", "          string: filename",
+      "          Usage: ?- sys[mystream->sys.open@(\"logfile\")]."}},
+    {"    - shell", {"          Go into interactive mode. Return with method end."}},
+    {"    - echo@(string)", {"          string: displayed on output stream"}},
+    {"    - remove@(string)", {"          string: name of interface object to remove"}},
+    {"    - load@(string)",
+     {"          string: name of file which is loaded directly into OM.",
+      "                  file has to contain only facts, otherwise load fails"}},
+};
+
+bool isEscape(FLSysObject* object) { return object && object->isA("FLSysEsc"); }
+
+// Releases every object of an argument list and the list itself.
+void releaseArguments(ArgList* arguments) {
+  if (!arguments) return;
+  for (FLSysObject* argument : *arguments) MemoryManager::release(argument);
+  delete arguments;
+}
+
+std::string symbolName(SymTab* symbols, ParseTreeNode* node) {
+  FunctionTerm* term = static_cast<FunctionTerm*>(node);
+  return symbols ? symbols->getName(term->giveValue()) : std::string();
+}
+
+bool hasArguments(FunctionTerm* term) { return term->giveArguments() != nullptr; }
+
+}  // namespace
+
+const Error& FLSysInterpreter::AssignmentToConstants = assignmentToConstants;
+const Error& FLSysInterpreter::MoreThanOneLit = moreThanOneLit;
+const Error& FLSysInterpreter::WrongSystemAssignment = wrongSystemAssignment;
+const Error& FLSysInterpreter::WrongPathExpression = wrongPathExpression;
+const Error& FLSysInterpreter::VarInSystemCommand = varInSystemCommand;
+const Error& FLSysInterpreter::MoleculeInPath = moleculeInPath;
+const Error& FLSysInterpreter::PathIsNoString = pathIsNoString;
+const Error& FLSysInterpreter::NoValue = noValue;
+const Error& FLSysInterpreter::NoFunctionTerm = noFunctionTerm;
+const Error& FLSysInterpreter::NoArgsAllowed = noArgsAllowed;
+const Error& FLSysInterpreter::NoFuncArgsAllowed = noFuncArgsAllowed;
+
+// ---------------------------------------------------------------------------
+// Construction and the registry
+
+FLSysInterpreter::FLSysInterpreter() {
+  parserFactory = new FLogicParserFactory();
+  setAttribute("sys", this);
+  symbols = new SymTab();
+  symbols->initObjects();
+  interpreter = new EmptyFLogicInterp();
+  channel = new OutputChannel();
+}
+
+FLSysInterpreter::~FLSysInterpreter() {
+  MemoryManager::release(parserFactory);
+  MemoryManager::release(channel);
+  clear();
+  MemoryManager::release(interpreter);
+  MemoryManager::release(symbols);
+  delete lastStatement;
+}
+
+FLSysInterpreter::Registry::item FLSysInterpreter::findAttrItem(const std::string& name) const {
+  for (auto it : attributes.items())
+    if (*attributes.key(it) == name) return it;
+  return nullptr;
+}
+
+bool FLSysInterpreter::isBuiltIn(const std::string& name) const {
+  return FLSysInteger::isInteger(name) || FLSysString::isString(name);
+}
+
+FLSysObject* FLSysInterpreter::makeBuiltIn(const std::string& name) {
+  if (FLSysObject* text = FLSysString::makeWithQuotes(name)) return text;
+  return FLSysInteger::make(name);
+}
+
+void FLSysInterpreter::setAttribute(const std::string& name, FLSysObject* value) {
+  if (isBuiltIn(name)) {
+    CentralErrorHandler.Report(AssignmentToConstants);
+    return;
+  }
+  if (value && value != this) MemoryManager::lock(value);
+  if (auto it = findAttrItem(name)) {
+    FLSysObject* old = attributes.inf(it);
+    attributes.change_inf(it, value);
+    if (old && old != this) MemoryManager::release(old);
+  } else {
+    attributes.insert(new std::string(name), value);
+  }
+}
+
+void FLSysInterpreter::removeAttribute(const std::string& name) {
+  if (isBuiltIn(name)) {
+    CentralErrorHandler.Report(AssignmentToConstants);
+    return;
+  }
+  auto it = findAttrItem(name);
+  if (!it) return;
+  std::string* key = attributes.key(it);
+  FLSysObject* value = attributes.inf(it);
+  attributes.del_item(it);
+  delete key;
+  if (value && value != this) MemoryManager::release(value);
+}
+
+FLSysObject* FLSysInterpreter::removeAttr(ArgList* arguments) {
+  FLSysObject* name = nullptr;
+  if (!checkParams(arguments, "FLSysString", name, nullptr)) return nullptr;
+  removeAttribute(static_cast<FLSysString*>(name)->giveString());
+  return this;
+}
+
+void FLSysInterpreter::clear() {
+  for (auto it : attributes.items()) {
+    std::string* key = attributes.key(it);
+    FLSysObject* value = attributes.inf(it);
+    attributes.del_item(it);
+    delete key;
+    if (value && value != this) MemoryManager::release(value);
+  }
+}
+
+void FLSysInterpreter::display(OutputChannel& out) {
+  // Listed in byte order of the names; the registry itself keeps insertion order.
+  leda_dictionary<std::string, FLSysObject*> sorted;
+  for (auto it : attributes.items()) sorted.insert(*attributes.key(it), attributes.inf(it));
+  out << "FLSysInterpreter{" << "\n";
+  for (auto it : sorted.items()) {
+    out << "  " << sorted.key(it) << " : ";
+    if (FLSysObject* value = sorted.inf(it))
+      value->print(out);
+    else
+      out << "NULL";
+    out << "\n";
+  }
+  out << "}" << "\n";
+}
+
+void FLSysInterpreter::print(OutputChannel& out) const { out << "aFLSysInterpreter"; }
+
+int FLSysInterpreter::isA(const std::string& className) const {
+  return className == "FLSysInterpreter" ? 1 : FLSysObject::isA(className);
+}
+
+FLSysObject* FLSysInterpreter::help() {
+  helpChannel << "\n"
+              << "                    Online help for class" << " FLSysInterpreter" << "\n"
+              << "\n\n"
+              << "You can apply the following member functions" << " to an instance of " << "\n"
+              << "class FLSysInterpreter via F-Logic shell : " << "\n"
+              << "\n";
+  for (const HelpEntry& entry : sysHelp) {
+    helpChannel << entry.command << "\n";
+    for (const char* line : entry.lines) helpChannel << line << "\n";
+  }
+  helpChannel << "\n\n";
+  return this;
+}
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+FLSysObject* FLSysInterpreter::switchTo(ArgList* arguments) {
+  FLSysObject* driver = nullptr;
+  FLSysObject* table = nullptr;
+  if (!checkParams(arguments, "FLogicInterpreter", driver, "SymTab", table, nullptr)) return nullptr;
+  if (driver != interpreter) {
+    MemoryManager::lock(driver);
+    MemoryManager::release(interpreter);
+    interpreter = static_cast<FLogicInterpreter*>(driver);
+  }
+  if (table != symbols) {
+    MemoryManager::lock(table);
+    MemoryManager::release(symbols);
+    symbols = static_cast<SymTab*>(table);
+  }
+  return this;
+}
+
+void FLSysInterpreter::reconfigure(std::string configuration) {
+  if (configuration == "Tarno") {
+    MemoryManager::release(parserFactory);
+    parserFactory = new WexaParserFactory();
+    if (interpreter) interpreter->reconfigure("Tarno");
+  } else if (configuration == "FLogic") {
+    MemoryManager::release(parserFactory);
+    parserFactory = new FLogicParserFactory();
+    if (interpreter) interpreter->reconfigure("FLogic");
+    std::cout << "in KARMIN configuration\n" << std::flush;
+  }
+}
+
+FParser* FLSysInterpreter::giveParser() { return parserFactory->giveParser(); }
+
+FLSysObject* FLSysInterpreter::forgetProgram() {
+  if (!interpreter) return this;
+  return interpreter->forgetProgram(nullptr);
+}
+
+FLSysObject* FLSysInterpreter::debugOn() {
+  debug = 1;
+  return this;
+}
+
+FLSysObject* FLSysInterpreter::debugOff() {
+  debug = 0;
+  return this;
+}
+
+void FLSysInterpreter::addHistory(const char* text) { add_history(text); }
+
+// ---------------------------------------------------------------------------
+// The command language
+
+// The answers of interpreteFile carry no reference for sys itself but do for
+// an escape object; a command answers every object with one reference.
+static FLSysObject* commandAnswer(FLSysObject* result) {
+  if (result && !isEscape(result)) MemoryManager::lock(result);
+  return result;
+}
+
+FLSysObject* FLSysInterpreter::lockedAnswer(FLSysObject* object) {
+  MemoryManager::lock(object);
+  return object;
+}
+
+FLSysObject* FLSysInterpreter::methodCall(const std::string& name, ArgList* arguments) {
+  if (!isOk()) return nullptr;
+
+  if (FLSysObject* literal = makeBuiltIn(name)) {
+    if (!checkParams(arguments, nullptr)) {
+      MemoryManager::release(literal);
+      return nullptr;
+    }
+    return literal;
+  }
+
+  bool fallThrough = false;  // "load" and "echo" with bad arguments go on as plain names
+  if (name == "end" || name == "return") return new FLSysEsc(name);
+  if (name == "eval") return lockedAnswer(interpreter->eval());
+  if (name == "tp") return lockedAnswer(interpreter->tp());
+  if (name == "load") {
+    if (!arguments || arguments->length() != 1) return nullptr;
+    FLSysObject* file = nullptr;
+    if (checkParams(arguments, "FLSysString", file, nullptr))
+      return lockedAnswer(loadFacts(static_cast<FLSysString*>(file)->giveString()));
+    fallThrough = true;
+  }
+  if (!fallThrough) {
+    if (name == "showProgram") {
+      if (FProgram* shown = interpreter->program(arguments)) shown->display(answerChannel);
+      return lockedAnswer(this);
+    }
+    if (name == "forgetProgram") return lockedAnswer(interpreter->forgetProgram(arguments));
+    if (name == "garbageCollection") {
+      MemoryManager::garbageCollection(1);
+      return lockedAnswer(this);
+    }
+    if (name == "forgetIDB") {
+      if (!noArguments(arguments)) return nullptr;
+      interpreter->resetEvaluation();
+      return commandAnswer(interpreteFile("?- sys.theOMAccess.clear[]. ?- sys.prn.clear[].", 1));
+    }
+    if (name == "switch") return lockedAnswer(switchTo(arguments));
+    if (name == "debugOn") return lockedAnswer(debugOn());
+    if (name == "debugOff") return lockedAnswer(debugOff());
+    if (name == "interpreteLine") return interpreteLine(arguments);
+    if (name == "interpreteFile" || name == "consult") return interpreteFile(arguments);
+    if (name == "open") return openFile(arguments);
+    if (name == "remove") return lockedAnswer(removeAttr(arguments));
+    if (name == "help") {
+      if (!noArguments(arguments)) return nullptr;
+      return lockedAnswer(help());
+    }
+    if (name == "shell") return lockedAnswer(nestedShell());
+    if (name == "print") {
+      if (!noArguments(arguments)) return nullptr;
+      print(systemChannel);
+      return lockedAnswer(this);
+    }
+    if (name == "echo") {
+      FLSysObject* text = nullptr;
+      if (checkParams(arguments, "FLSysString", text, nullptr)) {
+        answerChannel << static_cast<FLSysString*>(text)->giveString() << "\n";
+        return lockedAnswer(this);
+      }
+    }
+  }
+
+  if (auto it = findAttrItem(name)) {
+    if (!checkParams(arguments, nullptr)) return nullptr;
+    return lockedAnswer(attributes.inf(it));
+  }
+  return FLSysObject::methodCall(name, arguments);
+}
+
+FLSysObject* FLSysInterpreter::interpreteLine(ArgList* arguments) {
+  FLSysObject* text = nullptr;
+  if (!checkParams(arguments, "FLSysString", text, nullptr)) return nullptr;
+  return commandAnswer(interpreteFile(static_cast<FLSysString*>(text)->giveString(), 1));
+}
+
+FLSysObject* FLSysInterpreter::interpreteFile(ArgList* arguments) {
+  FLSysObject* file = nullptr;
+  if (!checkParams(arguments, "FLSysString", file, nullptr)) return nullptr;
+  return commandAnswer(interpreteFile(static_cast<FLSysString*>(file)->giveString(), 0));
+}
+
+FLSysObject* FLSysInterpreter::nestedShell() {
+  promptPrefix += "+";
+  FLSysObject* last = nullptr;
+  while (isOk()) {
+    if (isEscape(last)) {
+      std::string text = *last;
+      if (text == "return" || text == "end") {
+        MemoryManager::release(last);
+        break;
+      }
+    }
+    MemoryManager::garbageCollection(0);
+    std::string statement = getInputLine();
+    if (statement.empty()) break;
+    if (isEscape(last)) MemoryManager::release(last);
+    last = interpreteFile(statement, 1);
+    if (last && !isEscape(last)) last = nullptr;
+  }
+  promptPrefix.pop_back();
+  return this;
+}
+
+// ---------------------------------------------------------------------------
+// Statement input
+
+std::string FLSysInterpreter::stripOff(const std::string& line) {
+  std::string::size_type start = line.find_first_not_of(' ');
+  if (start == std::string::npos) return "";
+  // A percent sign starts a comment, except inside a double-quoted string.
+  std::string::size_type end = line.size();
+  bool quoted = false;
+  for (std::string::size_type i = start; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted && c == '\\' && i + 1 < line.size()) {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '%' && !quoted) {
+      end = i;
+      break;
+    }
+  }
+  while (end > start && line[end - 1] == ' ') --end;
+  return line.substr(start, end - start);
+}
+
+std::string FLSysInterpreter::getInputLine() {
+  std::string statement = "?- ";
+  std::string prompt = promptPrefix + "?- ";
+  bool first = true;
+  for (;;) {
+    char* raw = readline(prompt.c_str());
+    if (!raw) return "";
+    std::string line = stripOff(raw);
+    std::free(raw);
+    if (!line.empty()) {
+      if (!first) statement += " ";
+      statement += line;
+      first = false;
+      prompt = promptPrefix + "  >";
+    }
+    if (statement.back() == '.') break;
+  }
+  if (!lastStatement || *lastStatement != statement) {
+    addHistory(statement.c_str() + 3);
+    delete lastStatement;
+    lastStatement = new std::string(statement);
+  }
+  return statement + "\n";
+}
+
+// ---------------------------------------------------------------------------
+// The statement runner
+
+FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isLine) {
+  if (!symbols) {
+    symbols = new SymTab();
+    symbols->initObjects();
+  }
+  FParser* parser = giveParser();
+  int opened = isLine ? parser->openLine(source) : parser->open(source);
+  if (!opened) {
+    MemoryManager::release(parser);
+    return nullptr;
+  }
+  while (!parser->eof()) {
+    int ok = 1;
+    FRule* rule = parser->parse(symbols, &ok);
+    if (!ok) {
+      if (!isLine) interpreter->forgetProgram(nullptr);
+      MemoryManager::release(rule);
+      parser->close();
+      MemoryManager::release(parser);
+      return nullptr;
+    }
+    if (debug) {
+      if (rule)
+        rule->print(debugChannel, symbols, symbols);
+      else
+        debugChannel << "empty Rule";
+      debugChannel << "\n";
+    }
+    if (rule && rule->analyze() == FRule::Query) {
+      FLSysObject* answer = queryhandle(rule);
+      MemoryManager::release(rule);
+      if (!answer || isEscape(answer)) {
+        parser->close();
+        MemoryManager::release(parser);
+        return answer;
+      }
+    } else {
+      interpreter->addRule(rule, symbols);
+      MemoryManager::release(rule);
+    }
+  }
+  parser->close();
+  MemoryManager::release(parser);
+  return this;
+}
+
+FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
+  if (!symbols) {
+    symbols = new SymTab();
+    symbols->initObjects();
+  }
+  FProgram* kept = interpreter->program(new ArgList());
+  MemoryManager::lock(kept);
+  interpreter->forgetProgram(nullptr);
+
+  FParser* parser = giveParser();
+  bool failed = !parser->open(fileName);
+  while (!failed && !parser->eof()) {
+    int ok = 1;
+    FRule* rule = parser->parse(symbols, &ok);
+    if (!ok) {
+      failed = true;
+      MemoryManager::release(rule);
+      break;
+    }
+    if (!rule) continue;
+    if (debug) {
+      rule->print(debugChannel, symbols, symbols);
+      debugChannel << "\n";
+    }
+    FRule::RuleType kind = rule->analyze();
+    if (kind == FRule::Rule || kind == FRule::Query) {
+      CentralErrorHandler.Report(Error(11, 1020, Error::RealError, "NoRulesAllowed",
+                                       "file " + fileName + " contains rules or queries, no insert done. ",
+                                       "FLSysInterpreter::load", ""));
+      failed = true;
+    }
+    interpreter->addRule(rule, symbols);
+    MemoryManager::release(rule);
+  }
+  parser->close();
+  MemoryManager::release(parser);
+  if (!failed) interpreter->eval();
+  interpreter->forgetProgram(nullptr);
+  if (kept) {
+    if (leda_list<FRule*>* rules = kept->giveParsetree())
+      for (FRule* rule : *rules) interpreter->addRule(rule, symbols);
+    MemoryManager::release(kept);
+  }
+  return this;
+}
+
+FLSysObject* FLSysInterpreter::openFile(ArgList* arguments) {
+  FLSysObject* file = nullptr;
+  if (!checkParams(arguments, "FLSysString", file, nullptr)) return nullptr;
+  std::string name = static_cast<FLSysString*>(file)->giveString();
+  // Created with permissions 0664 (before the file-creation mask), emptied when present.
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+  if (fd >= 0) ::close(fd);
+  auto* stream = new std::ofstream(name, std::ios::out | std::ios::trunc);
+  return new FLSysOStreamImpl<std::ofstream>(stream, 1);
+}
+
+// ---------------------------------------------------------------------------
+// System queries
+
+FLSysObject* FLSysInterpreter::queryhandle(FRule* rule) {
+  if (!rule || rule->analyze() != FRule::Query) return nullptr;
+  FLiteralList* body = rule->giveBody();
+  FLiteral* literal = body ? body->giveFirst() : nullptr;
+  FTerm* term = literal ? literal->giveBody() : nullptr;
+  if (!term || !term->isA("CPath")) return interpreter->queryhandle(rule, symbols);
+
+  ParseTreeNode* base = static_cast<CPath*>(term)->giveLeftPath();
+  while (base && !base->isA("IdTerm") && !base->isA("ArithmeticExpr"))
+    base = base->isA("CPath") ? static_cast<CPath*>(base)->giveLeftPath() : nullptr;
+  if (!base || !base->isA("FunctionTerm") || symbolName(symbols, base) != "sys")
+    return interpreter->queryhandle(rule, symbols);
+
+  if (body->giveNext()) {
+    CentralErrorHandler.Report(MoreThanOneLit);
+    return this;
+  }
+
+  leda_list<Spec*>* properties = term->isA("FMolecule") ? static_cast<FMolecule*>(term)->giveProperties() : nullptr;
+  if (properties && !properties->empty()) return assign(term);
+
+  FLSysObject* result = PathMakeCall(static_cast<CPath*>(term)->giveLeftPath());
+  if (!result) return nullptr;
+  if (isEscape(result)) return result;
+  MemoryManager::release(result);
+  return this;
+}
+
+FLSysObject* FLSysInterpreter::assign(ParseTreeNode* term) {
+  FMolecule* molecule = static_cast<FMolecule*>(term);
+  FLSysObject* host = PathMakeCall(molecule->giveLeftPath());
+  if (!host || !host->isA("FLSysInterpreter")) {
+    CentralErrorHandler.Report(WrongSystemAssignment);
+    MemoryManager::release(host);
+    return this;
+  }
+  for (Spec* spec : *molecule->giveProperties()) {
+    Path* nameTerm = spec->giveMethod();
+    const Error* failure = nullptr;
+    if (!nameTerm || !nameTerm->isA("IdTerm"))
+      failure = &NoFunctionTerm;
+    else if (spec->giveArguments())
+      failure = &NoArgsAllowed;
+    else if (nameTerm->isA("FVar"))
+      failure = &VarInSystemCommand;
+    if (failure) {
+      CentralErrorHandler.Report(*failure);
+      MemoryManager::release(host);
+      return nullptr;
+    }
+
+    FLSysObject* value = nullptr;
+    if (spec->isA("MSpec")) {
+      leda_list<Path*>* values = static_cast<MSpec*>(spec)->giveValues();
+      if (!values) {
+        MemoryManager::release(host);
+        return nullptr;
+      }
+      std::ostringstream text;
+      auto* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
+      channel->setStream(stream);
+      for (Path* path : *values) {
+        *channel << "?- ";
+        path->print(*channel, symbols, symbols);
+        *channel << ".\n";
+      }
+      channel->resetStream();
+      MemoryManager::release(stream);
+      value = new Block(static_cast<FLSysInterpreter*>(host), text.str());
+    } else if (spec->isA("SSpec")) {
+      value = PathMakeCall(static_cast<SSpec*>(spec)->giveValue());
+    }
+    if (!value) {
+      CentralErrorHandler.Report(NoValue);
+      MemoryManager::release(host);
+      return nullptr;
+    }
+    host->setAttribute(symbolName(symbols, nameTerm), value);
+    MemoryManager::release(value);
+  }
+  MemoryManager::release(host);
+  return this;
+}
+
+FLSysObject* FLSysInterpreter::PathMakeCall(ParseTreeNode* node) {
+  if (!node) return nullptr;
+  if (node->isA("FVar")) {
+    CentralErrorHandler.Report(VarInSystemCommand);
+    return nullptr;
+  }
+  if (node->isA("FunctionTerm")) return methodCall(symbolName(symbols, node), nullptr);
+  if (node->isA("FMolecule")) {
+    CentralErrorHandler.Report(MoleculeInPath);
+    return nullptr;
+  }
+  if (node->isA("Reference")) return RefMakeCall(node);
+  CentralErrorHandler.Report(WrongPathExpression);
+  return nullptr;
+}
+
+FLSysObject* FLSysInterpreter::RefMakeCall(ParseTreeNode* node) {
+  if (!node) return nullptr;
+  Reference* step = static_cast<Reference*>(node);
+  if (step->giveLeftPath() && step->giveArrow() != 0) {
+    CentralErrorHandler.Report(WrongPathExpression);
+    return nullptr;
+  }
+  FLSysObject* host = PathMakeCall(step->giveLeftPath());
+  if (!host) return nullptr;
+  auto* arguments = new ArgList();
+  if (leda_list<Path*>* written = step->giveArguments()) {
+    for (Path* path : *written) {
+      FLSysObject* argument = PathMakeCall(path);
+      if (!argument) {
+        releaseArguments(arguments);
+        MemoryManager::release(host);
+        return nullptr;
+      }
+      arguments->append(argument);
+    }
+  }
+  std::string name = NameMakeCall(step->giveMethod());
+  if (name.empty()) {
+    releaseArguments(arguments);
+    MemoryManager::release(host);
+    return nullptr;
+  }
+  FLSysObject* result = host->methodCall(name, arguments);
+  releaseArguments(arguments);
+  MemoryManager::release(host);
+  return result;
+}
+
+std::string FLSysInterpreter::NameMakeCall(ParseTreeNode* node) {
+  if (node && node->isA("FunctionTerm")) {
+    if (hasArguments(static_cast<FunctionTerm*>(node))) {
+      CentralErrorHandler.Report(NoFuncArgsAllowed);
+      return "";
+    }
+    return symbolName(symbols, node);
+  }
+  FLSysObject* computed = PathMakeCall(node);
+  if (!computed) return "";
+  if (!computed->isA("FLSysString")) {
+    CentralErrorHandler.Report(PathIsNoString);
+    MemoryManager::release(computed);
+    return "";
+  }
+  std::string name = static_cast<FLSysString*>(computed)->giveString();
+  MemoryManager::release(computed);
+  return name;
+}
+
+}  // namespace tarno

@@ -1,0 +1,70 @@
+// The program driver: collects consulted facts and rules into the current
+// program and answers queries and evaluation commands by sequencing the
+// analyser, the evaluator and the answer printer. Until the configuration
+// installs a working driver, `sys` holds the placeholder EmptyFLogicInterp,
+// which refuses every query and evaluation command.
+#pragma once
+
+#include <string>
+
+#include "shell/FLSysObject.h"
+
+namespace tarno {
+
+class Evaluation;
+class PrettyPrinter;
+class SemanticAnalyser;
+class FProgram;
+class FRule;
+class SymTab;
+
+class FLogicInterpreter : public FLSysObject {
+ public:
+  FLogicInterpreter(Evaluation* evaluation, PrettyPrinter* printer, SemanticAnalyser* analyser);
+  ~FLogicInterpreter() override;
+
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  int isOk() override;
+  void display(OutputChannel& channel) override;
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+
+  virtual FLogicInterpreter* eval();
+  virtual FLogicInterpreter* tp();
+  virtual FLogicInterpreter* forgetProgram(ArgList* arguments);
+  virtual FProgram* program(ArgList* arguments);
+  virtual FLogicInterpreter* addRule(FRule* rule, SymTab* symbols);
+  virtual FLogicInterpreter* queryhandle(FRule* query, SymTab* symbols);
+  virtual void resetEvaluation();
+  virtual void reconfigure(std::string configuration);
+
+  FProgram* giveCurrentProgram() const { return currentProgram; }
+  int giveProgramChanged() const { return programChanged; }
+  int giveEvaluated() const { return evaluated; }
+
+ protected:
+  FLogicInterpreter();
+
+  Evaluation* evaluation = nullptr;
+  PrettyPrinter* printer = nullptr;
+  SemanticAnalyser* analyser = nullptr;
+  FProgram* currentProgram = nullptr;
+  FProgram* emptyProgram = nullptr;
+  int programChanged = 0;
+  int evaluated = 0;
+};
+
+class EmptyFLogicInterp : public FLogicInterpreter {
+ public:
+  EmptyFLogicInterp();
+
+  FLogicInterpreter* eval() override;
+  FLogicInterpreter* tp() override;
+  FLogicInterpreter* forgetProgram(ArgList* arguments) override;
+  FProgram* program(ArgList* arguments) override;
+  FLogicInterpreter* queryhandle(FRule* query, SymTab* symbols) override;
+
+  static const Error& noFLogicInterpreter;
+};
+
+}  // namespace tarno

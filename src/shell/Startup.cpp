@@ -1,0 +1,325 @@
+// Start-up: signal handlers, banner, the sys object and its registry, the
+// options and configuration, then the read-eval loop and the shutdown.
+#include "shell/Startup.h"
+
+#include <readline/readline.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "shell/ClassObjects.h"
+#include "shell/ErrorHandler.h"
+#include "shell/FLSysEsc.h"
+#include "shell/FLSysInterpreter.h"
+#include "shell/FLSysOStream.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
+#include "shell/StatisticHandler.h"
+#include "shell/Timer.h"
+
+namespace tarno {
+
+int EX_flag = 0;
+volatile std::sig_atomic_t BreakFlag = 0;
+volatile std::sig_atomic_t LeaveFlag = 0;
+
+namespace {
+
+// Exit status of a run that ends after start-up: 2 after a bad command line,
+// 1 when a quitting run could not consult its program files.
+int startupStatus = 0;
+
+Error startupError(int origin, const std::string& id, const std::string& message, const std::string& place) {
+  return Error(origin, 1, Error::RealError, id, message, place, "");
+}
+
+void reportMissingValue(const std::string& option) {
+  if (option == "-e")
+    CentralErrorHandler.Report(
+        startupError(11, "IntegerMissing", " -e : integer argument required", "main::interpOptions"));
+  else
+    CentralErrorHandler.Report(
+        startupError(11, "FileMissing", " " + option + " : filename argument required", "main::interpOptions"));
+}
+
+void writeRaw(const char* text, size_t length) {
+  ssize_t ignored = ::write(STDOUT_FILENO, text, length);
+  (void)ignored;
+}
+
+// readline keeps waiting through an interrupted read unless told to stop.
+int leaveHook() {
+  if (LeaveFlag) rl_done = 1;
+  return 0;
+}
+
+void install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a waiting read returns so the loop sees the flag
+  sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void leave() {
+  static const char text[] = "\b\b\bLeaving KARMIN...   ";
+  std::cout << std::flush;
+  writeRaw(text, sizeof text - 1);
+  theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+  std::cout << "Bye" << std::endl;
+  std::exit(1);
+}
+
+FLSysObject* releaseEscape(FLSysObject* result) {
+  if (result && result->isA("FLSysEsc")) MemoryManager::release(result);
+  return nullptr;
+}
+
+}  // namespace
+
+void QuitSIGNALHANDLER(int) {
+  static const char text[] = "\b\b\bCancelling...   ";
+  BreakFlag = 1;
+  writeRaw(text, sizeof text - 1);
+}
+
+void IntSIGNALHANDLER(int) { LeaveFlag = 1; }
+
+int isEnd(FLSysObject* result) {
+  if (!result || !result->isA("FLSysEsc")) return 0;
+  return static_cast<std::string>(*result) == "end" ? 1 : 0;
+}
+
+void init(FLSysInterpreter* sys) {
+  if (!sys) return;
+  FLSysObject* cout = new FLSysOStreamImpl<std::ostream>(std::cout, 0);
+  FLSysObject* cerr = new FLSysOStreamImpl<std::ostream>(std::cerr, 0);
+  // An output file stream that is never opened discards what it is given.
+  FLSysObject* devnul = new FLSysOStreamImpl<std::ofstream>(new std::ofstream(), 1);
+  sys->setAttribute("cout", cout);
+  sys->setAttribute("cerr", cerr);
+  sys->setAttribute("devnul", devnul);
+  for (FLSysObject* stream : {cout, cerr, devnul}) MemoryManager::release(stream);
+
+  struct Binding {
+    const char* name;
+    OutputChannel& channel;
+    FLSysObject* stream;
+  };
+  const Binding bindings[] = {
+      {"answerChannel", answerChannel, cout}, {"errorChannel", errorChannel, cerr},
+      {"debugChannel", debugChannel, cerr},   {"helpChannel", helpChannel, cout},
+      {"statisticChannel", statisticChannel, cout}, {"systemChannel", systemChannel, cerr},
+  };
+  for (const Binding& binding : bindings) binding.channel.setStream(static_cast<FLSysOStream*>(binding.stream));
+  for (const Binding& binding : bindings) sys->setAttribute(binding.name, &binding.channel);
+
+  registerClassObjects(sys);
+
+  sys->setAttribute("centralErrorHandler", &CentralErrorHandler);
+  sys->setAttribute("centralTimer", &CentralTimer);
+  sys->setAttribute("centralStatistic", &CentralStatistic);
+  CentralStatistic.clear();
+}
+
+void gethistory(const std::string& fileName) {
+  std::ifstream history(fileName);
+  if (!history) CentralErrorHandler.Report(startupError(1, "NoHistory", "Can't open history-File !", "Can,t find file default.his"));
+}
+
+void setDefaults(int cfgGiven, int hisGiven, int karminMode, int tarnoMode, FLSysInterpreter*& sys) {
+  const char* history = nullptr;
+  const char* configuration = nullptr;
+  std::string cfgVariable, hisVariable;
+  if (karminMode) {
+    history = std::getenv("KARMINHIS");
+    if (!history) history = std::getenv("DEFAULTHIS");
+    configuration = std::getenv("KARMINCFG");
+    if (!configuration) configuration = std::getenv("DEFAULTCFG");
+    cfgVariable = "DEFAULTCFG";
+    hisVariable = "DEFAULTHIS";
+  } else if (tarnoMode) {
+    history = std::getenv("TARNOHIS");
+    configuration = std::getenv("TARNOCFG");
+    cfgVariable = "TARNOCFG";
+    hisVariable = "TARNOHIS";
+  }
+  FLSysObject* result = nullptr;
+  if (!cfgGiven) {
+    if (configuration)
+      result = sys->interpreteFile(configuration, 0);
+    else
+      CentralErrorHandler.Report(startupError(
+          1, "NoDefaultCfg", " Environment variable " + cfgVariable + " doesn't contain path to configuration file",
+          "main(int argc,char** argv)"));
+  }
+  if (!hisGiven) {
+    if (history)
+      gethistory(history);
+    else
+      CentralErrorHandler.Report(startupError(
+          1, "NoDefaultHis", " Environment variable " + hisVariable + " doesn't contain path to configuration file",
+          "main(int argc,char** argv)"));
+  }
+  if (isEnd(result)) EX_flag = -1;
+  releaseEscape(result);
+}
+
+void showOptions(int tarnoMode) {
+  static const char* const lines[] = {
+      "Options : ",
+      " -h                : display all options ",
+      " -c <fileName>     : use non-default configuration file",
+      " -his <fileName>   : use non-default history file ",
+      " -d                : start in trace mode",
+      " -e <Integer>      : set output level for errors ",
+      " <list<fileName>>  : start and consult files (separated by blank) ",
+      " -q                : quit after executing command line",
+      "                     (no interactive mode) ",
+      " -v                : prints version number ",
+  };
+  helpChannel << "\n" << (tarnoMode ? " Tarno " : " KARMIN ") << "\n";
+  for (const char* line : lines) helpChannel << line << "\n";
+  helpChannel << "\n";
+}
+
+void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
+  static const char* const known[] = {"-d", "-e", "-c", "-his", "-h", "-karmin", "-q", "-v"};
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& argument : args) {
+    if (argument.empty() || argument[0] != '-') continue;
+    bool isKnown = false;
+    for (const char* option : known) isKnown = isKnown || argument == option;
+    if (!isKnown) {
+      CentralErrorHandler.Report(startupError(11, "BadOptions", " Illegal option : " + argument, "main::interpOptions"));
+      showOptions(1);
+      EX_flag = -1;
+      startupStatus = 2;
+      return;
+    }
+  }
+  // A value check looks at the argument as it was typed, even if an earlier
+  // pass has already handled it.
+  const std::vector<std::string> original = args;
+
+  int cfgGiven = 0, hisGiven = 0, karminMode = 0, tarnoMode = 1;
+  bool quitting = false;
+  FLSysObject* last = nullptr;
+  const size_t count = args.size();
+  for (int pass = 1; pass <= 5; ++pass) {
+    for (size_t i = 0; i < count; ++i) {
+      std::string& argument = args[i];
+      if (argument == "-q" || argument == "-v") {
+        argument.clear();
+        EX_flag = -1;
+        quitting = true;
+      } else if (argument == "-d") {
+        last = sys->debugOn();
+        argument.clear();
+      } else if (argument == "-karmin" && pass == 1) {
+        argument.clear();
+        karminMode = 1;
+        tarnoMode = 0;
+      } else if ((argument == "-e" || argument == "-c" || argument == "-his") && pass == 2) {
+        if (i + 1 >= count || (!original[i + 1].empty() && original[i + 1][0] == '-')) {
+          reportMissingValue(argument);
+          showOptions(tarnoMode);
+          EX_flag = -1;
+          startupStatus = 2;
+          return;
+        }
+        std::string value = args[i + 1];
+        if (argument == "-e") {
+          CentralErrorHandler.SetOutputFilter(std::atoi(value.c_str()));
+        } else if (argument == "-c") {
+          last = sys->interpreteFile(value, 0);
+          sys->forgetProgram();
+          cfgGiven = 1;
+        } else {
+          gethistory(value);
+          hisGiven = 1;
+        }
+        argument.clear();
+        args[i + 1].clear();
+      } else if (argument == "-h" && pass == 3) {
+        showOptions(tarnoMode);
+        argument.clear();
+        EX_flag = -1;
+      } else if (pass == 5 && !argument.empty()) {
+        FLSysObject* result = sys->interpreteFile(argument, 0);
+        argument.clear();
+        if (last != result) releaseEscape(last);
+        last = result;
+        if (!result) {
+          if (quitting) startupStatus = 1;
+          break;
+        }
+      }
+      if (i + 1 == count && pass == 3) setDefaults(cfgGiven, hisGiven, karminMode, tarnoMode, sys);
+      if (i + 1 == count && pass == 4) {
+        if (tarnoMode)
+          sys->reconfigure("Tarno");
+        else
+          std::cout << "in KARMIN configuration" << std::endl;
+      }
+    }
+    if (isEnd(last)) {
+      EX_flag = -1;
+      releaseEscape(last);
+      return;
+    }
+    if (last && last->isA("FLSysEsc")) last = releaseEscape(last);
+  }
+}
+
+int runTarno(int argc, char** argv) {
+  install(SIGQUIT, QuitSIGNALHANDLER);
+  install(SIGINT, IntSIGNALHANDLER);
+  rl_catch_signals = 0;
+  rl_signal_event_hook = leaveHook;
+
+  std::cout << "This is Tarno, Version " << "3.15" << " <" << "19/02/01" << "> " << std::endl;
+  Error::SetOutputFilter(2);
+  CentralErrorHandler.SetOutputFilter(4);
+
+  theWorld = new FLSysInterpreter();
+  init(theWorld);
+  MemoryManager::garbageCollection(0);
+
+  if (argc == 1) {
+    setDefaults(0, 0, 0, 1, theWorld);
+    theWorld->reconfigure("Tarno");
+  } else {
+    interpOptions(argc, argv, theWorld);
+  }
+  std::cout << "Type 'sys.help.' for further information." << std::endl << std::endl;
+
+  FLSysObject* last = nullptr;
+  for (;;) {
+    if (LeaveFlag) leave();
+    if (!theWorld->isOk() || isEnd(last) || EX_flag) break;
+    MemoryManager::garbageCollection(0);
+    std::string text = theWorld->getInputLine();
+    if (LeaveFlag) leave();
+    last = releaseEscape(last);
+    if (text.empty()) break;
+    last = theWorld->interpreteFile(text, 1);
+  }
+
+  releaseEscape(last);
+  if (!EX_flag) theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+  for (OutputChannel* channel :
+       {&answerChannel, &errorChannel, &debugChannel, &helpChannel, &statisticChannel, &systemChannel})
+    channel->releaseStreams();
+  MemoryManager::lock(theWorld);
+  theWorld->clear();
+  MemoryManager::release(theWorld);
+  MemoryManager::garbageCollection(1);
+  std::cout << "Bye" << std::endl;
+  return startupStatus;
+}
+
+}  // namespace tarno
