@@ -1,7 +1,11 @@
 // Inserts into the object base and their answers, with delta recording off
 // and on.
+#include <sstream>
+
 #include "evaluation/delta.h"
 #include "objectbase/ObjectBaseTestSupport.h"
+#include "shell/FLSysOStream.h"
+#include "shell/OutputChannel.h"
 
 namespace tarno {
 
@@ -387,6 +391,26 @@ TEST_F(ObjectBaseDelta, NewObjectsAndSetsWithTheFlagsSet) {
   EXPECT_EQ(om->addProperty(o, m, nullptr, 0, MtSetInherit, vw), 0);
   EXPECT_EQ(rows("delta_1^0", 3), (Rows{{m, o, v}, {m, o, w}}));
   EXPECT_EQ(rows("delta_emptyset_1^0", 2), (Rows{{m, o}}));
+}
+
+}  // namespace tarno
+
+namespace tarno {
+
+// The listing of delta predicates appears only while recording; with no dump
+// formatter installed the frames themselves print nothing.
+TEST_F(ObjectBaseDelta, ShowDeltasOnlyWhileRecording) {
+  std::ostringstream text;
+  auto* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
+  debugChannel.setStream(stream);
+  MemoryManager::release(stream);
+  om->showDeltas();
+  EXPECT_EQ(text.str(), "");
+  om->enableDeltaPreds(&record);
+  om->showDeltas();
+  // The header, then one line end after each of the seven delta frames.
+  EXPECT_EQ(text.str(), "Delta predicate frames:\n\n" + std::string(7, '\n'));
+  debugChannel.resetStream();
 }
 
 }  // namespace tarno
