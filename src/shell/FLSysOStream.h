@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <locale>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -42,12 +43,13 @@ class FLSysOStream : public FLSysObject {
 };
 
 // T is std::ostream, std::ofstream or std::ostringstream. With the
-// deletes-stream flag the stream object owns the wrapped stream.
+// deletes-stream flag the stream object owns the wrapped stream. Numbers are
+// written in the "C" locale whatever locale a library makes the default.
 template <class T>
 class FLSysOStreamImpl : public FLSysOStream {
  public:
-  FLSysOStreamImpl(T& stream, int deletesStream) : deletesStream(deletesStream), stream(&stream) {}
-  FLSysOStreamImpl(T* stream, int deletesStream) : deletesStream(deletesStream), stream(stream) {}
+  FLSysOStreamImpl(T& stream, int deletesStream) : deletesStream(deletesStream), stream(&stream) { useClassicLocale(); }
+  FLSysOStreamImpl(T* stream, int deletesStream) : deletesStream(deletesStream), stream(stream) { useClassicLocale(); }
   ~FLSysOStreamImpl() override {
     if (deletesStream && stream) delete stream;
     stream = nullptr;
@@ -77,6 +79,10 @@ class FLSysOStreamImpl : public FLSysOStream {
   FLSysOStream& operator<<(unsigned long long value) override { return put(value); }
 
  private:
+  void useClassicLocale() {
+    if (stream) stream->imbue(std::locale::classic());
+  }
+
   template <class V>
   FLSysOStream& put(const V& value) {
     if (stream) static_cast<std::ostream&>(*stream) << value;

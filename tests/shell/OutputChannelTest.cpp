@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +51,27 @@ TEST(OutputChannel, WritesGoToTheCurrentStreamWithTheLibrarysFormatting) {
   EXPECT_EQ(stream->giveOstream(), &text);
   EXPECT_EQ(stream->giveStream(), &text);
   EXPECT_EQ(stream->isOk(), 1);
+}
+
+// A locale that groups thousands and writes a decimal comma.
+struct GroupingPunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(OutputChannel, NumbersAreWrittenInTheCLocaleWhateverTheDefault) {
+  std::locale saved = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+  std::ostringstream text;
+  {
+    OutputChannel channel;
+    auto* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
+    channel.setStream(stream);
+    MemoryManager::release(stream);
+    channel << 1234567 << " " << 2.5;
+  }
+  std::locale::global(saved);
+  EXPECT_EQ(text.str(), "1234567 2.5");
 }
 
 TEST(OutputChannel, RedirectionIsAStackAndTheBottomStreamStays) {
