@@ -337,5 +337,51 @@ TEST_F(MoleculeTest, PropertiesAndReferencesStayBalanced) {
   EXPECT_EQ(host->giveUseCount(), 1);
 }
 
+TEST_F(MoleculeTest, ReleasingTreesGivesBackEveryReference) {
+  // Leaves held by the test; every tree built over them must give its
+  // references back when released, copies included.
+  Held o(c("o")), m(c("m")), a(c("a")), x(c("x")), cls(c("cls"));
+  auto build = [&](int shape) -> Path* {
+    auto* args = list_({x.get()});
+    auto* appl = new MethAppl(m.get(), args, NoAxis);
+    auto* ref = new MethRef(appl, ArSet);
+    auto* r = new Reference(o.get(), ref);
+    MemoryManager::release(appl);
+    MemoryManager::release(ref);
+    if (shape == 0) return r;
+    auto* result = new SMethResult(ArFunc, a.get());
+    auto* element = new MethListElement(appl = new MethAppl(m.get(), list_({x.get()}), NoAxis), result);
+    MemoryManager::release(appl);
+    MemoryManager::release(result);
+    auto* entries = new leda_list<MethListElement*>;
+    entries->append(element);
+    auto* isa = new IsaSpec(InhMember, cls.get());
+    auto* spec = new Specification(isa, entries, nullptr);
+    MemoryManager::release(element);
+    MemoryManager::release(isa);
+    FMolecule* mo = shape == 1 ? new FMolecule(r, spec, 0) : new WexaMolecule(r, spec);
+    MemoryManager::release(spec);
+    MemoryManager::release(r);
+    mo->setResult(new SMethResult(ArFunc, a.get()));
+    MemoryManager::release(mo->giveResult());
+    return mo;
+  };
+  for (int shape : {0, 1, 2}) {
+    Path* tree = build(shape);
+    Path* copy = tree->deepCopy();
+    ASSERT_NE(copy, nullptr) << shape;
+    // A Wexa molecule copies into the F-Logic form.
+    if (shape != 2) {
+      EXPECT_EQ(text(copy), text(tree)) << shape;
+    } else {
+      EXPECT_EQ(text(copy), "o..m@(x) -> a:cls[m@(x) -> a]");
+    }
+    MemoryManager::release(tree);
+    MemoryManager::release(copy);
+    for (Path* leaf : {o.get(), m.get(), a.get(), x.get(), cls.get()})
+      EXPECT_EQ(leaf->giveUseCount(), 1) << shape << " " << text(leaf);
+  }
+}
+
 }  // namespace
 }  // namespace tarno::testing
