@@ -548,9 +548,10 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
     symbols = new SymTab();
     symbols->initObjects();
   }
-  FProgram* kept = interpreter->program(new ArgList());
+  ArgList none;
+  FProgram* kept = interpreter->program(&none);
   MemoryManager::lock(kept);
-  interpreter->forgetProgram(nullptr);
+  interpreter->forgetProgram(&none);
 
   FParser* parser = giveParser();
   bool failed = !parser->open(fileName);
@@ -580,7 +581,7 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
   parser->close();
   MemoryManager::release(parser);
   if (!failed) interpreter->eval();
-  interpreter->forgetProgram(nullptr);
+  interpreter->forgetProgram(&none);
   if (kept) {
     if (leda_list<FRule*>* rules = kept->giveParsetree())
       for (FRule* rule : *rules) interpreter->addRule(rule, symbols);
@@ -593,10 +594,17 @@ FLSysObject* FLSysInterpreter::openFile(ArgList* arguments) {
   FLSysObject* file = nullptr;
   if (!checkParams(arguments, "FLSysString", file, nullptr)) return nullptr;
   std::string name = static_cast<FLSysString*>(file)->giveString();
-  // Created with permissions 0664 (before the file-creation mask), emptied when present.
+  // Created with permissions 0664 (before the file-creation mask), emptied when
+  // present. A file that cannot be opened is reported, but the stream object is
+  // still answered (it drops its output) so that a configuration file goes on.
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
-  if (fd >= 0) ::close(fd);
-  auto* stream = new std::ofstream(name, std::ios::out | std::ios::trunc);
+  auto* stream = new std::ofstream();
+  if (fd >= 0) {
+    ::close(fd);
+    stream->open(name, std::ios::out | std::ios::trunc);
+  } else {
+    CentralErrorHandler.Report(CannotOpenFile);
+  }
   return new FLSysOStreamImpl<std::ofstream>(stream, 1);
 }
 
@@ -669,7 +677,8 @@ FLSysObject* FLSysInterpreter::assign(ParseTreeNode* term) {
         path->print(*channel, symbols, symbols);
         *channel << ".\n";
       }
-      channel->resetStream();
+      // Unbind completely: the stream object wraps a local string stream.
+      channel->releaseStreams();
       MemoryManager::release(stream);
       value = new Block(static_cast<FLSysInterpreter*>(host), text.str());
     } else if (spec->isA("SSpec")) {

@@ -2,9 +2,11 @@
 // options and configuration, then the read-eval loop and the shutdown.
 #include "shell/Startup.h"
 
+#include <cstdio>  // before the line editor, which uses FILE
 #include <readline/readline.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -50,10 +52,18 @@ void writeRaw(const char* text, size_t length) {
   (void)ignored;
 }
 
-// readline keeps waiting through an interrupted read unless told to stop.
-int leaveHook() {
-  if (LeaveFlag) rl_done = 1;
-  return 0;
+// The line editor's own reader retries a read that a signal interrupted, so
+// it would keep waiting after SIGINT. This reader gives up instead: once the
+// leave request is set it reports end of input (twice on a partly typed line,
+// which the editor first treats as a delete), and the line reader returns.
+int leaveAwareGetc(FILE* stream) {
+  for (;;) {
+    if (LeaveFlag) return EOF;
+    unsigned char c;
+    ssize_t n = ::read(fileno(stream), &c, 1);
+    if (n == 1) return c;
+    if (n == 0 || errno != EINTR) return EOF;
+  }
 }
 
 void install(int signal, void (*handler)(int)) {
@@ -76,6 +86,12 @@ void install(int signal, void (*handler)(int)) {
 FLSysObject* releaseEscape(FLSysObject* result) {
   if (result && result->isA("FLSysEsc")) MemoryManager::release(result);
   return nullptr;
+}
+
+// The option parser's last result moves on; an escape object it held is given back.
+void replaceResult(FLSysObject*& last, FLSysObject* result) {
+  if (last != result) releaseEscape(last);
+  last = result;
 }
 
 }  // namespace
@@ -217,7 +233,7 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
         EX_flag = -1;
         quitting = true;
       } else if (argument == "-d") {
-        last = sys->debugOn();
+        replaceResult(last, sys->debugOn());
         argument.clear();
       } else if (argument == "-karmin" && pass == 1) {
         argument.clear();
@@ -235,7 +251,7 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
         if (argument == "-e") {
           CentralErrorHandler.SetOutputFilter(std::atoi(value.c_str()));
         } else if (argument == "-c") {
-          last = sys->interpreteFile(value, 0);
+          replaceResult(last, sys->interpreteFile(value, 0));
           sys->forgetProgram();
           cfgGiven = 1;
         } else {
@@ -249,11 +265,9 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
         argument.clear();
         EX_flag = -1;
       } else if (pass == 5 && !argument.empty()) {
-        FLSysObject* result = sys->interpreteFile(argument, 0);
+        replaceResult(last, sys->interpreteFile(argument, 0));
         argument.clear();
-        if (last != result) releaseEscape(last);
-        last = result;
-        if (!result) {
+        if (!last) {
           if (quitting) startupStatus = 1;
           break;
         }
@@ -279,7 +293,7 @@ int runTarno(int argc, char** argv) {
   install(SIGQUIT, QuitSIGNALHANDLER);
   install(SIGINT, IntSIGNALHANDLER);
   rl_catch_signals = 0;
-  rl_signal_event_hook = leaveHook;
+  rl_getc_function = leaveAwareGetc;
 
   std::cout << "This is Tarno, Version " << "3.15" << " <" << "19/02/01" << "> " << std::endl;
   Error::SetOutputFilter(2);
