@@ -264,7 +264,6 @@ AggExpr* aggregateTerm(InternalFLogicParser& drv, const char* op, const char* va
 %type <fctOrPred> predicate function_term fct_or_pred
 %type <functionTerm> list_rest
 
-%destructor { delete[] $$; } <text>
 %destructor { release($$); } <rule> <terms> <literals> <literal> <term> <pterm> <path> <functionTerm> <molecule> <aggregate> <specification> <isa> <methRef> <methAppl> <methResult>
 %destructor { discardMethods($$); } <methods>
 %destructor { nodes::releaseList($$); } <paths>
@@ -445,7 +444,6 @@ predicate_atom
       }
       release($1);
       release($3);
-      delete[] $2;
     }
   ;
 
@@ -454,13 +452,11 @@ arith_expr
       $$ = drv.ok ? new ArithmeticExpr($1, $3, $2) : nullptr;
       release($1);
       release($3);
-      delete[] $2;
     }
   | arith_expr ADDBINOP arith_expr {
       $$ = drv.ok ? new ArithmeticExpr($1, $3, $2) : nullptr;
       release($1);
       release($3);
-      delete[] $2;
     }
   | path { $$ = $1; }
   | LEFT_PARENTHESIS arith_expr RIGHT_PARENTHESIS {
@@ -497,14 +493,10 @@ step_path
 aggregate
   : IDENTIFIER LEFT_BRACE VARIABLE LEFT_BRACKET group_variables RIGHT_BRACKET SEMICOLON literal_list RIGHT_BRACE {
       $$ = aggregateTerm(drv, $1, $3, $5, $8);
-      delete[] $1;
-      delete[] $3;
       delete $5;
     }
   | IDENTIFIER LEFT_BRACE VARIABLE SEMICOLON literal_list RIGHT_BRACE {
       $$ = aggregateTerm(drv, $1, $3, nullptr, $5);
-      delete[] $1;
-      delete[] $3;
     }
   ;
 
@@ -712,25 +704,21 @@ id_term
     }
   | VARIABLE {
       $$ = drv.ok ? new FVar(drv.giveRuleVars()->getFSymbol($1, InternalName::InternalType(5), 0)) : nullptr;
-      delete[] $1;
     }
   | CHAR_STRING {
       $$ = nullptr;
       if (drv.ok)
         $$ = new FunctionTerm(drv.symTab->getFSymbol(stringConstantName($1), InternalName::InternalType(2), 0),
                               nullptr);
-      delete[] $1;
     }
   | INTEGER {
       $$ = nullptr;
       if (drv.ok)
         $$ = new FunctionTerm(drv.symTab->getFSymbol(clampedIntegerText($1), InternalName::InternalType(3), 0),
                               nullptr);
-      delete[] $1;
     }
   | FLOAT {
       $$ = drv.ok ? new FunctionTerm(drv.symTab->getFSymbol($1, InternalName::InternalType(4), 0), nullptr) : nullptr;
-      delete[] $1;
     }
   | LEFT_BRACKET list_rest { $$ = $2; }
   ;
@@ -739,11 +727,9 @@ group_variables
   : VARIABLE {
       $$ = new leda_list<FSymbol>();
       if (drv.ok) $$->append(drv.giveRuleVars()->getFSymbol($1, InternalName::InternalType(5), 0));
-      delete[] $1;
     }
   | group_variables COMMA VARIABLE {
       if (drv.ok) $1->append(drv.giveRuleVars()->getFSymbol($3, InternalName::InternalType(5), 0));
-      delete[] $3;
       $$ = $1;
     }
   ;
@@ -759,12 +745,10 @@ function_term
 fct_or_pred
   : IDENTIFIER {
       $$ = new FctOrPred($1, nullptr);
-      delete[] $1;
     }
   | IDENTIFIER argument_list {
       $$ = new FctOrPred($1, $2);
       releaseElements($2);
-      delete[] $1;
     }
   ;
 

@@ -1,8 +1,9 @@
 // The scanner of the F-Logic syntax: turns characters into the tokens of the
 // F-Logic grammar, decides where a statement ends, skips blanks and comments,
-// counts lines and reports characters that start no token. It reads its input
-// one character at a time, so a statement typed on standard input is scanned
-// as soon as its terminating dot and the next character have arrived.
+// counts lines and reports characters that start no token. It takes its input
+// a line at a time, so a statement typed on standard input is scanned as soon
+// as its line is complete and no statement after it is read early; what it
+// holds of a line beyond the last statement is counted by unreadCharacters.
 #pragma once
 
 #include <istream>
@@ -34,9 +35,12 @@ class FLogicScanner : public flogicFlexLexer {
   virtual std::string getFileName();
   virtual void setFileName(std::string name);
 
+  // Characters taken from the stream but not yet scanned.
+  int unreadCharacters();
+
  protected:
-  // One character per call; a stream that fails is reported and read as end
-  // of input.
+  // Up to one line per call; a stream that fails is reported and read as
+  // end of input.
   int LexerInput(char* buffer, int maxSize) override;
   void LexerError(const char* message) override;
 
@@ -48,6 +52,9 @@ class FLogicScanner : public flogicFlexLexer {
   // Built on first use, so scanners work during static initialisation too.
   static int& lineNumber();
   static std::string& fileName();
+
+  // The newline after a terminating dot, counted when the next token is asked for.
+  bool newlinePending;
 };
 
 }  // namespace tarno

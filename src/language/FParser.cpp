@@ -59,6 +59,7 @@ void FParser::close() {
 
 int FParser::eof() {
   if (!input) return 1;
+  if (driver && driver->holdsUnreadInput()) return 0;
   return input->peek() == std::char_traits<char>::eof() ? 1 : 0;
 }
 

@@ -26,6 +26,9 @@ class InternalFParser {
   virtual FRule* parse(SymTab* symTab, int* ok) = 0;
   // Prepares the driver for a new input: line 1 of the file `fileName`.
   virtual void reset(const std::string& fileName) = 0;
+  // True while the driver's scanner holds characters it took from the
+  // stream but has not scanned yet (a scanner that reads ahead says so).
+  virtual bool holdsUnreadInput() { return false; }
 };
 
 class FParser : public FLSysObject {
@@ -45,7 +48,7 @@ class FParser : public FLSysObject {
   // and the driver are destroyed.
   virtual void close();
   // 1 when no input is open or the next character is end of input (peeked,
-  // not consumed).
+  // not consumed; characters the driver has taken but not scanned count).
   virtual int eof();
   // A new driver of the subclass's syntax over `in` (owned by the caller).
   virtual InternalFParser* giveInternalParser(std::istream& in) = 0;

@@ -2,6 +2,8 @@
 // statement, and the messages of syntax errors.
 #include "language/InternalFLogicParser.h"
 
+#include <cstring>
+
 #include "language/FLogicScanner.h"
 #include "language/ParserSupport.h"
 #include "language/SymTab.h"
@@ -15,7 +17,7 @@ const Error InternalFLogicParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
                                            "InternalFLogicParser::...", "");
 
 InternalFLogicParser::InternalFLogicParser(std::istream& in)
-    : scanner(new FLogicScanner(in)), symTab(nullptr), ok(1), ruleVars(nullptr), reported(0) {
+    : scanner(new FLogicScanner(in)), symTab(nullptr), ok(1), ruleVars(nullptr), reported(0), textBlockUsed(0) {
   yylval.text = nullptr;
   outerFileName = scanner->getFileName();
   outerLine = scanner->getLineNumber();
@@ -36,6 +38,8 @@ void InternalFLogicParser::reset(const std::string& fileName) {
   scanner->setFileName(fileName);
 }
 
+bool InternalFLogicParser::holdsUnreadInput() { return scanner->unreadCharacters() > 0; }
+
 FRule* InternalFLogicParser::parse(SymTab* table, int* okFlag) {
   if (!table) {
     CentralErrorHandler.Report(NoSymTab);
@@ -43,6 +47,10 @@ FRule* InternalFLogicParser::parse(SymTab* table, int* okFlag) {
   }
   symTab = table;
   ok = 1;
+  // The texts of the previous statement are no longer referenced.
+  if (textBlocks.size() > 1) textBlocks.resize(1);
+  textBlockUsed = 0;
+  longTexts.clear();
   MemoryManager::release(ruleVars);
   ruleVars = nullptr;
   FRule* rule = nullptr;
@@ -103,13 +111,32 @@ int InternalFLogicParser::yylex() {
     case SPEC_PRED:
     case ADDBINOP:
     case MULTBINOP:
-      yylval.text = copyTokenText(text);
+      yylval.text = keepText(text);
       break;
     default:
       // Punctuation carries no value the grammar reads.
       yylval.text = nullptr;
   }
   return token;
+}
+
+char* InternalFLogicParser::keepText(const char* text) {
+  constexpr std::size_t blockSize = 4096;
+  std::size_t size = std::strlen(text) + 1;
+  char* copy;
+  if (size > blockSize) {
+    longTexts.emplace_back(new char[size]);
+    copy = longTexts.back().get();
+  } else {
+    if (textBlocks.empty() || textBlockUsed + size > blockSize) {
+      textBlocks.emplace_back(new char[blockSize]);
+      textBlockUsed = 0;
+    }
+    copy = textBlocks.back().get() + textBlockUsed;
+    textBlockUsed += size;
+  }
+  std::memcpy(copy, text, size);
+  return copy;
 }
 
 SymTab* InternalFLogicParser::giveRuleVars() {

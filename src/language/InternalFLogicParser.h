@@ -3,8 +3,11 @@
 // state of the statement being parsed and composes the parse-error messages.
 #pragma once
 
+#include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "language/FParser.h"
 #include "shell/Error.h"
@@ -49,8 +52,8 @@ class InternalFLogicParser : public InternalFParser {
   };
 
   // The value of the token just read: a code (":" and "::", the step
-  // operators, the arrows) or a heap copy of its text (names, numbers,
-  // strings, operators), which the grammar takes over.
+  // operators, the arrows) or a copy of its text (names, numbers, strings,
+  // operators) that lives until the next statement starts.
   union Value {
     long code;
     char* text;
@@ -63,6 +66,7 @@ class InternalFLogicParser : public InternalFParser {
 
   FRule* parse(SymTab* symTab, int* ok) override;
   void reset(const std::string& fileName) override;
+  bool holdsUnreadInput() override;
 
   // Composes the location prefix of the current syntax error; the argument
   // is not used.
@@ -93,6 +97,13 @@ class InternalFLogicParser : public InternalFParser {
   static const Error NoSymTab;
 
  private:
+  // Copies of the token texts of one statement, made in large blocks so that
+  // reading a long file does not allocate and free every name on its own.
+  char* keepText(const char* text);
+  std::vector<std::unique_ptr<char[]>> textBlocks;
+  std::size_t textBlockUsed;
+  std::vector<std::unique_ptr<char[]>> longTexts;
+
   std::string outerFileName;
   int outerLine;
 };
