@@ -3,12 +3,16 @@
 // which identifier survives), and makeEqual later merges the replaced
 // object's frames into the survivor's throughout the store.
 //
-// Recording (declareAsEqual, whoReplacesWhom) is complete. The merging side
-// (makeEqual, mergeFirstObject, the melt operations, replace, equalizePath)
-// is not built yet: the placeholders below are marked STUB and change nothing.
+// Merging also finds new equalities (conflicting single values, classes on a
+// subclass cycle); they are recorded the same way and applied by the same loop.
+#include <string>
+#include <vector>
+
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/ErrorHandler.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
 
 namespace tarno {
 
@@ -126,25 +130,294 @@ MainMemOM::NameMap::item MainMemOM::whoReplacesWhom(const InternalName& a, const
 void MainMemOM::eqTraceOn() { eqTrace = 1; }
 void MainMemOM::eqTraceOff() { eqTrace = 0; }
 
-// STUB: applying equalities is not built yet; pending pairs stay pending.
-int MainMemOM::makeEqual() { return 0; }
+namespace {
 
-// STUB: see makeEqual.
-int MainMemOM::mergeFirstObject(InternalName&) { return 0; }
+// The argument count of a stored method value (0 unless it names a parameter frame).
+int argumentCount(const InternalName& value) {
+  return value.getType() == InternalName::ParamFrameName ? value.getArity() - 1 : 0;
+}
 
-// STUB: see makeEqual.
-int MainMemOM::equalizePath(const InternalName&, const InternalName&) { return 0; }
+// The set held under `key` in one of the store's relation tables, or null.
+template <class Table, class Key>
+auto* heldSet(Table& table, const Key& key) {
+  auto it = table.lookup(key);
+  return it ? table.inf(it) : nullptr;
+}
 
-// STUB: see makeEqual.
-void MainMemOM::meltObjFrames(const InternalName&, const InternalName&) {}
+// Puts `survivor` in place of `replaced` inside one set of identifiers.
+void replaceElement(set<InternalName>& elements, const InternalName& replaced, const InternalName& survivor) {
+  if (!elements.member(replaced)) return;
+  elements.del(replaced);
+  elements.insert(survivor);
+}
 
-// STUB: see makeEqual.
-void MainMemOM::meltSetFrames(const InternalName&, const InternalName&) {}
+}  // namespace
 
-// STUB: see makeEqual.
-void MainMemOM::meltParamFrames(const InternalName&, const InternalName&) {}
+int MainMemOM::makeEqual() {
+  int applied = 0;
+  InternalName survivor;
+  // Each round takes the smallest replaced identifier; merging may record
+  // further equalities, which later rounds take up.
+  while (mergeFirstObject(survivor)) applied = 1;
+  return applied;
+}
 
-// STUB: see makeEqual.
-void MainMemOM::replace(const InternalName&, const InternalName&) {}
+int MainMemOM::mergeFirstObject(InternalName& survivor) {
+  NameMap::item first = PendingEqualTable.first_item();
+  if (!first) return 0;
+  const InternalName replaced = PendingEqualTable.key(first);
+  const InternalName kept = PendingEqualTable.inf(first);
+  if (eqTrace) {
+    std::string line = "%%% EQUATING: ";
+    makeString(replaced, line, 0, 0);
+    line += " = ";
+    makeString(kept, line, 0, 0);
+    line += "  (" + replaced.asString() + " = " + kept.asString() + ")";
+    debugChannel << line << std::endl;
+  }
+  equalizePath(replaced, kept);
+  equalizePath(kept, replaced);
+  meltObjFrames(replaced, kept);
+  replace(replaced, kept);
+  ReplacedByTable.insert(replaced, kept);
+  PendingEqualTable.del(replaced);
+  survivor = kept;
+  return 1;
+}
+
+int MainMemOM::equalizePath(const InternalName& x, const InternalName& y) {
+  set<InternalName> above, below;
+  giveSuperclasses(x, above);
+  giveSubclasses(y, below);
+  int recorded = 0;
+  for (const InternalName& z : below)
+    if (above.member(z) && declareAsEqual(x, z, 0)) recorded = 1;
+  return recorded;
+}
+
+void MainMemOM::meltObjFrames(const InternalName& replaced, const InternalName& survivor) {
+  if (replaced == survivor) return;
+  MainMemObjFrame* from = findObjFrame(replaced);
+  if (!from) return;
+  MainMemObjFrame* into = findObjFrame(survivor);
+  if (from == into) return;
+  if (!into) {
+    // The survivor knows nothing yet: it simply takes over the frame.
+    frameManager->deleteObjFrame(replaced);
+    frameManager->insertObjFrame(survivor, from);
+    return;
+  }
+
+  // Class and superclass sets: adopt the replaced object's set when the
+  // survivor has none, else add its elements.
+  struct IsaSets {
+    InternalName (MainMemObjFrame::*info)();
+    void (MainMemObjFrame::*change)(const InternalName&);
+  } isaSets[] = {
+      {&MainMemObjFrame::getClassInfo, &MainMemObjFrame::changeClassInfo},
+      {&MainMemObjFrame::getSuperClassInfo, &MainMemObjFrame::changeSuperClassInfo},
+  };
+  for (const IsaSets& kind : isaSets) {
+    const InternalName fromSet = (from->*kind.info)();
+    MainMemSetFrame* elements = findSetFrame(fromSet);
+    if (!elements) continue;
+    MainMemSetFrame* target = findSetFrame((into->*kind.info)());
+    if (!target) {
+      (into->*kind.change)(fromSet);
+      continue;
+    }
+    Iterator* it = elements->getIterator(nullptr);
+    for (int more = it->first(); more; more = it->next()) target->insert(it->atColumn(1));
+    MemoryManager::release(it);
+  }
+
+  // Method entries. The walk reads only the replaced frame, which nothing
+  // below writes to.
+  Iterator* entries = nullptr;
+  for (int type = MtFunc; type <= MtAttrSig; ++type) {
+    const auto arrow = static_cast<MethodType>(type);
+    entries = from->getIterator(arrow, entries);
+    for (int more = entries->first(); more; more = entries->next()) {
+      const InternalName method = entries->atColumn(1);
+      const InternalName value = entries->atColumn(2);
+      const int n = argumentCount(value);
+      InternalName existing;
+      if (!into->belongsTo(method, arrow, n, existing)) {
+        into->insert(method, value, arrow, n);
+        continue;
+      }
+      if (n > 0) {
+        meltParamFrames(value, existing);
+      } else if (arrow == MtFunc || arrow == MtFuncInherit) {
+        if (value != existing) {
+          // The survivor's value wins; a refused equality drops the other one.
+          ReplacedByTable.insert(value, existing);
+          declareAsEqual(value, existing, 1);
+        }
+      } else {
+        meltSetFrames(value, existing);
+      }
+    }
+  }
+  if (entries) MemoryManager::release(entries);
+  frameManager->deleteObjFrame(replaced);
+}
+
+void MainMemOM::meltSetFrames(const InternalName& replaced, const InternalName& survivor) {
+  if (replaced == survivor) return;
+  MainMemSetFrame* from = findSetFrame(replaced);
+  MainMemSetFrame* into = findSetFrame(survivor);
+  if (!from || !into || from->size() == 0) return;
+  Iterator* it = from->getIterator(nullptr);
+  for (int more = it->first(); more; more = it->next()) into->insert(it->atColumn(1));
+  MemoryManager::release(it);
+  frameManager->deleteSetFrame(replaced);
+}
+
+void MainMemOM::meltParamFrames(const InternalName& replaced, const InternalName& survivor) {
+  if (replaced == survivor) return;
+  MainMemParamFrame* from = findParamFrame(replaced);
+  MainMemParamFrame* into = findParamFrame(survivor);
+  // Rows of another width could not be stored in the survivor's frame; both
+  // frames stay rather than losing the replaced one's rows.
+  if (!from || !into || from->size() == 0 || from->giveArity() != into->giveArity()) return;
+  const int width = from->giveArity();
+  std::vector<InternalName> row(width);
+  Iterator* it = from->getIterator(nullptr);
+  for (int more = it->first(); more; more = it->next()) {
+    for (int i = 0; i < width; ++i) row[i] = it->atColumn(i + 1);
+    const InternalName r = row[width - 1];
+    InternalName kept;
+    if (!into->appears(row.data(), width - 1, kept)) {
+      into->insert(row.data(), width);
+      continue;
+    }
+    if (kept == r) continue;
+    if (r.getType() == InternalName::SetFrameName && kept.getType() == InternalName::SetFrameName) {
+      meltSetFrames(r, kept);
+    } else if (r.representsObject() && kept.representsObject()) {
+      ReplacedByTable.insert(r, kept);
+      declareAsEqual(r, kept, 1);
+    }
+  }
+  MemoryManager::release(it);
+  frameManager->deleteParamFrame(replaced);
+  delete from;
+}
+
+void MainMemOM::replace(const InternalName& replaced, const InternalName& survivor) {
+  NameMap merges;
+
+  // Object frames; displaced entries are merged into the ones that stay.
+  Iterator* names = iterateOverAllObjects(nullptr);
+  for (int more = names->first(); more; more = names->next()) {
+    MainMemObjFrame* frame = findObjFrame(names->atColumn(1));
+    if (!frame) continue;
+    frame->replace(replaced, survivor, merges);
+    for (auto it : merges.items()) {
+      const InternalName v = merges.key(it);
+      const InternalName k = merges.inf(it);
+      if (v.representsObject()) {
+        ReplacedByTable.insert(v, k);
+        declareAsEqual(v, k, 1);
+      } else if (v.getType() == InternalName::ParamFrameName) {
+        meltParamFrames(v, k);
+      } else if (v.getType() == InternalName::SetFrameName) {
+        meltSetFrames(v, k);
+      }
+    }
+    merges.clear();
+  }
+  MemoryManager::release(names);
+
+  names = iterateOverSetFrames(nullptr);
+  for (int more = names->first(); more; more = names->next())
+    if (MainMemSetFrame* frame = findSetFrame(names->atColumn(1))) frame->replace(replaced, survivor);
+  MemoryManager::release(names);
+
+  names = iterateOverParamFrames(nullptr);
+  for (int more = names->first(); more; more = names->next()) {
+    MainMemParamFrame* frame = findParamFrame(names->atColumn(1));
+    if (!frame) continue;
+    frame->replace(replaced, survivor, merges);
+    for (auto it : merges.items()) {
+      ReplacedByTable.insert(merges.key(it), merges.inf(it));
+      declareAsEqual(merges.key(it), merges.inf(it), 1);
+    }
+    merges.clear();
+  }
+  MemoryManager::release(names);
+
+  names = iterateOverPredFrames(nullptr);
+  for (int more = names->first(); more; more = names->next())
+    if (MainMemPredFrame* frame = findPredFrame(names->atColumn(1))) frame->replace(replaced, survivor, merges);
+  MemoryManager::release(names);
+  merges.clear();
+
+  for (RelationTable* table : {&ClassToObjTable, &SuperClassToClassTable, &ParentToChildTable}) {
+    for (auto it : table->items()) replaceElement(*table->inf(it), replaced, survivor);
+    set<InternalName>* moved = heldSet(*table, replaced);
+    if (!moved) continue;
+    table->del(replaced);
+    if (set<InternalName>* target = heldSet(*table, survivor)) {
+      for (const InternalName& x : *moved) target->insert(x);
+      delete moved;
+    } else {
+      table->insert(survivor, moved);
+    }
+  }
+
+  // Symbols: those that named the replaced object now name the survivor.
+  // A survivor of earlier equalities that is not made from a symbol itself
+  // still hands on the symbols it collected.
+  auto ownSymbol = inverseNameTable.lookup(replaced);
+  set<FSymbol>* collected = heldSet(EquatedSymbolsTable, replaced);
+  if (ownSymbol || collected) {
+    set<FSymbol>* symbols = heldSet(EquatedSymbolsTable, survivor);
+    if (!symbols) {
+      symbols = new set<FSymbol>;
+      EquatedSymbolsTable.insert(survivor, symbols);
+      if (auto survivorSymbol = inverseNameTable.lookup(survivor))
+        symbols->insert(inverseNameTable.inf(survivorSymbol));
+    }
+    if (collected) {
+      for (const FSymbol& s : *collected) {
+        nameTable.insert(s, survivor);
+        symbols->insert(s);
+      }
+      EquatedSymbolsTable.del(replaced);
+      delete collected;
+    } else {
+      const FSymbol s = inverseNameTable.inf(ownSymbol);
+      nameTable.insert(s, survivor);
+      symbols->insert(s);
+    }
+  }
+
+  // Method owners: hosts, then entries keyed by the replaced method.
+  std::vector<MethodKey> rekeyed;
+  for (auto it : MethodsTable.items()) {
+    replaceElement(*MethodsTable.inf(it), replaced, survivor);
+    if (MethodsTable.key(it).method == replaced) rekeyed.push_back(MethodsTable.key(it));
+  }
+  for (const MethodKey& key : rekeyed) {
+    set<InternalName>* hosts = heldSet(MethodsTable, key);
+    MethodsTable.del(key);
+    MethodKey target(static_cast<MethodType>(key.type), key.arity, survivor);
+    if (set<InternalName>* existing = heldSet(MethodsTable, target)) {
+      for (const InternalName& h : *hosts) existing->insert(h);
+      delete hosts;
+    } else {
+      MethodsTable.insert(target, hosts);
+    }
+  }
+
+  PathMapper.del(replaced);
+  for (auto it : PathMapper.items())
+    if (PathMapper.inf(it) == replaced) PathMapper.change_inf(it, survivor);
+
+  for (auto it : ReplacedByTable.items())
+    if (ReplacedByTable.inf(it) == replaced) ReplacedByTable.change_inf(it, survivor);
+}
 
 }  // namespace tarno
