@@ -3,6 +3,7 @@
 #include "language/FLiteralList.h"
 
 #include <new>
+#include <vector>
 
 #include "shell/ErrorHandler.h"
 #include "shell/MemoryManager.h"
@@ -109,7 +110,10 @@ void FLiteralList::append(FLiteral* literal) {
 
 void FLiteralList::append(FLiteralList* other) {
   if (!other) return;
-  for (FLiteral* literal = other->giveFirst(); literal; literal = other->giveNext()) append(literal);
+  // Collected first, so that appending a list to itself ends.
+  std::vector<FLiteral*> taken;
+  for (FLiteral* literal = other->giveFirst(); literal; literal = other->giveNext()) taken.push_back(literal);
+  for (FLiteral* literal : taken) append(literal);
 }
 
 int FLiteralList::isempty() { return !literals || literals->empty(); }

@@ -2,6 +2,8 @@
 // separated by ", ".
 #include "language/FTermList.h"
 
+#include <vector>
+
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -65,11 +67,11 @@ void FTermList::append(FTerm* term) {
 
 void FTermList::append(const FTermList* other) {
   if (!other) return;
-  for (FTerm* term : other->terms) {
-    if (!term) continue;
-    FTerm* copy = term->deepCopy();
-    terms.append(copy);  // the copy's own reference passes to the list
-  }
+  // Collected first, so that appending a list to itself ends.
+  std::vector<FTerm*> originals;
+  for (FTerm* term : other->terms)
+    if (term) originals.push_back(term);
+  for (FTerm* term : originals) terms.append(term->deepCopy());  // the copy's reference passes to the list
 }
 
 int FTermList::length() const { return terms.length(); }

@@ -138,6 +138,11 @@ TEST_F(TermTest, TermListsSeparateWithCommaBlankAndShowNull) {
   Held<FTermList> copy(list->deepCopy());
   EXPECT_EQ(show(copy.get()), "a, q(X)") << "a copy drops null elements";
   EXPECT_NE(copy->head(), list->head());
+  copy->append(copy.get());
+  EXPECT_EQ(show(copy.get()), "a, q(X), a, q(X)") << "a list appended to itself doubles once";
+  Held<FLiteralList> literals(body({lit(p("q", {c("a")}))}));
+  literals->append(literals.get());
+  EXPECT_EQ(show(literals.get()), "q(a), q(a)");
 }
 
 TEST_F(TermTest, NodesOrderByClassNameThenByTheirClassOrder) {
