@@ -1,0 +1,302 @@
+// Object equality: who survives a declared equality, and what applying the
+// pending equalities does to frames, inverse tables and names.
+#include <algorithm>
+
+#include "objectbase/ChannelCapture.h"
+#include "objectbase/ObjectBaseTestSupport.h"
+
+namespace tarno {
+
+class ObjectBaseEquality : public StoreTest {
+ protected:
+  InternalName path(const InternalName& host, const std::string& method) {
+    InternalName result;
+    om->addPath(host, obj(method), nullptr, 0, MtFunc, result);
+    return result;
+  }
+  InternalName named(const std::string& name) {
+    InternalName x;
+    om->mapToInternalName(sym(name), x);
+    return x;
+  }
+  bool hasFrame(const InternalName& x) { return om->getObjectFrame(x) != nullptr; }
+  // The elements of the set frame stored under (type, n, method) of x.
+  std::vector<InternalName> setValue(const InternalName& x, const std::string& method, MethodType type) {
+    InternalName setName;
+    ObjectFrame* frame = om->getObjectFrame(x);
+    if (!frame || !frame->belongsTo(obj(method), type, 0, setName)) return {};
+    return column1(om->getSetIterator(setName, nullptr));
+  }
+  std::vector<InternalName> members(const MainMemOM::RelationTable& table, const InternalName& key) {
+    auto it = table.lookup(key);
+    if (!it) return {};
+    std::vector<InternalName> out;
+    for (const InternalName& x : *table.inf(it)) out.push_back(x);
+    return out;
+  }
+  InternalName pendingFor(const InternalName& x) {
+    auto it = om->givePendingEqualTable().lookup(x);
+    return it ? om->givePendingEqualTable().inf(it) : InternalName::UndefinedObject;
+  }
+};
+
+// The survivor rules of a declared equality, in both argument orders where
+// the rule does not depend on it.
+TEST_F(ObjectBaseEquality, SurvivorRules) {
+  InternalName o1 = obj("o1"), o2 = obj("o2"), s = str("s");
+  InternalName f1 = term("f", {o1}), f2 = term("f", {o2});
+  InternalName onPlain = path(o1, "m"), onPath = path(onPlain, "n");
+  struct Case {
+    const char* what;
+    InternalName a, b;
+    int force;
+    InternalName survivor;
+  } cases[] = {
+      {"two plain objects: the second", o1, o2, 0, o2},
+      {"two plain objects forced: the second", o1, o2, 1, o2},
+      {"object and integer", o1, integer(5), 0, integer(5)},
+      {"integer and object", integer(5), o1, 0, integer(5)},
+      {"object and string", s, o1, 0, s},
+      {"function term and plain object", f1, o1, 0, o1},
+      {"plain object and function term", o1, f1, 0, o1},
+      {"two function terms: smaller key", f1, f2, 0, f1},
+      {"forced: the second whatever its kind", o1, f1, 1, f1},
+      {"path and function term", onPlain, f2, 0, f2},
+      {"function term and path", f2, onPlain, 0, f2},
+      {"path on a path and path on an object", onPath, onPlain, 0, onPlain},
+      {"path on an object and path on a path", onPlain, onPath, 0, onPlain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    om->clear();
+    reports.clear();
+    ASSERT_EQ(om->declareAsEqual(c.a, c.b, c.force), 1);
+    ASSERT_EQ(om->givePendingEqualTable().size(), 1);
+    InternalName replaced = c.survivor == c.a ? c.b : c.a;
+    EXPECT_EQ(pendingFor(replaced), c.survivor);
+    EXPECT_TRUE(reports.quiet());
+  }
+}
+
+// Equalities that record nothing; the refused ones report why.
+TEST_F(ObjectBaseEquality, RefusedAndEmptyEqualities) {
+  InternalName o = obj("o");
+  InternalName s = str("s"), t = str("t");
+  const std::string tail = ". This would lead to an inconsistent OM. \nEquality is not applied.";
+  struct Case {
+    const char* what;
+    InternalName a, b;
+    std::string message;  // empty: nothing reported
+  } cases[] = {
+      {"identical", o, o, ""},
+      {"function symbol", sym("f", 1), o, ""},
+      {"two integers", integer(5), integer(7), "Number 5 is equated to 7" + tail},
+      {"two floats", real(2.5f), real(1.5f), "Number #2.5 is equated to #1.5" + tail},
+      {"integer replaced by float", integer(5), real(2.5f), "Number 5 is equated to #2.5" + tail},
+      {"two strings", s, t, "String \"s\" is equated to \"t\"" + tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ErrorCapture errors;
+    EXPECT_EQ(om->declareAsEqual(c.a, c.b, 0), 0);
+    EXPECT_TRUE(om->givePendingEqualTable().empty());
+    EXPECT_EQ(errors.text(), c.message.empty() ? "" : ErrorCapture::shown(c.message));
+    if (!c.message.empty()) {
+      EXPECT_EQ(reports.lastId(), "Invalid Equality");
+      EXPECT_EQ(reports.lastNumber(), 10);
+      EXPECT_EQ(reports.lastOrigin(), 5);
+    }
+  }
+}
+
+// A chain of declarations keeps one lookup to the final survivor.
+TEST_F(ObjectBaseEquality, DeclaredChainsPointAtTheLastSurvivor) {
+  InternalName a = obj("a"), b = obj("b"), c = obj("c");
+  ASSERT_EQ(om->declareAsEqual(a, b, 0), 1);
+  ASSERT_EQ(om->declareAsEqual(b, c, 0), 1);
+  EXPECT_EQ(pendingFor(a), c);
+  EXPECT_EQ(pendingFor(b), c);
+  EXPECT_EQ(om->declareAsEqual(a, c, 0), 0);
+}
+
+// Applying an equality moves every fact of the replaced object to the
+// survivor and substitutes the survivor wherever the replaced one stood.
+TEST_F(ObjectBaseEquality, MergeMovesFactsAndSubstitutesEverywhere) {
+  InternalName o1 = obj("o1"), o2 = obj("o2"), c = obj("c"), d = obj("d"), x = obj("x"), y = obj("y");
+  InternalName holder = obj("holder"), o1Term = term("f", {o1}), o2Term = term("f", {o2});
+  FSymbol p = pred("p", 1);
+  om->addIsaInfo(o1, c, InhMember);
+  om->addIsaInfo(o2, d, InhMember);
+  om->addIsaInfo(o1, d, InhSubclass);
+  om->addProperty(o1, obj("a"), nullptr, 0, MtFunc, x);
+  om->addProperty(o1, obj("s"), nullptr, 0, MtSet, x);
+  om->addProperty(o2, obj("s"), nullptr, 0, MtSet, y);
+  om->addProperty(holder, obj("r"), nullptr, 0, MtFunc, o1);
+  om->addProperty(holder, o1, nullptr, 0, MtSet, x);  // o1 as a method
+  om->addPredicate(p, &o1, 1);
+  om->addPredicate(p, &o2, 1);
+
+  ASSERT_EQ(om->declareAsEqual(o1, o2, 0), 1);
+  EXPECT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(om->makeEqual(), 0);
+
+  EXPECT_FALSE(hasFrame(o1));
+  EXPECT_EQ(named("o1"), o2);
+  EXPECT_EQ(om->giveReplacedByTable().inf(om->giveReplacedByTable().lookup(o1)), o2);
+  EXPECT_TRUE(om->givePendingEqualTable().empty());
+
+  ObjectFrame* frame = om->getObjectFrame(o2);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(column1(om->getSetIterator(frame->getClassInfo(), nullptr)), (std::vector<InternalName>{c, d}));
+  EXPECT_EQ(column1(om->getSetIterator(frame->getSuperClassInfo(), nullptr)), (std::vector<InternalName>{d}));
+  InternalName value;
+  ASSERT_EQ(frame->belongsTo(obj("a"), MtFunc, 0, value), 1);
+  EXPECT_EQ(value, x);
+  EXPECT_EQ(setValue(o2, "s", MtSet), (std::vector<InternalName>{x, y}));
+
+  // References, the method o1 and predicate tuples now name o2.
+  ASSERT_EQ(om->getObjectFrame(holder)->belongsTo(obj("r"), MtFunc, 0, value), 1);
+  EXPECT_EQ(value, o2);
+  EXPECT_EQ(setValue(holder, "o2", MtSet), (std::vector<InternalName>{x}));
+  EXPECT_EQ(om->getPredicateFrame(p)->size(), 1);
+  EXPECT_TRUE(om->getPredicateFrame(p)->appears(&o2, 1));
+
+  // Inverse tables.
+  EXPECT_EQ(members(om->giveClassToObjTable(), c), (std::vector<InternalName>{o2}));
+  EXPECT_EQ(members(om->giveClassToObjTable(), d), (std::vector<InternalName>{o2}));
+  EXPECT_EQ(members(om->giveSuperClassToClassTable(), d), (std::vector<InternalName>{o2}));
+  EXPECT_EQ(column1(om->isImplementedBy(obj("s"), MtSet, 0, nullptr)), (std::vector<InternalName>{o2}));
+  EXPECT_EQ(column1(om->isImplementedBy(o2, MtSet, 0, nullptr)), (std::vector<InternalName>{holder}));
+  EXPECT_TRUE(column1(om->isImplementedBy(o1, MtSet, 0, nullptr)).empty());
+
+  // f(o1) and f(o2) became one term: the row of f(o2) was kept.
+  auto termEntry = om->giveReplacedByTable().lookup(o1Term);
+  ASSERT_NE(termEntry, nullptr);
+  EXPECT_EQ(om->giveReplacedByTable().inf(termEntry), o2Term);
+  EXPECT_TRUE(om->givePendingEqualTable().empty());
+  EXPECT_TRUE(reports.quiet());
+}
+
+// Conflicting values of the replaced object: objects are equated in turn,
+// two different numbers are refused and the survivor's value stays.
+TEST_F(ObjectBaseEquality, ConflictingValuesWhileMerging) {
+  InternalName o1 = obj("o1"), o2 = obj("o2"), x = obj("x"), y = obj("y");
+  InternalName a1 = obj("a1"), a2 = obj("a2"), z = obj("z");
+  om->addProperty(o1, obj("n"), nullptr, 0, MtFunc, integer(1));
+  om->addProperty(o2, obj("n"), nullptr, 0, MtFunc, integer(2));
+  om->addProperty(o1, obj("v"), nullptr, 0, MtFunc, x);
+  om->addProperty(o2, obj("v"), nullptr, 0, MtFunc, y);
+  om->addProperty(o1, obj("m"), &a1, 1, MtFunc, x);
+  om->addProperty(o2, obj("m"), &a2, 1, MtFunc, z);
+  ErrorCapture errors;
+  ASSERT_EQ(om->declareAsEqual(o1, o2, 0), 1);
+  EXPECT_EQ(om->makeEqual(), 1);
+
+  EXPECT_EQ(errors.text(), ErrorCapture::shown("Number 1 is equated to 2. This would lead to an inconsistent "
+                                               "OM. \nEquality is not applied."));
+  ObjectFrame* frame = om->getObjectFrame(o2);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(hasFrame(o1));
+  InternalName value;
+  ASSERT_EQ(frame->belongsTo(obj("n"), MtFunc, 0, value), 1);
+  EXPECT_EQ(value, integer(2));
+  // x and y were declared equal by the merge and applied by the same call.
+  EXPECT_EQ(named("x"), y);
+  EXPECT_FALSE(hasFrame(x));
+  ASSERT_EQ(frame->belongsTo(obj("v"), MtFunc, 0, value), 1);
+  EXPECT_EQ(value, y);
+  // The rows of the method with arguments were merged into one frame.
+  ASSERT_EQ(frame->belongsTo(obj("m"), MtFunc, 1, value), 1);
+  InternalName result;
+  ASSERT_EQ(om->getParameterFrame(value)->appears(&a1, 1, result), 1);
+  EXPECT_EQ(result, y);
+  ASSERT_EQ(om->getParameterFrame(value)->appears(&a2, 1, result), 1);
+  EXPECT_EQ(result, z);
+}
+
+// Two rows of one method with arguments whose arguments become equal: their
+// results are equated too.
+TEST_F(ObjectBaseEquality, RowsThatCollideEquateTheirResults) {
+  InternalName o = obj("o"), a = obj("a"), b = obj("b"), x = obj("x"), y = obj("y");
+  om->addProperty(o, obj("m"), &a, 1, MtFunc, x);
+  om->addProperty(o, obj("m"), &b, 1, MtFunc, y);
+  ASSERT_EQ(om->declareAsEqual(a, b, 0), 1);
+  EXPECT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(named("a"), b);
+  EXPECT_EQ(named("x"), named("y"));
+  InternalName params, result;
+  ASSERT_EQ(om->getObjectFrame(o)->belongsTo(obj("m"), MtFunc, 1, params), 1);
+  EXPECT_EQ(om->getParameterFrame(params)->size(), 1);
+  ASSERT_EQ(om->getParameterFrame(params)->appears(&b, 1, result), 1);
+  EXPECT_EQ(result, named("y"));
+}
+
+// A subclass fact that closes a cycle: the classes on it become one object.
+TEST_F(ObjectBaseEquality, SubclassCycleCollapses) {
+  InternalName a = obj("a"), b = obj("b"), c = obj("c");
+  om->addIsaInfo(a, b, InhSubclass);
+  om->addIsaInfo(b, c, InhSubclass);
+  ASSERT_EQ(om->declareAsEqual(a, c, 0), 1);
+  EXPECT_EQ(om->makeEqual(), 1);
+  InternalName one = named("a");
+  EXPECT_EQ(named("b"), one);
+  EXPECT_EQ(named("c"), one);
+  int frames = 0;
+  for (const InternalName& x : {a, b, c}) frames += hasFrame(x) ? 1 : 0;
+  EXPECT_EQ(frames, 1);
+  EXPECT_TRUE(om->givePendingEqualTable().empty());
+}
+
+// Symbols collected by a survivor move on when it is replaced itself, also
+// when it was not made from a symbol (a function term).
+TEST_F(ObjectBaseEquality, CollectedSymbolsFollowTheLastSurvivor) {
+  InternalName x = obj("x"), t = term("f", {obj("a")}), u = term("g", {obj("b")});
+  ASSERT_EQ(om->declareAsEqual(x, t, 1), 1);
+  ASSERT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(named("x"), t);
+  ASSERT_EQ(om->declareAsEqual(t, u, 1), 1);
+  ASSERT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(named("x"), u);
+}
+
+// One equality at a time, and the trace line of each applied one.
+TEST_F(ObjectBaseEquality, MergeFirstObjectAndTrace) {
+  InternalName a = obj("a"), b = obj("b"), c = obj("c"), d = obj("d");
+  InternalName survivor = InternalName::UndefinedObject;
+  EXPECT_EQ(om->mergeFirstObject(survivor), 0);
+  EXPECT_EQ(survivor, InternalName::UndefinedObject);
+
+  ASSERT_EQ(om->declareAsEqual(c, d, 0), 1);
+  ASSERT_EQ(om->declareAsEqual(a, b, 0), 1);
+  EXPECT_EQ(om->giveEqTrace(), 0);
+  om->eqTraceOn();
+  EXPECT_EQ(om->giveEqTrace(), 1);
+  {
+    ChannelCapture trace(debugChannel);
+    // The smallest replaced identifier goes first, whatever the order of declaration.
+    EXPECT_EQ(om->mergeFirstObject(survivor), 1);
+    EXPECT_EQ(survivor, b);
+    EXPECT_EQ(om->givePendingEqualTable().size(), 1);
+    EXPECT_EQ(trace.text(), "%%% EQUATING: a = b  (o101 = o102)\n");
+  }
+  om->eqTraceOff();
+  EXPECT_EQ(om->giveEqTrace(), 0);
+  {
+    ChannelCapture trace(debugChannel);
+    EXPECT_EQ(om->makeEqual(), 1);
+    EXPECT_EQ(trace.text(), "");
+  }
+  EXPECT_EQ(named("c"), d);
+}
+
+// Pending equalities do not outlive clear: applying afterwards finds none.
+TEST_F(ObjectBaseEquality, ClearDropsPendingEqualities) {
+  ASSERT_EQ(om->declareAsEqual(obj("a"), obj("b"), 0), 1);
+  om->clear();
+  InternalName a = obj("a"), b = obj("b");
+  EXPECT_EQ(om->makeEqual(), 0);
+  EXPECT_EQ(named("a"), a);
+  EXPECT_EQ(named("b"), b);
+}
+
+}  // namespace tarno
