@@ -224,6 +224,23 @@ TEST_F(TermTest, DeepEqualityIsStructural) {
   }
 }
 
+TEST_F(TermTest, ListsCompareOnlyTheirClassesForEquality) {
+  std::ostringstream captured;
+  auto* stream = new FLSysOStreamImpl<std::ostringstream>(captured, 0);
+  errorChannel.setStream(stream);
+  MemoryManager::release(stream);
+  Held<FTermList> a(head({c("a")})), b(head({c("b")}));
+  Held<FLiteralList> l(body({}));
+  const bool sameClass = a->deepEqual(*b.get());
+  const bool otherClass = a->deepEqual(*l.get());
+  errorChannel.resetStream();
+  EXPECT_TRUE(sameClass);
+  EXPECT_FALSE(otherClass);
+  EXPECT_EQ(captured.str(),
+            "Pure virtually called : ParseTreeNode::deepEqual() on FTermList\n"
+            "Pure virtually called : ParseTreeNode::deepEqual() on FTermList\n");
+}
+
 TEST_F(TermTest, VariablesAreListedOnceInOrderOfOccurrence) {
   Held<PTerm> t(p("p", {v("X"), c("f", {v("Y"), v("X")}), v("_"), v("Y")}));
   leda_list<FSymbol>* vars = t->giveVars();
