@@ -7,6 +7,7 @@ A case is a folder:
   stdin         standard input (without a pseudo-terminal)
   pty           a dialogue under a pseudo-terminal, one step per line:
                   send TEXT     type TEXT and a newline
+                  keys TEXT     type TEXT with backslash escapes (\\x10 is Ctrl-P), no newline
                   wait TEXT     wait until the screen so far contains TEXT
                   signal NAME   send SIGINT, SIGQUIT, ... to the process
                   eof           type end of input (Ctrl-D)
@@ -14,6 +15,8 @@ A case is a folder:
   expected.out  standard output (under a pty: everything on the terminal)
   expected.err  standard error (missing: must be empty)
   expected.status  exit status (missing: 0)
+The program runs with LANG=C, TERM=dumb, COLUMNS=250 and HOME set to the working
+directory, plus the variables of env.
 In args, env and the expected files @TMP@ stands for the working directory and
 @SRC@ for the source tree.
 """
@@ -76,6 +79,9 @@ def run_pty(binary, args, env, script, cwd):
         if verb == "send":
             os.write(fd, rest.encode() + b"\n")
             pump()
+        elif verb == "keys":
+            os.write(fd, rest.encode().decode("unicode_escape").encode("latin-1"))
+            pump()
         elif verb == "wait":
             if not pump(rest.encode()):
                 out.extend(b"\n<<timed out waiting for: " + rest.encode() + b">>\n")
@@ -112,8 +118,9 @@ def main():
     try:
         if os.path.isdir(os.path.join(case, "files")):
             shutil.copytree(os.path.join(case, "files"), tmp, dirs_exist_ok=True)
+        # A wide screen, so that the line editor echoes long statements whole.
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": tmp, "LANG": "C",
-               "TERM": "dumb"}
+               "TERM": "dumb", "COLUMNS": "250"}
         for line in (read(os.path.join(case, "env"), "") or "").splitlines():
             if "=" in line:
                 key, _, value = line.partition("=")
