@@ -2,6 +2,7 @@
 // which start-up registers them.
 #include "shell/ClassObjects.h"
 
+#include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
 #include "shell/MemoryManager.h"
@@ -66,7 +67,7 @@ FLSysObject* makeMeta() {
 
 const ClassObjectEntry classObjects[] = {
     {"classTranslator", "TranslatorMeta", "Translator", nullptr},
-    {"classOM", "OMMeta", "OM", nullptr},
+    {"classOM", "OMMeta", "OM", makeMeta<OMMeta>},
     {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", nullptr},
     {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
     {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", nullptr},

@@ -1,0 +1,248 @@
+// The system object sys: prompt lines and comments, reading statements
+// through the line editor, the registry's references and listing, and blocks.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <readline/history.h>
+#include <readline/readline.h>
+
+#include "ShellTestSupport.h"
+#include "shell/Block.h"
+#include "shell/FLSysEsc.h"
+#include "shell/FLSysInterpreter.h"
+#include "shell/FLSysString.h"
+
+namespace tarno {
+namespace {
+
+using testing::Capture;
+using testing::HandlerState;
+using testing::shownError;
+
+TEST(StripOff, CutsBlanksAndComments) {
+  struct Case {
+    const char* line;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"  p(X)  ", "p(X)"},
+      {"", ""},
+      {"     ", ""},
+      {"   % only a comment", ""},
+      {"p(X). % remark", "p(X)."},
+      {"p(X).%remark", "p(X)."},
+      {"a.\t", "a.\t"},                                   // a tab is no blank
+      {"\tq.", "\tq."},
+      {"sys.echo@(\"100% sure\").", "sys.echo@(\"100% sure\")."},  // no comment inside a string
+      {"a(\"50%\") % b", "a(\"50%\")"},
+      {"a(\"x\\\"%\") % b", "a(\"x\\\"%\")"},          // an escaped quote does not end the string
+      {"a(\"open % b", "a(\"open % b"},                 // an unclosed string runs to the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(FLSysInterpreter::stripOff(c.line), c.expected) << "line: " << c.line;
+}
+
+// Feeds typed lines to the line editor through a pipe and collects what it
+// echoes, so that prompts and the history can be checked.
+class LineInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TERM", "dumb", 1);
+    setenv("COLUMNS", "250", 1);
+    clear_history();
+    sys = new FLSysInterpreter();
+    echo = std::tmpfile();
+  }
+  void TearDown() override {
+    rl_instream = nullptr;
+    rl_outstream = nullptr;
+    if (input) std::fclose(input);
+    std::fclose(echo);
+    MemoryManager::release(sys);
+    clear_history();
+  }
+  void type(const std::string& text) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fds[1]);
+    input = fdopen(fds[0], "r");
+    rl_instream = input;
+    rl_outstream = echo;
+  }
+  std::string echoed() {
+    std::fflush(echo);
+    std::rewind(echo);
+    std::string text;
+    for (int c; (c = std::fgetc(echo)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+  std::vector<std::string> history() {
+    std::vector<std::string> entries;
+    if (HIST_ENTRY** list = history_list())
+      for (int i = 0; list[i]; ++i) entries.push_back(list[i]->line);
+    return entries;
+  }
+
+  FLSysInterpreter* sys = nullptr;
+  FILE* input = nullptr;
+  FILE* echo = nullptr;
+};
+
+TEST_F(LineInput, JoinsLinesUntilAFullStop) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> statements;
+    std::vector<std::string> history;
+  };
+  const std::vector<Case> cases = {
+      {"p(X)\n   % remark\n.\n", {"?- p(X) .\n"}, {"p(X) ."}},
+      {"% remark\n   \nq.\n", {"?- q.\n"}, {"q."}},
+      {"a. % remark\n", {"?- a.\n"}, {"a."}},
+      {"e(\"x.\n\").\n", {"?- e(\"x.\n"}, {"e(\"x."}},        // a full stop in a string ends it too
+      {"a.\na.\n", {"?- a.\n", "?- a.\n"}, {"a."}},             // repeated right away: one entry
+      {"a.\nb.\na.\n", {"?- a.\n", "?- b.\n", "?- a.\n"}, {"a.", "b.", "a."}},
+      {"p(X\n", {""}, {}},                                      // end of input drops the statement
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    type(c.typed);
+    for (const std::string& statement : c.statements) EXPECT_EQ(sys->getInputLine(), statement) << c.typed;
+    EXPECT_EQ(history(), c.history) << c.typed;
+  }
+}
+
+TEST_F(LineInput, ContinuationPromptOnlyAfterText) {
+  type("% remark\np(X)\n   \n.\n");
+  EXPECT_EQ(sys->getInputLine(), "?- p(X) .\n");
+  EXPECT_EQ(echoed(), "?- % remark\n?- p(X)\n  >   \n  >.\n");
+}
+
+TEST_F(LineInput, EndOfInputKeepsTheLastStatement) {
+  type("a.\nb(\n");
+  EXPECT_EQ(sys->getInputLine(), "?- a.\n");
+  EXPECT_EQ(sys->getInputLine(), "");
+  EXPECT_EQ(history(), std::vector<std::string>{"a."});
+}
+
+// The registry of a fresh sys, without the objects start-up adds.
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override { sys = new FLSysInterpreter(); }
+  void TearDown() override { MemoryManager::release(sys); }
+  FLSysInterpreter* sys = nullptr;
+  HandlerState state;
+};
+
+TEST_F(Registry, FreshSysListsOnlyItself) {
+  Capture out(systemChannel);
+  sys->display(systemChannel);
+  EXPECT_EQ(out.text(), "FLSysInterpreter{\n  sys : aFLSysInterpreter\n}\n");
+}
+
+TEST_F(Registry, ListsInByteOrderButKeepsInsertionOrder) {
+  FLSysString* value = new FLSysString("v");
+  for (const char* name : {"b", "a", "B"}) sys->setAttribute(name, value);
+  sys->setAttribute("nothing", nullptr);
+  MemoryManager::release(value);
+  Capture out(systemChannel);
+  sys->display(systemChannel);
+  EXPECT_EQ(out.text(),
+            "FLSysInterpreter{\n  B : \"v\"\n  a : \"v\"\n  b : \"v\"\n  nothing : NULL\n  sys : aFLSysInterpreter\n}\n");
+  std::vector<std::string> order;
+  for (auto it : sys->giveRegistry().items()) order.push_back(*sys->giveRegistry().key(it));
+  EXPECT_EQ(order, (std::vector<std::string>{"sys", "b", "a", "B", "nothing"}));
+}
+
+TEST_F(Registry, HoldsOneReferencePerEntry) {
+  FLSysString* first = new FLSysString("1");
+  FLSysString* second = new FLSysString("2");
+  MemoryManager::lock(first);  // the test's own reference, kept to watch the count
+  sys->setAttribute("x", first);
+  EXPECT_EQ(first->giveUseCount(), 3);
+  sys->setAttribute("x", first);  // stored again under its own name
+  EXPECT_EQ(first->giveUseCount(), 3);
+
+  FLSysObject* read = sys->methodCall("x", nullptr);  // a lookup answers with one reference
+  EXPECT_EQ(read, first);
+  EXPECT_EQ(first->giveUseCount(), 4);
+  MemoryManager::release(read);
+
+  sys->setAttribute("x", second);  // replacing releases the old value
+  EXPECT_EQ(first->giveUseCount(), 2);
+  EXPECT_EQ(second->giveUseCount(), 2);
+  sys->removeAttribute("x");
+  EXPECT_EQ(second->giveUseCount(), 1);
+  sys->removeAttribute("x");  // absent: nothing happens
+  EXPECT_FALSE(sys->findAttrItem("x"));
+
+  sys->setAttribute("y", first);
+  sys->clear();
+  EXPECT_EQ(first->giveUseCount(), 2);
+  EXPECT_FALSE(sys->findAttrItem("sys"));
+  MemoryManager::release(first);
+  MemoryManager::release(first);
+  MemoryManager::release(second);
+}
+
+TEST_F(Registry, LiteralNamesAreConstants) {
+  Capture errors(errorChannel);
+  FLSysString* value = new FLSysString("v");
+  for (const char* name : {"42", "-", "\"s\""}) {
+    sys->setAttribute(name, value);
+    sys->removeAttribute(name);
+  }
+  EXPECT_EQ(value->giveUseCount(), 1);
+  std::string expected;
+  for (int i = 0; i < 6; ++i) expected += shownError("Assignment to a constant like string or int isnot possible.");
+  EXPECT_EQ(errors.text(), expected);
+  MemoryManager::release(value);
+}
+
+// Blocks run their text line by line through sys (read in the F-Logic syntax).
+class Blocks : public Registry {};
+
+TEST_F(Blocks, RunsCompleteLinesOnly) {
+  struct Case {
+    const char* text;
+    const char* printed;
+    const char* answer;  // "sys", "null" or the escape's text
+  };
+  const std::vector<Case> cases = {
+      {"?- sys.echo@(\"1\").\n\n?- sys.echo@(\"2\")", "1\n", "sys"},
+      {"?- sys.echo@(\"1\").\n?- sys.end.\n?- sys.echo@(\"2\").\n", "1\n2\n", "sys"},
+      {"?- sys.echo@(\"1\").\n?- sys.return.\n", "1\n", "return"},
+      {"?- sys.echo@(\"1\").\n?- sys.nope.\n", "1\n", "null"},
+      {"?- sys.echo@(\"no newline\").", "", "null"},
+      {"", "", "null"},
+  };
+  HandlerState quiet(2, 0);
+  for (const Case& c : cases) {
+    Capture out(answerChannel);
+    Block* block = new Block(sys, c.text);
+    EXPECT_EQ(sys->giveUseCount(), 2);
+    FLSysObject* answer = block->doIt(nullptr);
+    EXPECT_EQ(out.text(), c.printed) << c.text;
+    std::string kind = !answer ? "null" : answer == sys ? "sys" : static_cast<std::string>(*answer);
+    EXPECT_EQ(kind, c.answer) << c.text;
+    MemoryManager::release(answer);
+    MemoryManager::release(block);
+    EXPECT_EQ(sys->giveUseCount(), 1) << c.text;
+  }
+}
+
+TEST_F(Blocks, NeedsAnInterpreter) {
+  Capture errors(errorChannel);
+  Block* block = new Block(nullptr, "?- sys.echo@(\"1\").\n");
+  EXPECT_EQ(block->doIt(nullptr), nullptr);
+  EXPECT_EQ(errors.text(), shownError("There is no interpreter found."));
+  MemoryManager::release(block);
+}
+
+}  // namespace
+}  // namespace tarno
