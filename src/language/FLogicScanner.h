@@ -45,6 +45,8 @@ class FLogicScanner : public flogicFlexLexer {
   void LexerError(const char* message) override;
 
  private:
+  // A terminating dot at the end of a line (after a line comment, perhaps).
+  void endBeforeNewline();
   void reportIllegalCharacter(char c);
   void reportCommentAtEnd();
   std::string location();
