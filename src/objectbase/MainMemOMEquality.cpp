@@ -6,6 +6,7 @@
 // Merging also finds new equalities (conflicting single values, classes on a
 // subclass cycle); they are recorded the same way and applied by the same loop.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objectbase/FrameManager.h"
@@ -149,6 +150,30 @@ void replaceElement(set<InternalName>& elements, const InternalName& replaced, c
   if (!elements.member(replaced)) return;
   elements.del(replaced);
   elements.insert(survivor);
+}
+
+// The rows of a parameter frame that hold `replaced` among their arguments
+// and a value set as result, with `survivor` already put in its place.
+std::vector<std::vector<InternalName>> setValuedRowsWith(MainMemParamFrame* frame, const InternalName& replaced,
+                                                         const InternalName& survivor) {
+  std::vector<std::vector<InternalName>> rows;
+  Iterator* it = frame->getIterator(nullptr);
+  const int width = it->width();
+  for (int more = it->first(); more; more = it->next()) {
+    if (it->atColumn(width).getType() != InternalName::SetFrameName) continue;
+    std::vector<InternalName> row(width);
+    bool holds = false;
+    for (int i = 1; i <= width; ++i) {
+      row[i - 1] = it->atColumn(i);
+      if (i < width && row[i - 1] == replaced) {
+        row[i - 1] = survivor;
+        holds = true;
+      }
+    }
+    if (holds) rows.push_back(std::move(row));
+  }
+  MemoryManager::release(it);
+  return rows;
 }
 
 }  // namespace
@@ -339,12 +364,23 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
   for (int more = names->first(); more; more = names->next()) {
     MainMemParamFrame* frame = findParamFrame(names->atColumn(1));
     if (!frame) continue;
+    // A row whose arguments come to equal another row's is dropped by the
+    // frame; when both results are value sets, the dropped set is merged into
+    // the kept one so that no value is lost.
+    std::vector<std::vector<InternalName>> setRows = setValuedRowsWith(frame, replaced, survivor);
     frame->replace(replaced, survivor, merges);
     for (auto it : merges.items()) {
       ReplacedByTable.insert(merges.key(it), merges.inf(it));
       declareAsEqual(merges.key(it), merges.inf(it), 1);
     }
     merges.clear();
+    for (std::vector<InternalName>& row : setRows) {
+      InternalName kept;
+      const InternalName mine = row.back();
+      if (frame->appears(row.data(), static_cast<int>(row.size()) - 1, kept) && kept != mine &&
+          kept.getType() == InternalName::SetFrameName)
+        meltSetFrames(mine, kept);
+    }
   }
   MemoryManager::release(names);
 

@@ -215,11 +215,13 @@ TEST_F(ObjectBaseEquality, ConflictingValuesWhileMerging) {
 }
 
 // Two rows of one method with arguments whose arguments become equal: their
-// results are equated too.
+// results are equated, or their value sets joined.
 TEST_F(ObjectBaseEquality, RowsThatCollideEquateTheirResults) {
   InternalName o = obj("o"), a = obj("a"), b = obj("b"), x = obj("x"), y = obj("y");
   om->addProperty(o, obj("m"), &a, 1, MtFunc, x);
   om->addProperty(o, obj("m"), &b, 1, MtFunc, y);
+  om->addProperty(o, obj("s"), &a, 1, MtSet, integer(1));
+  om->addProperty(o, obj("s"), &b, 1, MtSet, integer(2));
   ASSERT_EQ(om->declareAsEqual(a, b, 0), 1);
   EXPECT_EQ(om->makeEqual(), 1);
   EXPECT_EQ(named("a"), b);
@@ -229,6 +231,10 @@ TEST_F(ObjectBaseEquality, RowsThatCollideEquateTheirResults) {
   EXPECT_EQ(om->getParameterFrame(params)->size(), 1);
   ASSERT_EQ(om->getParameterFrame(params)->appears(&b, 1, result), 1);
   EXPECT_EQ(result, named("y"));
+  ASSERT_EQ(om->getObjectFrame(o)->belongsTo(obj("s"), MtSet, 1, params), 1);
+  EXPECT_EQ(om->getParameterFrame(params)->size(), 1);
+  ASSERT_EQ(om->getParameterFrame(params)->appears(&b, 1, result), 1);
+  EXPECT_EQ(column1(om->getSetIterator(result, nullptr)), (std::vector<InternalName>{integer(1), integer(2)}));
 }
 
 // A subclass fact that closes a cycle: the classes on it become one object.
