@@ -12,10 +12,12 @@
 #include <readline/readline.h>
 
 #include "ShellTestSupport.h"
+#include "language/FProgram.h"
 #include "shell/Block.h"
 #include "shell/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
 #include "shell/FLSysString.h"
+#include "shell/FLogicInterpreter.h"
 
 namespace tarno {
 namespace {
@@ -242,6 +244,35 @@ TEST_F(Blocks, NeedsAnInterpreter) {
   EXPECT_EQ(block->doIt(nullptr), nullptr);
   EXPECT_EQ(errors.text(), shownError("There is no interpreter found."));
   MemoryManager::release(block);
+}
+
+// The placeholder driver refuses queries and engine commands but keeps the
+// facts and rules consulted before a driver is installed.
+TEST_F(Registry, PlaceholderDriverCollectsFactsAndRefusesTheRest) {
+  const std::string refused =
+      shownError("KedoInterpreter needs an instance of class FLogicInterpreter to execute this command");
+  Capture errors(errorChannel), system(systemChannel);
+  FLogicInterpreter* driver = sys->giveInterpreter();
+  EXPECT_EQ(sys->interpreteFile("p(a). q(X) :- p(X). ?- p(X).", 1), nullptr);
+  EXPECT_EQ(errors.text(), refused);
+  ASSERT_NE(driver->giveCurrentProgram(), nullptr);
+  EXPECT_EQ(driver->giveCurrentProgram()->giveParsetree()->length(), 2);
+
+  for (const char* command : {"eval", "tp", "forgetProgram"}) {
+    errors.clear();
+    EXPECT_EQ(sys->methodCall(command, nullptr), nullptr) << command;
+    EXPECT_EQ(errors.text(), refused) << command;
+  }
+  errors.clear();
+  FLSysObject* shown = sys->methodCall("showProgram", nullptr);  // nothing shown, sys answered
+  EXPECT_EQ(shown, sys);
+  MemoryManager::release(shown);
+  EXPECT_EQ(errors.text(), refused);
+  EXPECT_EQ(driver->giveCurrentProgram()->giveParsetree()->length(), 2);
+
+  driver->display(systemChannel);
+  EXPECT_EQ(system.text(), "a corrupted FLogicInterpreter \n");
+  EXPECT_EQ(driver->isOk(), 0);
 }
 
 }  // namespace
