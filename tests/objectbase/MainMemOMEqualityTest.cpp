@@ -265,6 +265,18 @@ TEST_F(ObjectBaseEquality, CollectedSymbolsFollowTheLastSurvivor) {
   EXPECT_EQ(named("x"), u);
 }
 
+// A merged path object prints as its survivor, and paths built on it follow.
+TEST_F(ObjectBaseEquality, MergedPathsPrintAsTheirSurvivor) {
+  InternalName o = obj("o");
+  InternalName first = path(o, "m"), second = path(o, "n"), onSecond = path(second, "k");
+  ASSERT_EQ(om->declareAsEqual(first, second, 0), 1);
+  ASSERT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(text(second), "o.m");
+  EXPECT_EQ(text(onSecond), "o.m.k");
+  EXPECT_EQ(om->givePathMapper().lookup(second), nullptr);
+  EXPECT_EQ(om->givePathMapper().inf(om->givePathMapper().lookup(onSecond)), first);
+}
+
 // One equality at a time, and the trace line of each applied one.
 TEST_F(ObjectBaseEquality, MergeFirstObjectAndTrace) {
   InternalName a = obj("a"), b = obj("b"), c = obj("c"), d = obj("d");
