@@ -1,44 +1,314 @@
-// Frame printing and dumps of the whole store through a dump formatter.
-//
-// Not built yet: the operations below marked STUB write nothing.
+// Frame printing and dumps of the whole store. The store decides what is
+// written and in which order (objects by identifier, then predicates); the
+// current dump formatter decides the characters. Everything goes to
+// debugChannel, which a dump into a file redirects for its duration.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <iostream>
 
+#include "access/FLDumpFormatter.h"
+#include "access/XMLDumpFormatter.h"
+#include "language/SymTab.h"
+#include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
+#include "shell/ErrorHandler.h"
+#include "shell/MemoryManager.h"
+#include "shell/OutputChannel.h"
 
 namespace tarno {
 
-// STUB: dumps are not built yet.
+namespace {
+
+// The order in which the slots of an object are written: data, inheritable,
+// signatures, then the attribute kinds of each.
+const MethodType slotOrder[] = {MtFunc,    MtSet,    MtFuncInherit, MtSetInherit, MtFuncSig,
+                                MtSetSig,  MtAttr,   MtAttrInherit, MtAttrSig};
+
+bool isAttributeArrow(MethodType arrow) { return arrow == MtAttr || arrow == MtAttrInherit || arrow == MtAttrSig; }
+bool isSignatureArrow(MethodType arrow) { return arrow == MtFuncSig || arrow == MtSetSig || arrow == MtAttrSig; }
+
+Error cantWriteFile(const std::string& file) {
+  return Error(5, 20, Error::RealError, "Cant Write file", "Can't write to " + file, "OMAccess::exportOM", "");
+}
+
+// Creates (or empties) the file with permissions 0664 before the file-creation
+// mask and answers a stream object that owns the open file; null when the
+// file cannot be opened.
+FLSysOStream* openDumpFile(const std::string& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+  if (fd < 0) return nullptr;
+  ::close(fd);
+  auto* stream = new std::ofstream(file, std::ios::out | std::ios::trunc);
+  if (!*stream) {
+    delete stream;
+    return nullptr;
+  }
+  return new FLSysOStreamImpl<std::ofstream>(stream, 1);
+}
+
+}  // namespace
+
 void MainMemOM::dump(OutputMode mode) { dump(mode, "", "", ""); }
 
-// STUB: see dump.
-void MainMemOM::dump(OutputMode, const std::string&, const std::string&) {}
+void MainMemOM::dump(OutputMode mode, const std::string& file, const std::string& document) {
+  if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
+    CentralErrorHandler.Report(cantWriteFile(file));
+    return;
+  }
+  if (!frameManager->existFrames()) {
+    debugChannel << "*** WARNING: OM is empty" << std::endl;
+    return;
+  }
+  // A file that cannot be opened for any other reason (a missing directory,
+  // a full disk) is reported the same way, and the channel keeps its stream.
+  FLSysOStream* stream = openDumpFile(file);
+  if (!stream) {
+    CentralErrorHandler.Report(cantWriteFile(file));
+    return;
+  }
+  const bool hadStream = debugChannel.giveCurrentStream() != nullptr;
+  debugChannel.setStream(stream);
+  MemoryManager::release(stream);
 
-// STUB: see dump.
-void MainMemOM::dump(OutputMode, const std::string&, const std::string&, const std::string&) {}
+  std::string idKind, id;
+  if (!document.empty()) {
+    InternalName d = mapStrToObj("\"" + document + "\"", InternalName::StringValue);
+    if (MainMemObjFrame* frame = findObjFrame(d)) {
+      InternalName value;
+      if (frame->belongsTo(mapStrToObj("public", InternalName::FunctionSym), MtFunc, 0, value)) {
+        idKind = "PUBLIC";
+      } else {
+        idKind = "SYSTEM";
+        if (!frame->belongsTo(mapStrToObj("system", InternalName::FunctionSym), MtFunc, 0, value))
+          value = InternalName::UndefinedObject;
+      }
+      if (value != InternalName::UndefinedObject) makeString(value, id, 1, 0);
+    }
+  }
+  dump(mode, document, idKind, id);
 
-// STUB: see dump.
-void MainMemOM::dumpFramewise(OutputMode) {}
+  // Giving the stream back closes the file.
+  if (hadStream)
+    debugChannel.resetStream();
+  else
+    debugChannel.releaseStreams();
+}
 
-// STUB: see dump.
-void MainMemOM::dumpDebug() {}
+void MainMemOM::dump(OutputMode mode, const std::string& root, const std::string& idKind, const std::string& id) {
+  if (!frameManager->existFrames()) {
+    debugChannel << "OM is empty" << std::endl;
+    return;
+  }
+  DumpFormatter* made = nullptr;
+  switch (mode) {
+    case FLogicOutput:
+      made = new FLDumpFormatter(this);
+      setDumpFormatter(made);
+      dumpFramewise(mode);
+      break;
+    case DebugOutput:
+      dumpDebug();
+      break;
+    case XMLOutput:
+      made = new XMLDumpFormatter(this);
+      setDumpFormatter(made);
+      made->printProlog(root, idKind, id);
+      made->startOutput(root);
+      dumpFramewise(mode);
+      made->endOutput(root);
+      break;
+    default:
+      break;
+  }
+  setDumpFormatter(nullptr);
+  if (made) MemoryManager::release(made);
+}
 
-// STUB: see dump.
-int MainMemOM::printSFrame(OutputChannel&, std::string&, std::string&, const InternalName&) { return 0; }
+void MainMemOM::dumpFramewise(OutputMode) {
+  Iterator* objects = iterateOverAllObjects(nullptr);
+  for (int more = objects->first(); more; more = objects->next()) {
+    InternalName o = objects->atColumn(1);
+    // The built-in classes of strings and numbers are the store's own.
+    if (o == InternalName::StringType || o == InternalName::NumericType) continue;
+    if (MainMemObjFrame* frame = findObjFrame(o)) printOFrame(o, frame);
+  }
+  MemoryManager::release(objects);
 
-// STUB: see dump.
-void MainMemOM::printOFrame(const InternalName&, MainMemObjFrame*) {}
+  Iterator* predicates = iterateOverPredFrames(nullptr);
+  for (int more = predicates->first(); more; more = predicates->next()) {
+    InternalName p = predicates->atColumn(1);
+    if (MainMemPredFrame* frame = findPredFrame(p)) printPredFrame(p, frame);
+    debugChannel << std::endl;
+  }
+  MemoryManager::release(predicates);
+}
 
-// STUB: see dump.
-void MainMemOM::printOFrameSlot(const InternalName&, const InternalName&, OutputChannel&, MethodType) {}
+void MainMemOM::dumpDebug() {
+  auto listing = [this](Iterator* names, auto find) {
+    for (int more = names->first(); more; more = names->next()) {
+      InternalName x = names->atColumn(1);
+      debugChannel << x.asString() << std::endl;
+      if (Frame* frame = find(x)) frame->print(debugChannel);
+      debugChannel << std::endl;
+    }
+    MemoryManager::release(names);
+  };
+  listing(iterateOverAllObjects(nullptr), [this](const InternalName& x) -> Frame* { return findObjFrame(x); });
+  listing(iterateOverSetFrames(nullptr), [this](const InternalName& x) -> Frame* { return findSetFrame(x); });
+  listing(iterateOverParamFrames(nullptr), [this](const InternalName& x) -> Frame* { return findParamFrame(x); });
+  listing(iterateOverPredFrames(nullptr), [this](const InternalName& x) -> Frame* { return findPredFrame(x); });
+}
 
-// STUB: see dump.
-void MainMemOM::printPredFrame(const InternalName&, MainMemPredFrame*) {}
+int MainMemOM::printSFrame(OutputChannel&, std::string& method, std::string& params, const InternalName& setName) {
+  MainMemSetFrame* frame = findSetFrame(setName);
+  if (!frame) return 0;
+  if (!dumpFormatter) return 1;
+  setIterator = frame->getIterator(setIterator);
+  int i = 0;
+  for (int more = setIterator->first(); more; more = setIterator->next())
+    dumpFormatter->outputElementOfResultSet(method, params, setIterator->atColumn(1), ++i);
+  return 1;
+}
 
-// STUB: see dump.
-void MainMemOM::outputMethodResults(const InternalName&, const InternalName&, MethodType, int) {}
+void MainMemOM::printOFrame(const InternalName& object, MainMemObjFrame* frame) {
+  if (!dumpFormatter || !frame) return;
+  if (MainMemSetFrame* supers = findSetFrame(frame->getSuperClassInfo())) {
+    setIterator = supers->getIterator(setIterator);
+    for (int more = setIterator->first(); more; more = setIterator->next())
+      dumpFormatter->printSubclass(object, setIterator->atColumn(1));
+  }
+  // The element class of the object (XML names its element after it) is its
+  // last class.
+  InternalName elementClass = InternalName::ObjectType;
+  if (MainMemSetFrame* classes = findSetFrame(frame->getClassInfo())) {
+    elementClass = InternalName::UndefinedObject;
+    setIterator = classes->getIterator(setIterator);
+    for (int more = setIterator->first(); more; more = setIterator->next()) {
+      elementClass = setIterator->atColumn(1);
+      dumpFormatter->printIsa(object, elementClass);
+    }
+  }
 
-// STUB: see dump.
-FLSysObject* MainMemOM::showFrame(std::string, int) { return this; }
+  bool written = false;
+  Iterator* slots = nullptr;
+  for (MethodType arrow : slotOrder) {
+    slots = frame->getIterator(arrow, slots);
+    for (int more = slots->first(); more; more = slots->next()) {
+      if (!written) {
+        dumpFormatter->startObject(object, elementClass);
+        dumpFormatter->startObjectBody();
+        written = true;
+      } else {
+        dumpFormatter->printPropertySeparator();
+      }
+      printOFrameSlot(slots->atColumn(1), slots->atColumn(2), debugChannel, arrow);
+    }
+  }
+  if (slots) MemoryManager::release(slots);
+  if (written) dumpFormatter->finishObject(object, elementClass);
+  dumpFormatter->emptyline();
+}
+
+void MainMemOM::printOFrameSlot(const InternalName& method, const InternalName& value, OutputChannel& channel,
+                                MethodType arrow) {
+  if (!dumpFormatter) return;
+  std::string methodText = isAttributeArrow(arrow) ? "@" : "";
+  makeString(method, methodText, 1, 0);
+
+  // The value part: a set between brackets (parentheses for signatures), or
+  // a single value.
+  auto writeValue = [&](std::string& rest, const InternalName& v) {
+    if (v.getType() == InternalName::SetFrameName) {
+      const bool signature = isSignatureArrow(arrow);
+      dumpFormatter->openSetSlot(methodText, rest, signature ? "(" : "{");
+      printSFrame(channel, methodText, rest, v);
+      dumpFormatter->closeBracket(signature ? ")" : "}");
+    } else {
+      dumpFormatter->outputScalarSlot(methodText, rest, v);
+    }
+  };
+
+  if (value.getType() != InternalName::ParamFrameName) {
+    std::string rest = dumpFormatter->printArrow(arrow);
+    writeValue(rest, value);
+    return;
+  }
+  // A method with arguments: one slot per argument row, the result last.
+  MainMemParamFrame* params = findParamFrame(value);
+  if (!params) return;
+  paramIterator = params->getIterator(paramIterator);
+  const int width = paramIterator->width();
+  for (int more = paramIterator->first(); more;) {
+    std::string rest = dumpFormatter->startParams();
+    for (int i = 1; i < width; ++i) rest += dumpFormatter->addParam(i, paramIterator->atColumn(i));
+    rest += dumpFormatter->closeParam();
+    rest += dumpFormatter->printArrow(arrow);
+    writeValue(rest, paramIterator->atColumn(width));
+    more = paramIterator->next();
+    if (more) dumpFormatter->printPropertySeparator();
+  }
+}
+
+void MainMemOM::printPredFrame(const InternalName& predicate, MainMemPredFrame* frame) {
+  if (!dumpFormatter || !frame) return;
+  std::string name;
+  makeString(predicate, name, 1, 0);
+  tupleIterator = frame->getIterator(tupleIterator);
+  const int width = tupleIterator->width();
+  bool any = false;
+  for (int more = tupleIterator->first(); more; more = tupleIterator->next()) {
+    any = true;
+    dumpFormatter->startPredFrame(name);
+    for (int i = 1; i <= width; ++i) {
+      if (i > 1) dumpFormatter->theComma();
+      dumpFormatter->thePredFrame(tupleIterator->atColumn(i), "", i);
+    }
+    dumpFormatter->closePredFrame();
+  }
+  // A fact without arguments holds by its frame alone.
+  if (!any && predicate.getArity() == 0) dumpFormatter->noArgPred(name);
+}
+
+void MainMemOM::outputMethodResults(const InternalName& host, const InternalName& method, MethodType type,
+                                    int arity) {
+  MainMemObjFrame* frame = findObjFrame(host);
+  if (!frame) return;
+  InternalName value = InternalName::UndefinedObject;
+  frame->belongsTo(method, type, arity, value);
+  printOFrameSlot(method, value, debugChannel, type);
+}
+
+FLSysObject* MainMemOM::showFrame(std::string name, int arity) {
+  auto throughFormatter = [this](auto print) {
+    DumpFormatter* formatter = new FLDumpFormatter(this);
+    setDumpFormatter(formatter);
+    print();
+    setDumpFormatter(nullptr);
+    MemoryManager::release(formatter);
+  };
+  if (arity >= 0) {
+    FSymbol p = symbolTable->getFSymbol(name, InternalName::PredicateSym, arity);
+    if (MainMemPredFrame* frame = findPredFrame(p)) {
+      throughFormatter([&] {
+        printPredFrame(p, frame);
+        debugChannel << std::endl;
+      });
+    } else {
+      debugChannel << "There is no predicate frame corresponding to predicate symbol " << name << " and arity "
+                   << arity << std::endl;
+    }
+    return this;
+  }
+  InternalName x;
+  MainMemObjFrame* frame = getObjectOrPred(name, x, -1) ? findObjFrame(x) : nullptr;
+  if (frame)
+    throughFormatter([&] { printOFrame(x, frame); });
+  else
+    debugChannel << "There is no object frame corresponding to " << name << std::endl;
+  return this;
+}
 
 void MainMemOM::showEquiv(std::string) { std::cout << "MainMemOM::showEquiv not implemented yet"; }
 

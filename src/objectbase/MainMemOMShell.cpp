@@ -1,26 +1,174 @@
 // The object base as a system object of the shell: its commands, help,
-// display and class-name test.
-//
-// Not built yet: methodCall and help are STUBs (no commands of their own).
+// display and class-name test. Arguments that do not fit a command are
+// reported by the argument check and then as "Undefined MethodArg".
+#include <ostream>
+
+#include "language/SymTab.h"
 #include "objectbase/MainMemOM.h"
+#include "shell/ErrorHandler.h"
+#include "shell/FLSysInteger.h"
+#include "shell/FLSysString.h"
+#include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
 namespace tarno {
 
-// STUB: the store's own commands are not built yet; only the generic ones answer.
+namespace {
+
+const char* const omHelpText =
+    "\n"
+    "                     Online help for class OM\n"
+    "\n"
+    "\n"
+    "You can apply the following member functions to an instance of \n"
+    "class OM via F-Logic shell : \n"
+    "\n"
+    "    - help\n"
+    "    - isOk\n"
+    "          returns  0 (object is corrupted)  or  1\n"
+    "    - isA@(string)\n"
+    "          string : classname\n"
+    "          returns  1 (object belongs to class)  or  0\n"
+    "    - print@(OutputChannel)\n"
+    "          OutputChannel : e.g. answerChannel\n"
+    "    - display@(OutputChannel)\n"
+    "          OutputChannel : e.g. answerChannel\n"
+    "    - dump\n"
+    "          display all stored frames \n"
+    "    - showFrame@(string)\n"
+    "          display object frame corresponding to argument\n"
+    "    - showFrame@(string,int)\n"
+    "          display predicate frame corresponding to string argument\n"
+    "          int: arity of predicate \n"
+    "    - eqTraceOn\n"
+    "          display when equality is applied\n"
+    "    - eqTraceOff\n"
+    "          disable equality trace\n"
+    "    - giveSymTab\n"
+    "          returns symbol table of OM\n"
+    "    - typeCheck\n"
+    "          display violation of typing conditions\n"
+    "    - saveAs@(string)\n"
+    "          write contents of OM to file specified by string argument\n"
+    "\n";
+
+Error undefinedMethodArg(const std::string& command) {
+  return Error(5, 19, Error::RealError, "Undefined MethodArg",
+               "Invalid Method Argument(s) to method call " + command + " to the OM", "MainMemOM", "");
+}
+
+std::string stringOf(FLSysObject* argument) { return static_cast<FLSysString*>(argument)->giveString(); }
+
+// The dump modes by their shell words.
+bool dumpMode(const std::string& word, OutputMode& mode) {
+  static const struct {
+    const char* word;
+    OutputMode mode;
+  } modes[] = {{"flogic", FLogicOutput}, {"xml", XMLOutput}, {"debug", DebugOutput}};
+  for (const auto& entry : modes)
+    if (word == entry.word) {
+      mode = entry.mode;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 FLSysObject* MainMemOM::methodCall(const std::string& name, ArgList* arguments) {
-  return FLSysObject::methodCall(name, arguments);
+  // Each command answers whether its arguments fit; a command that does not
+  // fit reports Undefined MethodArg, except where it gives up silently.
+  enum Outcome { Done, Refused, Silent };
+  FLSysObject* answer = nullptr;
+  Outcome outcome = Refused;
+  const int count = arguments ? arguments->length() : 0;
+  FLSysObject *a = nullptr, *b = nullptr, *c = nullptr;
+
+  if (name == "giveSymTab") {
+    if (checkParams(arguments, nullptr)) {
+      answer = MemoryManager::lock(getSymTab());
+      outcome = Done;
+    }
+  } else if (name == "typeCheck") {
+    if (checkParams(arguments, nullptr)) {
+      typeCheck();
+      outcome = Done;
+    }
+  } else if (name == "showFrame") {
+    if (!arguments || count > 2) {
+      outcome = Silent;
+    } else if (count <= 1) {
+      if (checkParams(arguments, "FLSysString", a, nullptr)) {
+        showFrame(stringOf(a), -1);
+        outcome = Done;
+      }
+    } else if (checkParams(arguments, "FLSysString", a, "FLSysInteger", b, nullptr)) {
+      showFrame(stringOf(a), static_cast<int>(*static_cast<FLSysInteger*>(b)));
+      outcome = Done;
+    }
+  } else if (name == "dump") {
+    OutputMode mode = FLogicOutput;
+    if (count > 3) {
+      outcome = Silent;
+    } else if (count == 0) {
+      dump(FLogicOutput);
+      outcome = Done;
+    } else if (count == 1) {
+      if (checkParams(arguments, "FLSysString", a, nullptr) && dumpMode(stringOf(a), mode)) {
+        dump(mode);
+        outcome = Done;
+      }
+    } else if (count == 2) {
+      if (checkParams(arguments, "FLSysString", a, "FLSysString", b, nullptr) && stringOf(a) == "flogic") {
+        dump(FLogicOutput, stringOf(b), "");
+        outcome = Done;
+      }
+    } else if (checkParams(arguments, "FLSysString", a, "FLSysString", b, "FLSysString", c, nullptr) &&
+               stringOf(a) == "xml") {
+      dump(XMLOutput, stringOf(b), stringOf(c));
+      outcome = Done;
+    }
+  } else if (name == "saveAs") {
+    if (checkParams(arguments, "FLSysString", a, nullptr)) {
+      dump(FLogicOutput, stringOf(a), "");
+      outcome = Done;
+    }
+  } else if (name == "eqTraceOn" || name == "eqTraceOff") {
+    if (checkParams(arguments, nullptr)) {
+      if (name == "eqTraceOn")
+        eqTraceOn();
+      else
+        eqTraceOff();
+      outcome = Done;
+    }
+  } else if (name == "help") {
+    if (checkParams(arguments, nullptr)) {
+      help();
+      outcome = Done;
+    }
+  } else {
+    return FLSysObject::methodCall(name, arguments);
+  }
+
+  switch (outcome) {
+    case Done: return answer ? answer : lockedSelf();
+    case Refused: CentralErrorHandler.Report(undefinedMethodArg(name)); return nullptr;
+    case Silent: return nullptr;
+  }
+  return nullptr;
 }
 
 void MainMemOM::display(OutputChannel& channel) {
-  channel << "This is an ObjectManager. \n" << "Display the contents with the dump command." << "\n";
+  channel << "This is an ObjectManager. \n" << "Display the contents with the dump command." << std::endl;
 }
 
 int MainMemOM::isA(const std::string& className) const {
   return className == "OM" ? 1 : FLSysObject::isA(className);
 }
 
-// STUB: the help text is not built yet.
-FLSysObject* MainMemOM::help() const { return const_cast<MainMemOM*>(this); }
+FLSysObject* MainMemOM::help() const {
+  helpChannel << omHelpText << std::endl;
+  return const_cast<MainMemOM*>(this);
+}
 
 }  // namespace tarno

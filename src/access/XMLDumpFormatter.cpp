@@ -1,0 +1,131 @@
+// The XML writer of the object base.
+#include "access/XMLDumpFormatter.h"
+
+#include <ostream>
+
+#include "shell/OutputChannel.h"
+
+namespace tarno {
+
+void XMLDumpFormatter::printProlog(const std::string& root, const std::string& idKind, const std::string& idText) {
+  debugChannel << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  if (root.empty()) return;
+  debugChannel << "<!DOCTYPE " << root;
+  if (!idText.empty()) debugChannel << " " << idKind << " " << idText;
+  debugChannel << ">\n";
+}
+
+void XMLDumpFormatter::startOutput(const std::string& root) {
+  if (!root.empty()) debugChannel << "<" << root << ">\n";
+}
+
+void XMLDumpFormatter::endOutput(const std::string& root) {
+  if (!root.empty()) debugChannel << "</" << root << ">\n";
+}
+
+void XMLDumpFormatter::printSubclass(const InternalName&, const InternalName&) {}
+void XMLDumpFormatter::printIsa(const InternalName&, const InternalName&) {}
+
+void XMLDumpFormatter::startObject(const InternalName& x, const InternalName& cls) {
+  body.clear();
+  debugChannel << "<" << printedForm(cls) << " id='" << InternalName2XMLID(x) << "'";
+}
+
+void XMLDumpFormatter::startObjectBody() { debugChannel << ">\n"; }
+
+void XMLDumpFormatter::finishObject(const InternalName&, const InternalName& cls) {
+  if (!body.empty()) debugChannel << body << std::endl;
+  debugChannel << "</" << printedForm(cls) << ">" << std::endl;
+}
+
+void XMLDumpFormatter::printPropertySeparator() { body += "\n  "; }
+
+std::string XMLDumpFormatter::startParams() { return ""; }
+
+std::string XMLDumpFormatter::addParam(int i, const InternalName& a) {
+  return " par" + std::to_string(i) + "='" + InternalName2XMLID(a) + "'";
+}
+
+std::string XMLDumpFormatter::addParam(const InternalName& name, int i, const InternalName& a) {
+  std::string text = " " + InternalName2XMLID(name);
+  if (i != 0) text += std::to_string(i);
+  return text + "='" + InternalName2XMLID(a) + "'";
+}
+
+std::string XMLDumpFormatter::closeParam() { return ""; }
+
+std::string XMLDumpFormatter::printArrow(MethodType) { return ""; }
+
+void XMLDumpFormatter::openSetSlot(const std::string&, const std::string&, const std::string&) {}
+void XMLDumpFormatter::closeBracket(const std::string&) {}
+
+void XMLDumpFormatter::outputScalarSlot(const std::string& method, const std::string& rest, const InternalName& v) {
+  outputElementOfResultSet(method, rest, v, 1);
+}
+
+void XMLDumpFormatter::startSFrame(const std::string& text) { body += "<" + text; }
+
+void XMLDumpFormatter::printParams(const std::string& text) { body += text; }
+
+std::string XMLDumpFormatter::outputElement(const InternalName& x, const std::string& attrs,
+                                            const std::string& content) {
+  std::string name = InternalName2XMLID(x);
+  std::string text = "<" + name + attrs;
+  if (content.empty())
+    text += "/>";
+  else
+    text += ">" + content + "</" + name + ">";
+  return text + "\n";
+}
+
+std::string XMLDumpFormatter::outputElement(const InternalName& x, const std::string& attrs, const InternalName& y) {
+  return outputElement(x, attrs, y == InternalName::UndefinedObject ? std::string() : InternalName2XMLID(y));
+}
+
+std::string XMLDumpFormatter::outputObject(const InternalName& x, const InternalName& cls, const std::string& attrs,
+                                           const std::string& content, int withId, const std::string& indent) {
+  std::string name = InternalName2XMLID(cls);
+  std::string text = indent + "<" + name;
+  if (withId == 1) text += " id='" + InternalName2XMLID(x) + "'";
+  if (!attrs.empty()) text += " " + attrs;
+  if (content.empty()) return text + "/>\n";
+  // The text of an annotated literal stands in its element without line breaks.
+  const bool inline_ = x.isAnnotatedLiteral();
+  text += ">";
+  if (!inline_) text += "\n";
+  text += content;
+  if (!inline_) text += indent;
+  return text + "</" + name + ">\n";
+}
+
+void XMLDumpFormatter::outputElementOfResultSet(const std::string& method, const std::string& rest,
+                                                const InternalName& e, int i) {
+  if (i > 1) body += "\n";
+  body += "<" + method + rest;
+  switch (e.getType()) {
+    case InternalName::StringValue:
+    case InternalName::IntegerValue:
+    case InternalName::FloatValue:
+      body += ">" + InternalName2XMLID(e) + "</" + method + ">";
+      break;
+    default:
+      body += " ref='" + InternalName2XMLID(e) + "'/>";
+      break;
+  }
+}
+
+void XMLDumpFormatter::outputElem(const std::string&) {}
+
+void XMLDumpFormatter::startPredFrame(const std::string& name) { debugChannel << "<" << name; }
+
+void XMLDumpFormatter::theComma() {}
+
+void XMLDumpFormatter::thePredFrame(const InternalName& a, const std::string&, int i) {
+  debugChannel << " attr" << i << "='" << InternalName2XMLID(a) << "'";
+}
+
+void XMLDumpFormatter::closePredFrame() { debugChannel << "/>" << std::endl; }
+
+void XMLDumpFormatter::noArgPred(const std::string&) {}
+
+}  // namespace tarno
