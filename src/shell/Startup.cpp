@@ -66,11 +66,14 @@ int leaveAwareGetc(FILE* stream) {
   }
 }
 
-void install(int signal, void (*handler)(int)) {
+// SIGINT must not restart an interrupted read, so that a waiting line read
+// returns and the loop sees the leave request; SIGQUIT only sets its flag and
+// lets whatever it interrupted go on.
+void install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a waiting read returns so the loop sees the flag
+  action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
 }
 
@@ -290,8 +293,8 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
 }
 
 int runTarno(int argc, char** argv) {
-  install(SIGQUIT, QuitSIGNALHANDLER);
-  install(SIGINT, IntSIGNALHANDLER);
+  install(SIGQUIT, QuitSIGNALHANDLER, SA_RESTART);
+  install(SIGINT, IntSIGNALHANDLER, 0);
   rl_catch_signals = 0;
   rl_getc_function = leaveAwareGetc;
 
