@@ -90,11 +90,11 @@ std::string XMLDumpFormatter::outputObject(const InternalName& x, const Internal
   if (!attrs.empty()) text += " " + attrs;
   if (content.empty()) return text + "/>\n";
   // The text of an annotated literal stands in its element without line breaks.
-  const bool inline_ = x.isAnnotatedLiteral();
+  const bool literal = x.isAnnotatedLiteral();
   text += ">";
-  if (!inline_) text += "\n";
+  if (!literal) text += "\n";
   text += content;
-  if (!inline_) text += indent;
+  if (!literal) text += indent;
   return text + "</" + name + ">\n";
 }
 
