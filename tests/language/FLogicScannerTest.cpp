@@ -166,5 +166,31 @@ TEST(FLogicScanner, LinesAndMessages) {
   }
 }
 
+// A stream that delivers its text and then breaks down.
+class BreakingBuffer : public std::streambuf {
+ public:
+  explicit BreakingBuffer(const std::string& text) : text(text) { setg(this->text.data(), this->text.data(), this->text.data() + this->text.size()); }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("device gone"); }
+
+ private:
+  std::string text;
+};
+
+TEST(FLogicScanner, UnreadableInputIsReportedAndEndsTheInput) {
+  ReportLog log;
+  BreakingBuffer buffer("p(a).\nq(");
+  std::istream in(&buffer);
+  FLogicScanner scanner(in);
+  scanner.setFileName("f.flp");
+  scanner.setLineNumber(1);
+  std::vector<int> tokens;
+  for (int token = scanner.yylex(); token != 0 && tokens.size() < 20; token = scanner.yylex()) tokens.push_back(token);
+  EXPECT_EQ(tokens, (std::vector<int>{T::IDENTIFIER, T::LEFT_PARENTHESIS, T::IDENTIFIER, T::RIGHT_PARENTHESIS,
+                                      T::END_OF_RULE, T::IDENTIFIER, T::LEFT_PARENTHESIS}));
+  EXPECT_EQ(log.reports(), (std::vector<Report>{{"ReadError", "f.flp, line 2 : input could not be read"}}));
+}
+
 }  // namespace
 }  // namespace tarno::flogictest
