@@ -353,6 +353,17 @@ TEST_F(ObjectBaseFileDump, FileInAMissingDirectory) {
   EXPECT_EQ(debug.text(), "");
 }
 
+// A dump into a file while debugChannel has no stream at all leaves it
+// without one, and the file is closed (complete) when the dump returns.
+TEST_F(ObjectBaseFileDump, ChannelWithoutStream) {
+  fillExample();
+  const std::string expected = dumped(FLogicOutput), file = dir.file("f.flp");
+  debugChannel.releaseStreams();
+  om->dump(FLogicOutput, file, "");
+  EXPECT_EQ(debugChannel.giveCurrentStream(), nullptr);
+  EXPECT_EQ(fileText(file), expected);
+}
+
 // The file exists and is read-only: only a user other than root is refused,
 // so as root the dump runs in a child that has dropped to "nobody".
 TEST_F(ObjectBaseFileDump, ReadOnlyFileOfAnotherUser) {
