@@ -52,8 +52,10 @@ FRule* InternalWexaParser::parse(SymTab* table, int* okFlag) {
   ok = 1;
   MemoryManager::release(ruleVars);
   ruleVars = nullptr;
+  finalDotSeen = false;
   FRule* rule = nullptr;
   int result = yyparse(rule);
+  scanner->giveBackUnread();
   // A failed statement may leave a variable table that no rule took.
   MemoryManager::release(ruleVars);
   ruleVars = nullptr;
@@ -83,6 +85,12 @@ int InternalWexaParser::yylex() {
   while (token == ILLEGAL_CHAR) {
     ok = 0;
     token = scanner->yylex();
+  }
+  // Error recovery that discards the final dot of the input would otherwise
+  // be handed that dot again forever: the second time it is the end.
+  if (token == END_OF_RULE && scanner->endedAfterDot()) {
+    if (finalDotSeen) return 0;
+    finalDotSeen = true;
   }
   const char* text = scanner->YYText();
   switch (token) {

@@ -107,6 +107,9 @@ class InternalWexaParser : public InternalFParser {
  private:
   std::string outerFileName;
   int outerLine;
+  // Whether this statement has had the END_OF_RULE of an input that ended
+  // right after a dot; a repeat of it is the end of the input.
+  bool finalDotSeen = false;
 };
 
 }  // namespace tarno

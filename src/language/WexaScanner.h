@@ -1,9 +1,12 @@
 // The scanner of the Wexa syntax: turns characters into the tokens of the
 // Wexa grammar (F-Logic tokens plus the path tokens "/", "//", "::", "@" and
 // the axis words), decides where a statement ends, skips blanks and comments,
-// counts lines and reports characters that start no token. It reads one
-// character at a time, so a statement typed on standard input is scanned as
-// soon as its terminating dot and the next character have arrived.
+// counts lines and reports characters that start no token. From a stream
+// that cannot be repositioned it reads one character at a time, so a
+// statement typed on standard input is scanned as soon as its terminating dot
+// and the next character have arrived; from files and texts it reads ahead and
+// hands back what it has not scanned after each statement, so the stream
+// always stands right behind the last statement read.
 #pragma once
 
 #include <istream>
@@ -36,6 +39,13 @@ class WexaScanner : public wexaFlexLexer {
   virtual std::string getFileName();
   virtual void setFileName(std::string name);
 
+  // True once the input ended right after a dot: every further token is then
+  // END_OF_RULE.
+  bool endedAfterDot();
+
+  // Puts the characters read ahead but not yet scanned back into the stream.
+  void giveBackUnread();
+
  protected:
   // One character per call; a stream that fails is reported and read as end
   // of input.
@@ -46,6 +56,8 @@ class WexaScanner : public wexaFlexLexer {
   void reportIllegalCharacter(char c);
   void reportCommentAtEnd();
   std::string location();
+
+  bool readAhead;
 
   // Built on first use, so scanners work during static initialisation too.
   static int& lineNumber();

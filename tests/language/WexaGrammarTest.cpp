@@ -254,6 +254,8 @@ TEST(WexaGrammar, ErrorsReportOnceAndFailOnlyTheirStatement) {
        {at + ")' : number of format arguments does not correspond to number of result arguments"}, {0}},
       {"?- N = foo{X ; p(X)}. ", {at + "}' : foo is an invalid aggregate operator"}, {0}},
       {"p($). q. ", {"line 1 : character '$' is not allowed"}, {0, 1}},
+      // Recovery that reaches a final dot with a bracket still open ends there.
+      {"?- X/a[b and !.", {"line 1filter term after 'and' expected"}, {0}},
   };
   for (const ErrorCase& c : cases) {
     ReportLog log;

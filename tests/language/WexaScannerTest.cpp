@@ -66,9 +66,9 @@ struct TokenCase {
 
 TEST(WexaScanner, TokenStream) {
   const TokenCase cases[] = {
-      // A dot at the very end ends the statement, again on every further call.
-      {"X/child::a.",
-       "VARIABLE(X) SLASH AXIS:1 DOUBLECOLON IDENTIFIER(a) END_OF_RULE END_OF_RULE END_OF_RULE", 8},
+      // A dot at the very end ends the statement; the driver hands that end on
+      // once and then reports the end of the input.
+      {"X/child::a.", "VARIABLE(X) SLASH AXIS:1 DOUBLECOLON IDENTIFIER(a) END_OF_RULE"},
       {"X/child::a.\n", "VARIABLE(X) SLASH AXIS:1 DOUBLECOLON IDENTIFIER(a) END_OF_RULE"},
       {"a.b..c!d!!e",
        "IDENTIFIER(a) DOT IDENTIFIER(b) DOUBLEDOT IDENTIFIER(c) EXCL IDENTIFIER(d) DOUBLEEXCL IDENTIFIER(e)"},
@@ -95,6 +95,11 @@ TEST(WexaScanner, TokenStream) {
   };
   ReportLog log;
   for (const TokenCase& c : cases) EXPECT_EQ(tokens(c.text, c.limit), c.tokens) << c.text;
+  // The scanner itself answers END_OF_RULE on every call after a final dot.
+  std::istringstream in("p.");
+  WexaScanner scanner(in);
+  EXPECT_EQ(scanner.yylex(), InternalWexaParser::IDENTIFIER);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(scanner.yylex(), InternalWexaParser::END_OF_RULE);
 }
 
 struct MessageCase {
@@ -116,7 +121,10 @@ TEST(WexaScanner, ReportsCharactersAndOpenComments) {
     std::istringstream in(c.text);
     InternalWexaParser driver(in);
     driver.reset("f.wx");
-    for (int i = 0; i < 20 && driver.yylex() != 0; ++i) {
+    for (int i = 0; i < 20; ++i) {
+      int token = driver.yylex();
+      if (token == 0) break;
+      if (token == InternalWexaParser::IDENTIFIER) delete[] driver.yylval.text;
     }
     EXPECT_EQ(log.messages(), std::vector<std::string>{c.message}) << c.text;
     EXPECT_EQ(driver.ok, c.ok) << c.text;
@@ -205,6 +213,61 @@ TEST(WexaParser, EmptyInputsAndMissingTables) {
   EXPECT_EQ(reader.show(rule), "?- X/a.\n");
   MemoryManager::release(rule);
   MemoryManager::release(parser);
+}
+
+}  // namespace
+}  // namespace tarno::wexatest
+
+namespace tarno::wexatest {
+namespace {
+
+// A text stream that cannot be repositioned, as a pipe or a terminal.
+class UnseekableText : public std::stringbuf {
+ public:
+  explicit UnseekableText(const std::string& text) : std::stringbuf(text) {}
+
+ protected:
+  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+};
+
+// Every statement of the stream, as the shell's loop reads it, with the line
+// each rule ends on and every message.
+std::string readStatements(std::istream& in, SymTab* symbols, WexaReader& reader) {
+  ReportLog log;
+  InternalWexaParser driver(in);
+  driver.reset("t");
+  std::string out;
+  for (int guard = 0; guard < 40 && in.peek() != std::char_traits<char>::eof(); ++guard) {
+    int ok = -1;
+    FRule* rule = driver.parse(symbols, &ok);
+    out += std::to_string(ok) + (rule ? reader.show(rule) : std::string("-\n"));
+    if (rule) out += "@" + std::to_string(rule->finishedAt()) + "\n";
+    MemoryManager::release(rule);
+  }
+  for (const std::string& m : log.messages()) out += m + "\n";
+  return out;
+}
+
+TEST(WexaParser, FilesAndPipesReadTheSameStatements) {
+  const char* texts[] = {
+      "p(a).\nq(b).\n",
+      "p(a). q(b).",
+      "p(a).\n\n\n% c\nq(X) :- r(X).\n   \n",
+      "p./* note\n more */q.\n",
+      "p.<!-- open\n",
+      "p q.\nr.\nX/a[b c].\ns.\n",
+      "p(a\n.\nq.\n",
+      "p.\n\\ skip this\nq..\n",
+      "a $ b.\nc.\n",
+      "?- X/a -> V.\n?- o..m.\n",
+  };
+  WexaReader reader;
+  for (const char* text : texts) {
+    std::istringstream file(text);
+    UnseekableText pipeText(text);
+    std::istream pipe(&pipeText);
+    EXPECT_EQ(readStatements(file, reader.symbols, reader), readStatements(pipe, reader.symbols, reader)) << text;
+  }
 }
 
 }  // namespace
