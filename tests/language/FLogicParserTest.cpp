@@ -92,6 +92,8 @@ TEST(FLogicGrammar, ConstructsPrintBackAndReadAgain) {
       // Terms and lists.
       {"p([a, b | T], [], [a,], [[a]], f(g(X), _)).", "p([a,b|T],nil,[a],[[a]],f(g(X),_)).\n"},
       {"p(\"a\\\"b\", \"\", 42, -7, +3, #1.5, #-2).", "p(\"a\\\"b\",\"\",42,-7,3,#1.5,#-2).\n"},
+      // A string ending in an escaped backslash ends at its closing quote.
+      {"p(\"a\\\\\", \"b\").", "p(\"a\\\\\",\"b\").\n"},
       {"p(99999999999, -99999999999).", "p(2147483647,-2147483648).\n"},
   };
   for (const Case& c : cases) {
