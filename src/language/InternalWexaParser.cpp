@@ -55,7 +55,6 @@ FRule* InternalWexaParser::parse(SymTab* table, int* okFlag) {
   finalDotSeen = false;
   FRule* rule = nullptr;
   int result = yyparse(rule);
-  scanner->giveBackUnread();
   // A failed statement may leave a variable table that no rule took.
   MemoryManager::release(ruleVars);
   ruleVars = nullptr;

@@ -1,12 +1,10 @@
 // The scanner of the Wexa syntax: turns characters into the tokens of the
 // Wexa grammar (F-Logic tokens plus the path tokens "/", "//", "::", "@" and
 // the axis words), decides where a statement ends, skips blanks and comments,
-// counts lines and reports characters that start no token. From a stream
-// that cannot be repositioned it reads one character at a time, so a
-// statement typed on standard input is scanned as soon as its terminating dot
-// and the next character have arrived; from files and texts it reads ahead and
-// hands back what it has not scanned after each statement, so the stream
-// always stands right behind the last statement read.
+// counts lines and reports characters that start no token. It reads one
+// character at a time, so a statement typed on standard input is scanned as
+// soon as its terminating dot and the next character have arrived, and the
+// stream always stands right behind the last statement read.
 #pragma once
 
 #include <istream>
@@ -43,9 +41,6 @@ class WexaScanner : public wexaFlexLexer {
   // END_OF_RULE.
   bool endedAfterDot();
 
-  // Puts the characters read ahead but not yet scanned back into the stream.
-  void giveBackUnread();
-
  protected:
   // One character per call; a stream that fails is reported and read as end
   // of input.
@@ -56,8 +51,6 @@ class WexaScanner : public wexaFlexLexer {
   void reportIllegalCharacter(char c);
   void reportCommentAtEnd();
   std::string location();
-
-  bool readAhead;
 
   // Built on first use, so scanners work during static initialisation too.
   static int& lineNumber();
