@@ -33,6 +33,7 @@ TEST(WexaGrammar, StatementsPrintBack) {
       {"p(X) :- q(X), not r(X). ", "p(X) :- q(X), not r(X).\n"},
       {"child(X). ", "child(X).\n"},
       {"p([a, b], [a | T], []). ", "p([a,b],[a|T],nil).\n"},
+      {"p(-7, #1.5, 99999999999, -99999999999). ", "p(-7,#1.5,2147483647,-2147483648).\n"},
       // XPath-like paths
       {"?- //a/@b -> V. ", "?- root/descendant::a/@b -> V.\n"},
       {"X/child::a. ", "X/a.\n"},
