@@ -83,6 +83,8 @@ TEST(WexaScanner, TokenStream) {
        "EXCL SPEC_PRED(=) SPEC_PRED(=) SPEC_PRED(<) AT DOUBLESLASH SLASH COLON DOUBLECOLON VBAR SEMICOLON COMMA "
        "IMPL QUERY"},
       {"\"a\\\"b\" _x Y2", "CHAR_STRING(\"a\\\"b\") VARIABLE(_x) VARIABLE(Y2)"},
+      // An escaped backslash does not keep the string open, so printed strings read back.
+      {"\"a\\\\\" b \"c\"", "CHAR_STRING(\"a\\\\\") IDENTIFIER(b) CHAR_STRING(\"c\")"},
       // Statement ends, and block comments only right after them.
       {"p./* c * / */q. ", "IDENTIFIER(p) END_OF_RULE IDENTIFIER(q) END_OF_RULE"},
       {"a. /*", "IDENTIFIER(a) END_OF_RULE SLASH MULTBINOP(*)"},
