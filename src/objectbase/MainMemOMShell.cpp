@@ -8,6 +8,7 @@
 #include "shell/ErrorHandler.h"
 #include "shell/FLSysInteger.h"
 #include "shell/FLSysString.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -15,42 +16,16 @@ namespace tarno {
 
 namespace {
 
-const char* const omHelpText =
-    "\n"
-    "                     Online help for class OM\n"
-    "\n"
-    "\n"
-    "You can apply the following member functions to an instance of \n"
-    "class OM via F-Logic shell : \n"
-    "\n"
-    "    - help\n"
-    "    - isOk\n"
-    "          returns  0 (object is corrupted)  or  1\n"
-    "    - isA@(string)\n"
-    "          string : classname\n"
-    "          returns  1 (object belongs to class)  or  0\n"
-    "    - print@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - display@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - dump\n"
-    "          display all stored frames \n"
-    "    - showFrame@(string)\n"
-    "          display object frame corresponding to argument\n"
-    "    - showFrame@(string,int)\n"
-    "          display predicate frame corresponding to string argument\n"
-    "          int: arity of predicate \n"
-    "    - eqTraceOn\n"
-    "          display when equality is applied\n"
-    "    - eqTraceOff\n"
-    "          disable equality trace\n"
-    "    - giveSymTab\n"
-    "          returns symbol table of OM\n"
-    "    - typeCheck\n"
-    "          display violation of typing conditions\n"
-    "    - saveAs@(string)\n"
-    "          write contents of OM to file specified by string argument\n"
-    "\n";
+const HelpEntry omHelp[] = {
+    {"dump", {"display all stored frames "}},
+    {"showFrame@(string)", {"display object frame corresponding to argument"}},
+    {"showFrame@(string,int)", {"display predicate frame corresponding to string argument", "int: arity of predicate "}},
+    {"eqTraceOn", {"display when equality is applied"}},
+    {"eqTraceOff", {"disable equality trace"}},
+    {"giveSymTab", {"returns symbol table of OM"}},
+    {"typeCheck", {"display violation of typing conditions"}},
+    {"saveAs@(string)", {"write contents of OM to file specified by string argument"}},
+};
 
 Error undefinedMethodArg(const std::string& command) {
   return Error(5, 19, Error::RealError, "Undefined MethodArg",
@@ -167,7 +142,9 @@ int MainMemOM::isA(const std::string& className) const {
 }
 
 FLSysObject* MainMemOM::help() const {
-  helpChannel << omHelpText << std::endl;
+  // The title of this page stands one blank further right than the others.
+  writeHelp(helpChannel, {.className = "OM", .entries = omHelp, .closing = "\n", .titleIndent = 21});
+  helpChannel << std::endl;
   return const_cast<MainMemOM*>(this);
 }
 

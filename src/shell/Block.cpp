@@ -4,10 +4,15 @@
 #include "shell/ErrorHandler.h"
 #include "shell/FLSysInterpreter.h"
 #include "shell/FLSysString.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
 namespace tarno {
+
+namespace {
+const HelpEntry blockHelp[] = {{"doIt", {"execute block"}}};
+}  // namespace
 
 Block::Block(FLSysInterpreter* interpreter, const std::string& text) : interpreter(interpreter), text(text) {
   MemoryManager::lock(interpreter);
@@ -26,25 +31,7 @@ FLSysObject* Block::methodCall(const std::string& name, ArgList* arguments) {
 }
 
 FLSysObject* Block::help() {
-  helpChannel << "\n"
-              << "                    Online help for class Block\n"
-              << "\n\n"
-              << "You can apply the following member functions to an instance of \n"
-              << "class Block via F-Logic shell : \n"
-              << "\n"
-              << "    - help\n"
-              << "    - isOk\n"
-              << "          returns  0 (object is corrupted)  or  1\n"
-              << "    - isA@(string)\n"
-              << "          string : classname\n"
-              << "          returns  1 (object belongs to class)  or  0\n"
-              << "    - print@(OutputChannel)\n"
-              << "          OutputChannel : e.g. answerChannel\n"
-              << "    - display@(OutputChannel)\n"
-              << "          OutputChannel : e.g. answerChannel\n"
-              << "    - doIt\n"
-              << "          execute block\n"
-              << "\n";
+  writeHelp(helpChannel, {.className = "Block", .entries = blockHelp, .closing = "\n"});
   return this;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/ErrorHandler.h"
 
 #include "shell/FLSysInteger.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -11,29 +12,14 @@ namespace tarno {
 
 namespace {
 
-const char* const handlerHelpText =
-    "\n"
-    "                    Online help for class ErrorHandler\n"
-    "\n"
-    "\n"
-    "You can apply the following member functions to an instance of \n"
-    "class ErrorHandler via F-Logic shell : \n"
-    "\n"
-    "    - help\n"
-    "    - isOk\n"
-    "          returns  0 (object is corrupted)  or  1\n"
-    "    - isA@(string)\n"
-    "          string : classname\n"
-    "          returns  1 (object belongs to class)  or  0\n"
-    "    - print@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - display@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - reset\n"
-    "    - setOutputSeriousness@(int)\n"
-    "          int : see user manual for more details\n"
-    "    - setOutputFilter@(int)\n"
-    "          int : see user manual for more details\n"
+const HelpEntry handlerHelp[] = {
+    {"reset", {}},
+    {"setOutputSeriousness@(int)", {"int : see user manual for more details"}},
+    {"setOutputFilter@(int)", {"int : see user manual for more details"}},
+};
+
+// The named masks, which the help leaves to the user manual.
+const char* const handlerHelpClosing =
     "\n"
     "    For the following functions see user manual :       \n"
     "\n"
@@ -89,7 +75,7 @@ int ErrorHandler::isA(const std::string& className) const {
 }
 
 FLSysObject* ErrorHandler::help() const {
-  helpChannel << handlerHelpText;
+  writeHelp(helpChannel, {.className = "ErrorHandler", .entries = handlerHelp, .closing = handlerHelpClosing});
   return const_cast<ErrorHandler*>(this);
 }
 

@@ -39,6 +39,7 @@
 #include "shell/FLSysOStream.h"
 #include "shell/FLSysString.h"
 #include "shell/FLogicInterpreter.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -91,38 +92,32 @@ const Error noFuncArgsAllowed = sysError(
     "Function symbols with arguments are not allowed in system commands. \nMaybe a @ is missing.",
     "FLSysInterpreter::NameMakeCall");
 
-// The help text of sys: one command and its explanation lines per row.
-struct HelpEntry {
-  const char* command;
-  std::initializer_list<const char*> lines;
-};
+// The commands of sys after help, isOk and isA: sys prints and displays
+// itself without a channel argument.
 const HelpEntry sysHelp[] = {
-    {"    - help", {}},
-    {"    - isOk", {"          returns  0 (object is corrupted)  or  1"}},
-    {"    - isA@(string)", {"          string : classname", "          returns  1 (object belongs to class)  or  0"}},
-    {"    - print", {"          prints type of instance"}},
-    {"    - display", {"          displays components"}},
-    {"    - end", {"          leave the flogic-system or a subshell"}},
-    {"    - eval", {"          evaluate the current program"}},
-    {"    - tp", {"          apply TP-operator once"}},
-    {"    - showProgram", {"          show the current program"}},
-    {"    - forgetProgram", {"          clear the current program"}},
-    {"    - forgetIDB", {"          clear the object manager"}},
-    {"    - switch", {"          link a new FLogicInterpreter to sys"}},
-    {"    - debugOn", {"          echo lines read while consulting"}},
-    {"    - debugOff", {}},
-    {"    - interpreteLine@(string)", {"          string: command in flogic syntax"}},
-    {"    - interpreteFile@(string)", {"          string: filename"}},
-    {"    - consult@(string)", {"          string: filename"}},
-    {"    - open@(string)",
-     {"          opens a FLSysOStream pointing to a file.", "          string: filename",
-      "          Usage: ?- sys[mystream->sys.open@(\"logfile\")]."}},
-    {"    - shell", {"          Go into interactive mode. Return with method end."}},
-    {"    - echo@(string)", {"          string: displayed on output stream"}},
-    {"    - remove@(string)", {"          string: name of interface object to remove"}},
-    {"    - load@(string)",
-     {"          string: name of file which is loaded directly into OM.",
-      "                  file has to contain only facts, otherwise load fails"}},
+    {"print", {"prints type of instance"}},
+    {"display", {"displays components"}},
+    {"end", {"leave the flogic-system or a subshell"}},
+    {"eval", {"evaluate the current program"}},
+    {"tp", {"apply TP-operator once"}},
+    {"showProgram", {"show the current program"}},
+    {"forgetProgram", {"clear the current program"}},
+    {"forgetIDB", {"clear the object manager"}},
+    {"switch", {"link a new FLogicInterpreter to sys"}},
+    {"debugOn", {"echo lines read while consulting"}},
+    {"debugOff", {}},
+    {"interpreteLine@(string)", {"string: command in flogic syntax"}},
+    {"interpreteFile@(string)", {"string: filename"}},
+    {"consult@(string)", {"string: filename"}},
+    {"open@(string)",
+     {"opens a FLSysOStream pointing to a file.", "string: filename",
+      "Usage: ?- sys[mystream->sys.open@(\"logfile\")]."}},
+    {"shell", {"Go into interactive mode. Return with method end."}},
+    {"echo@(string)", {"string: displayed on output stream"}},
+    {"remove@(string)", {"string: name of interface object to remove"}},
+    {"load@(string)",
+     {"string: name of file which is loaded directly into OM.",
+      "        file has to contain only facts, otherwise load fails"}},
 };
 
 bool isEscape(FLSysObject* object) { return object && object->isA("FLSysEsc"); }
@@ -260,17 +255,8 @@ int FLSysInterpreter::isA(const std::string& className) const {
 }
 
 FLSysObject* FLSysInterpreter::help() {
-  helpChannel << "\n"
-              << "                    Online help for class" << " FLSysInterpreter" << "\n"
-              << "\n\n"
-              << "You can apply the following member functions" << " to an instance of " << "\n"
-              << "class FLSysInterpreter via F-Logic shell : " << "\n"
-              << "\n";
-  for (const HelpEntry& entry : sysHelp) {
-    helpChannel << entry.command << "\n";
-    for (const char* line : entry.lines) helpChannel << line << "\n";
-  }
-  helpChannel << "\n\n";
+  writeHelp(helpChannel,
+            {.className = "FLSysInterpreter", .entries = sysHelp, .standard = standardHelpEntries.first(3)});
   return this;
 }
 

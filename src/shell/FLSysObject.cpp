@@ -5,31 +5,13 @@
 #include "shell/ErrorHandler.h"
 #include "shell/FLSysBoolean.h"
 #include "shell/FLSysString.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
 namespace tarno {
 
 namespace {
-
-const char* const objectHelpText =
-    "\n"
-    "                    Online help for class FLSysObject\n"
-    "\n"
-    "\n"
-    "This object has only the standard methods : \n"
-    "    - help\n"
-    "    - isOk\n"
-    "          returns  0 (object is corrupted)  or  1\n"
-    "    - isA@(string)\n"
-    "          string : classname\n"
-    "          returns  1 (object belongs to class)  or  0\n"
-    "    - print@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - display@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "\n"
-    "\n";
 
 // The item after `position`, or the first one when `position` is null.
 ArgItem nextArgument(ArgList* arguments, ArgItem position) {
@@ -67,7 +49,10 @@ FLSysObject* FLSysObject::methodCall(const std::string& name, ArgList* arguments
       return FLSysBoolean::make(isA(static_cast<FLSysString*>(className)->giveString()));
   } else if (name == "help") {
     if (noArguments(arguments)) {
-      helpChannel << objectHelpText;
+      writeHelpTitle(helpChannel, "FLSysObject");
+      helpChannel << "This object has only the standard methods : \n";
+      writeHelpEntries(helpChannel, standardHelpEntries);
+      helpChannel << "\n\n";
       return lockedSelf();
     }
   }

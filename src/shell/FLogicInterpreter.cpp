@@ -7,6 +7,7 @@
 #include "language/FProgram.h"
 #include "language/FRule.h"
 #include "shell/ErrorHandler.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -30,23 +31,7 @@ FLogicInterpreter::~FLogicInterpreter() {
 
 FLSysObject* FLogicInterpreter::methodCall(const std::string& name, ArgList* arguments) {
   if (name == "help") {
-    helpChannel << "\n"
-                << "                    Online help for class FLogicInterpreter\n"
-                << "\n\n"
-                << "You can apply the following member functions to an instance of \n"
-                << "class FLogicInterpreter : \n"
-                << "\n"
-                << "    - help\n"
-                << "    - isOk\n"
-                << "          returns  0 (object is corrupted)  or  1\n"
-                << "    - isA@(string)\n"
-                << "          string : classname\n"
-                << "          returns  1 (object belongs to class)  or  0\n"
-                << "    - print@(OutputChannel)\n"
-                << "          OutputChannel : e.g. answerChannel\n"
-                << "    - display@(OutputChannel)\n"
-                << "          OutputChannel : e.g. answerChannel\n"
-                << "\n\n";
+    writeHelp(helpChannel, {.className = "FLogicInterpreter", .reach = ""});
     return lockedSelf();
   }
   return FLSysObject::methodCall(name, arguments);

@@ -2,35 +2,22 @@
 // earlier ones that lets output be redirected and given back.
 #include "shell/OutputChannel.h"
 
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 
 namespace tarno {
 
 namespace {
 
-const char* const channelHelpText =
-    "\n"
-    "                    Online help for class OutputChannel\n"
-    "\n"
-    "\n"
-    "You can apply the following member functions to an instance of \n"
-    "class OutputChannel via F-Logic shell : \n"
-    "\n"
-    "    - help\n"
-    "    - isOK\n"
-    "          returns  0 (object is corrupted)  or  1\n"
-    "    - isA@(string)\n"
-    "          string : classname\n"
-    "          returns  1 (object belongs to class)  or  0\n"
-    "    - print()\n"
-    "          prints type of instance\n"
-    "    - setStream@(stream)\n"
-    "          stream : a system stream, e.g. cout\n"
-    "    - resetStream\n"
-    "          set stream to previous value\n"
-    "\n"
-    "\n"
-    "\n";
+// The channel answers print itself, and its help spells isOk its own way.
+const HelpEntry channelHelp[] = {
+    {"help", {}},
+    {"isOK", {"returns  0 (object is corrupted)  or  1"}},
+    {"isA@(string)", {"string : classname", "returns  1 (object belongs to class)  or  0"}},
+    {"print()", {"prints type of instance"}},
+    {"setStream@(stream)", {"stream : a system stream, e.g. cout"}},
+    {"resetStream", {"set stream to previous value"}},
+};
 
 }  // namespace
 
@@ -95,7 +82,7 @@ void OutputChannel::releaseStreams() {
 }
 
 FLSysObject* OutputChannel::help() const {
-  helpChannel << channelHelpText;
+  writeHelp(helpChannel, {.className = "OutputChannel", .entries = channelHelp, .standard = {}, .closing = "\n\n\n"});
   return const_cast<OutputChannel*>(this);
 }
 

@@ -1,6 +1,7 @@
 // The statistics collector: lines filed under topics, shown in topic order.
 #include "shell/StatisticHandler.h"
 
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -8,28 +9,7 @@ namespace tarno {
 
 namespace {
 
-const char* const statisticHelpText =
-    "\n"
-    "                    Online help for class StatisticHandler\n"
-    "\n"
-    "\n"
-    "You can apply the following member functions to an instance of \n"
-    "class StatisticHandler via F-Logic shell : \n"
-    "\n"
-    "    - help\n"
-    "    - isOk\n"
-    "          returns  0 (object is corrupted)  or  1\n"
-    "    - isA@(string)\n"
-    "          string : classname\n"
-    "          returns  1 (object belongs to class)  or  0\n"
-    "    - print@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - display@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - clear\n"
-    "    - show@()\n"
-    "\n"
-    "\n";
+const HelpEntry statisticHelp[] = {{"clear", {}}, {"show@()", {}}};
 
 }  // namespace
 
@@ -102,7 +82,7 @@ void StatisticHandler::show() {
 }
 
 FLSysObject* StatisticHandler::help() const {
-  helpChannel << statisticHelpText;
+  writeHelp(helpChannel, {.className = "StatisticHandler", .entries = statisticHelp});
   return const_cast<StatisticHandler*>(this);
 }
 

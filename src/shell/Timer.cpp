@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "shell/FLSysString.h"
+#include "shell/HelpPage.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 
@@ -15,40 +16,15 @@ namespace tarno {
 
 namespace {
 
-const char* const timerHelpText =
-    "\n"
-    "                    Online help for class Timer\n"
-    "\n"
-    "\n"
-    "You can apply the following member functions to an instance of \n"
-    "class Timer via F-Logic shell : \n"
-    "\n"
-    "    - help\n"
-    "    - isOk\n"
-    "          returns  0 (object is corrupted)  or  1\n"
-    "    - isA@(string)\n"
-    "          string : classname\n"
-    "          returns  1 (object belongs to class)  or  0\n"
-    "    - print@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - display@(OutputChannel)\n"
-    "          OutputChannel : e.g. answerChannel\n"
-    "    - date\n"
-    "          returns  string which contains actual date\n"
-    "    - dayTime\n"
-    "          returns  string which contains actual day time\n"
-    "    - start\n"
-    "          set time counter to zero and start time measuring\n"
-    "    - stop\n"
-    "          interupt time measuring\n"
-    "    - diffReal\n"
-    "          returns  string which contains elapsed time during start and stop\n"
-    "    - diffUser\n"
-    "          returns  string which contains elapsed cpu time during start and stop\n"
-    "    - cont\n"
-    "          continue time measuring \n"
-    "\n"
-    "\n";
+const HelpEntry timerHelp[] = {
+    {"date", {"returns  string which contains actual date"}},
+    {"dayTime", {"returns  string which contains actual day time"}},
+    {"start", {"set time counter to zero and start time measuring"}},
+    {"stop", {"interupt time measuring"}},
+    {"diffReal", {"returns  string which contains elapsed time during start and stop"}},
+    {"diffUser", {"returns  string which contains elapsed cpu time during start and stop"}},
+    {"cont", {"continue time measuring "}},
+};
 
 const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -134,7 +110,7 @@ void Timer::start() {
 }
 
 FLSysObject* Timer::help() const {
-  helpChannel << timerHelpText;
+  writeHelp(helpChannel, {.className = "Timer", .entries = timerHelp});
   return const_cast<Timer*>(this);
 }
 
