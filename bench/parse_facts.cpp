@@ -3,6 +3,8 @@
 // processor time it took: once handing each rule on at once (the front end
 // alone), once keeping every rule as a consulted program does (which adds the
 // growth of the program's memory). Usage: bench_parse_facts [number of facts]
+// [hand-on|keep] (the second argument runs one of the two passes alone, for
+// profiling).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,8 +73,10 @@ int main(int argc, char** argv) {
   long count = argc > 1 ? std::atol(argv[1]) : 100000;
   std::string fileName = "/tmp/tarno_parse_facts_" + std::to_string(getpid()) + ".flp";
   writeFacts(fileName, count);
+  std::string only = argc > 2 ? argv[2] : "";
   int status = 0;
   for (bool keep : {false, true}) {
+    if ((only == "keep" && !keep) || (only == "hand-on" && keep)) continue;
     double cpu = 0;
     double wall = 0;
     long facts = parseFile(fileName, keep, cpu, wall);

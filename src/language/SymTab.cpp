@@ -6,9 +6,11 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <locale>
 #include <sstream>
 
@@ -109,7 +111,7 @@ SymTab& SymTab::operator=(const SymTab& other) {
   return *this;
 }
 
-FSymbol SymTab::getFSymbol(std::string name, InternalName::InternalType type, int arity) {
+FSymbol SymTab::getFSymbol(const std::string& name, InternalName::InternalType type, int arity) {
   if (arity < 0) CentralErrorHandler.Report(NegativeArity);
   if ((type == InternalName::StringValue || type == InternalName::IntegerValue || type == InternalName::Variable) &&
       arity != 0) {
@@ -128,9 +130,8 @@ FSymbol SymTab::getFSymbol(std::string name, InternalName::InternalType type, in
   if (found) return FSymbol(entries.inf(found), type, arity);
 
   int number = nextEntry++;
-  EntryItem entry = entries.insert(SymTabEntry(name, type, arity), number);
   FSymbol symbol(number, type, arity);
-  symbols.insert(symbol, entry);
+  indexEntry(entries.insert(SymTabEntry(name, type, arity), number));
   return symbol;
 }
 
@@ -179,8 +180,13 @@ std::string SymTab::lookupName(const FSymbol& symbol, bool& found) const {
   found = true;
   if (symbol.getType() == InternalName::IntegerValue) return std::to_string(symbol.getKey());
   if (symbol.getType() == InternalName::FloatValue) return floatText(symbol.getKey());
-  auto item = symbols.lookup(symbol);
-  if (item) return entries.key(symbols.inf(item)).giveName();
+  int number = symbol.getKey();
+  if (number >= 0 && static_cast<std::size_t>(number) < symbols.size() && symbols[number] != EntryIterator()) {
+    const SymTabEntry& entry = symbols[number]->first;
+    // The symbol entered with this entry, compared in full (key, type,
+    // arity and flag) as a symbol dictionary would.
+    if (InternalName(number, entry.giveType(), entry.giveArity()).comp(symbol) == 0) return entry.giveName();
+  }
   found = false;
   return "NULL";
 }
@@ -204,7 +210,7 @@ void SymTab::display(std::ostream& stream) {
 }
 
 void SymTab::clear() {
-  symbols.clear();
+  clearIndexes();
   entries.clear();
   nextEntry = 1;
   initObjects();
@@ -216,24 +222,73 @@ void SymTab::initObjects() {
 
 void SymTab::deepCopy(const SymTab& other) {
   if (this == &other) return;
-  symbols.clear();
+  clearIndexes();
   entries.clear();
   nextEntry = other.nextEntry;
-  for (auto item : other.entries.items()) entries.insert(other.entries.key(item), other.entries.inf(item));
-  for (auto item : other.symbols.items()) {
-    const SymTabEntry& entry = other.entries.key(other.symbols.inf(item));
-    symbols.insert(other.symbols.key(item), entries.lookup(entry));
-  }
+  for (auto item : other.entries.items()) indexEntry(entries.insert(other.entries.key(item), other.entries.inf(item)));
 }
 
 SymTab::EntryItem SymTab::findEntry(const std::string& name, InternalName::InternalType type, int arity) const {
-  return entries.lookup(SymTabEntry(name, type, arity));
+  if (nameIndex.empty()) return EntryItem();
+  const std::uint32_t hash = hashOf(name, type, arity);
+  const std::size_t mask = nameIndex.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const NameSlot& candidate = nameIndex[slot];
+    if (!candidate.hash) return EntryItem();
+    if (candidate.hash != hash) continue;
+    EntryIterator found = symbols[candidate.number];
+    const SymTabEntry& entry = found->first;
+    if (entry.giveType() == type && entry.giveArity() == arity && entry.giveName() == name) return EntryItem(found);
+  }
 }
 
 SymTab::EntryItem SymTab::findEntry(int number) const {
-  for (auto item : entries.items())
-    if (entries.inf(item) == number) return item;
-  return EntryItem();
+  // Numbers are unique, so the number index finds the one entry a scan in
+  // entry order would.
+  if (number < 0 || static_cast<std::size_t>(number) >= symbols.size() || symbols[number] == EntryIterator())
+    return EntryItem();
+  return EntryItem(symbols[number]);
+}
+
+std::uint32_t SymTab::hashOf(std::string_view name, InternalName::InternalType type, int arity) {
+  std::uint64_t hash = std::hash<std::string_view>()(name);
+  hash ^= (static_cast<std::uint64_t>(static_cast<unsigned>(type)) * 0x9E3779B97F4A7C15ull) ^
+          (static_cast<std::uint64_t>(static_cast<unsigned>(arity)) * 0xC2B2AE3D27D4EB4Full);
+  hash ^= hash >> 32;
+  return static_cast<std::uint32_t>(hash) | 1;  // never 0, the mark of an empty slot
+}
+
+void SymTab::indexEntry(EntryItem item) {
+  const SymTabEntry& entry = entries.key(item);
+  // Entry numbers are positive; anything else would only be found by a scan.
+  if (entries.inf(item) < 0) return;
+  const std::size_t number = static_cast<std::size_t>(entries.inf(item));
+  if (number >= symbols.size()) symbols.resize(std::max(number + 1, symbols.size() * 2));
+  symbols[number] = item.get();
+
+  if ((indexedNames + 1) * 2 > nameIndex.size()) {
+    std::vector<NameSlot> old(std::max<std::size_t>(16, nameIndex.size() * 2), NameSlot{0, 0});
+    old.swap(nameIndex);
+    const std::size_t mask = nameIndex.size() - 1;
+    for (const NameSlot& moved : old) {
+      if (!moved.hash) continue;
+      std::size_t slot = moved.hash & mask;
+      while (nameIndex[slot].hash) slot = (slot + 1) & mask;
+      nameIndex[slot] = moved;
+    }
+  }
+  const std::uint32_t hash = hashOf(entry.giveName(), entry.giveType(), entry.giveArity());
+  const std::size_t mask = nameIndex.size() - 1;
+  std::size_t slot = hash & mask;
+  while (nameIndex[slot].hash) slot = (slot + 1) & mask;
+  nameIndex[slot] = NameSlot{hash, static_cast<int>(number)};
+  ++indexedNames;
+}
+
+void SymTab::clearIndexes() {
+  symbols.clear();
+  nameIndex.clear();
+  indexedNames = 0;
 }
 
 OutputChannel& operator<<(OutputChannel& channel, const SymTab& table) {

@@ -5,8 +5,12 @@
 // are all instances of this class.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "language/FSymbol.h"
 #include "language/SymTabEntry.h"
@@ -36,7 +40,7 @@ class SymTab : public FLSysObject {
   // The symbol of (name, type, arity); a new name is entered. Integers and
   // floats carry their value as key and are never entered; a name starting
   // with "_" is a don't-care variable, and a lone "_" is a fresh one each time.
-  virtual FSymbol getFSymbol(std::string name, InternalName::InternalType type, int arity);
+  virtual FSymbol getFSymbol(const std::string& name, InternalName::InternalType type, int arity);
   virtual FSymbol createNewSymbol(InternalName::InternalType type, int arity);
   // A fresh symbol whose generated name ends in "_" and the suffix.
   virtual FSymbol createNewSymbol(std::string suffix, InternalName::InternalType type, int arity);
@@ -65,11 +69,30 @@ class SymTab : public FLSysObject {
   static const Error WrongSymbolType;
 
  private:
+  using EntryIterator = decltype(std::declval<EntryItem>().get());
+  // A slot of the name index: the number of an entry and the hash of its
+  // (name, type, arity); hash 0 marks an empty slot.
+  struct NameSlot {
+    std::uint32_t hash;
+    int number;
+  };
+
   // The entry name of a symbol; numbers are written from their value.
   std::string lookupName(const FSymbol& symbol, bool& found) const;
+  // Records a new entry in the number and name indexes.
+  void indexEntry(EntryItem item);
+  void clearIndexes();
+  static std::uint32_t hashOf(std::string_view name, InternalName::InternalType type, int arity);
 
-  leda_dictionary<FSymbol, EntryItem> symbols;
+  // The entries in listing order (type, arity, name) with their numbers.
   EntryDictionary entries;
+  // The symbol index: entry number -> the entry of that number. A symbol
+  // names the entry of its key when its type and arity are the entry's.
+  std::vector<EntryIterator> symbols;
+  // Name lookup beside the ordered entries: open addressing over a power of
+  // two slots, at most half of them used.
+  std::vector<NameSlot> nameIndex;
+  std::size_t indexedNames = 0;
   int nextEntry;
 };
 

@@ -14,12 +14,7 @@ void SymTabEntry::print(std::ostream& stream) const {
   stream << name << ' ' << InternalName::toString(type) << ' ' << arity;
 }
 
-int SymTabEntry::comp(const SymTabEntry& other) const {
-  if (type != other.type) return static_cast<int>(type) < static_cast<int>(other.type) ? -1 : 1;
-  if (arity != other.arity) return arity < other.arity ? -1 : 1;
-  int byName = name.compare(other.name);
-  return byName < 0 ? -1 : (byName > 0 ? 1 : 0);
-}
+int SymTabEntry::comp(const SymTabEntry& other) const { return compareFields(other); }
 
 bool SymTabEntry::operator==(const SymTabEntry& other) const { return comp(other) == 0; }
 bool SymTabEntry::operator!=(const SymTabEntry& other) const { return comp(other) != 0; }
@@ -32,7 +27,5 @@ std::ostream& operator<<(std::ostream& stream, const SymTabEntry& entry) {
   entry.print(stream);
   return stream;
 }
-
-int compare(const SymTabEntry& a, const SymTabEntry& b) { return a.comp(b); }
 
 }  // namespace tarno

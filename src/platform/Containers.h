@@ -279,6 +279,12 @@ class leda_dictionary {
     if (!inserted) it->second = i;
     return item(it);
   }
+  // The same for a key the caller gives away: a new entry takes it over.
+  item insert(K&& k, const I& i) {
+    auto [it, inserted] = map_.try_emplace(std::move(k), i);
+    if (!inserted) it->second = i;
+    return item(it);
+  }
   item lookup(const K& k) const {
     auto it = const_cast<Map&>(map_).find(k);
     return it == map_.end() ? item() : item(it);
