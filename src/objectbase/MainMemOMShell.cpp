@@ -19,7 +19,8 @@ namespace {
 const HelpEntry omHelp[] = {
     {"dump", {"display all stored frames "}},
     {"showFrame@(string)", {"display object frame corresponding to argument"}},
-    {"showFrame@(string,int)", {"display predicate frame corresponding to string argument", "int: arity of predicate "}},
+    {"showFrame@(string,int)",
+     {"display predicate frame corresponding to string argument", "int: arity of predicate "}},
     {"eqTraceOn", {"display when equality is applied"}},
     {"eqTraceOff", {"disable equality trace"}},
     {"giveSymTab", {"returns symbol table of OM"}},
