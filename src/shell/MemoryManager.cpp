@@ -30,6 +30,11 @@ PendingBlock* pendingBlocks = nullptr;
 std::size_t pendingCount = 0;
 std::size_t pendingCapacity = 0;
 
+// Where a block starts behind its record: aligned as the system allocator
+// aligns its own blocks.
+constexpr std::size_t blockOffset =
+    (sizeof(MMOListItem) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
 // The pools have no failure path: running out of memory ends the process.
 void* allocateOrDie(std::size_t size) {
   void* memory = std::malloc(size ? size : 1);
@@ -76,8 +81,11 @@ void* MemoryManager::newObject(std::size_t size) {
   if (freeMemory[size]) {
     record = unlinkFirstFree(size);
   } else {
-    record = static_cast<MMOListItem*>(allocateOrDie(sizeof(MMOListItem)));
-    record->objectMemory = allocateOrDie(size);
+    // The record and its block share one allocation (the block right after
+    // the record), which halves the calls to the system allocator and its
+    // per-chunk overhead; the block is still exactly `size` bytes of its own.
+    record = static_cast<MMOListItem*>(allocateOrDie(blockOffset + size));
+    record->objectMemory = reinterpret_cast<char*>(record) + blockOffset;
     record->size = size;
   }
   linkFirstUsed(record);
@@ -120,8 +128,7 @@ void MemoryManager::garbageCollection(int all) {
     if (!all) count /= 2;
     while (count-- > 0) {
       MMOListItem* record = unlinkFirstFree(size);
-      std::free(record->objectMemory);
-      std::free(record);
+      std::free(record);  // the block goes with its record
     }
   }
 }
