@@ -4,77 +4,23 @@
 
 #include <cstring>
 
-#include "language/FLogicScanner.h"
-#include "language/ParserSupport.h"
-#include "language/SymTab.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-
 namespace tarno {
 
 const Error InternalFLogicParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
                                            "Call to InternalFLogicParser without a symbol table (SymTab).",
                                            "InternalFLogicParser::...", "");
 
-InternalFLogicParser::InternalFLogicParser(std::istream& in)
-    : scanner(new FLogicScanner(in)), symTab(nullptr), ok(1), ruleVars(nullptr), reported(0), textBlockUsed(0) {
+InternalFLogicParser::InternalFLogicParser(std::istream& in) : ParserDriver(in, NoSymTab), textBlockUsed(0) {
   yylval.text = nullptr;
-  outerFileName = scanner->getFileName();
-  outerLine = scanner->getLineNumber();
-}
-
-InternalFLogicParser::~InternalFLogicParser() {
-  MemoryManager::release(ruleVars);
-  scanner->setFileName(outerFileName);
-  scanner->setLineNumber(outerLine);
-  delete scanner;
-}
-
-void InternalFLogicParser::reset(const std::string& fileName) {
-  ok = 1;
-  MemoryManager::release(ruleVars);
-  ruleVars = nullptr;
-  scanner->setLineNumber(1);
-  scanner->setFileName(fileName);
 }
 
 bool InternalFLogicParser::holdsUnreadInput() { return scanner->unreadCharacters() > 0; }
 
-FRule* InternalFLogicParser::parse(SymTab* table, int* okFlag) {
-  if (!table) {
-    CentralErrorHandler.Report(NoSymTab);
-    return nullptr;
-  }
-  symTab = table;
-  ok = 1;
+void InternalFLogicParser::startStatement() {
   // The texts of the previous statement are no longer referenced.
   if (textBlocks.size() > 1) textBlocks.resize(1);
   textBlockUsed = 0;
   longTexts.clear();
-  MemoryManager::release(ruleVars);
-  ruleVars = nullptr;
-  FRule* rule = nullptr;
-  int result = yyparse(rule);
-  // A failed statement may leave a variable table that no rule took.
-  MemoryManager::release(ruleVars);
-  ruleVars = nullptr;
-  if (result == 0) {
-    if (okFlag) *okFlag = 1;
-    return rule;
-  }
-  if (okFlag) *okFlag = 0;
-  return nullptr;
-}
-
-void InternalFLogicParser::yyerror(const char*) {
-  message = composeParsePrefix(scanner->getFileName(), scanner->getLineNumber(), scanner->YYText());
-  reported = 0;
-}
-
-void InternalFLogicParser::reportError(const char* reason) {
-  if (reported) return;
-  reportParseError(message + reason);
-  reported = 1;
 }
 
 int InternalFLogicParser::yylex() {
@@ -137,17 +83,6 @@ char* InternalFLogicParser::keepText(const char* text) {
   }
   std::memcpy(copy, text, size);
   return copy;
-}
-
-SymTab* InternalFLogicParser::giveRuleVars() {
-  if (!ruleVars) ruleVars = new SymTab();
-  return ruleVars;
-}
-
-SymTab* InternalFLogicParser::takeRuleVars() {
-  SymTab* table = ruleVars;
-  ruleVars = nullptr;
-  return table;
 }
 
 }  // namespace tarno

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "language/FParser.h"
+#include "language/FLogicScanner.h"
+#include "language/ParserDriver.h"
 #include "shell/Error.h"
 
 namespace tarno {
 
-class FLogicScanner;
-class SymTab;
-
-class InternalFLogicParser : public InternalFParser {
+class InternalFLogicParser : public ParserDriver<FLogicScanner> {
  public:
   // Token numbers of the grammar (0 is end of input).
   enum Token : int {
@@ -60,52 +58,28 @@ class InternalFLogicParser : public InternalFParser {
   };
 
   explicit InternalFLogicParser(std::istream& in);
-  // Deletes the scanner and gives the shared file name and line back to the
-  // input that was being read before this one (a consult inside a consult).
-  ~InternalFLogicParser() override;
 
-  FRule* parse(SymTab* symTab, int* ok) override;
-  void reset(const std::string& fileName) override;
   bool holdsUnreadInput() override;
+  int yyparse(FRule*& rule) override;
 
-  // Composes the location prefix of the current syntax error; the argument
-  // is not used.
-  virtual void yyerror(const char* reason);
   // The next token, skipping (and failing the statement on) illegal
   // characters; its value is left in yylval.
   virtual int yylex();
-  // Reports "ParseError" with the prefix and the reason, once per prefix.
-  virtual void reportError(const char* reason);
-  // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
-  // parser stack exhausted.
-  int yyparse(FRule*& rule);
 
-  // The variable table of the statement, created on first use.
-  SymTab* giveRuleVars();
-  // Hands the variable table over to the caller (null when none was made).
-  SymTab* takeRuleVars();
-
-  // Read and written by the grammar's actions.
+  // Read by the grammar's actions.
   Value yylval;
-  FLogicScanner* scanner;
-  SymTab* symTab;
-  int ok;
-  SymTab* ruleVars;
-  std::string message;
-  int reported;
 
   static const Error NoSymTab;
 
  private:
+  void startStatement() override;
+
   // Copies of the token texts of one statement, made in large blocks so that
   // reading a long file does not allocate and free every name on its own.
   char* keepText(const char* text);
   std::vector<std::unique_ptr<char[]>> textBlocks;
   std::size_t textBlockUsed;
   std::vector<std::unique_ptr<char[]>> longTexts;
-
-  std::string outerFileName;
-  int outerLine;
 };
 
 }  // namespace tarno

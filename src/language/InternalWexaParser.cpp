@@ -6,10 +6,6 @@
 
 #include "WexaGrammar.tab.hpp"
 #include "language/ParserSupport.h"
-#include "language/SymTab.h"
-#include "language/WexaScanner.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
 
 namespace tarno {
 
@@ -21,63 +17,11 @@ const Error InternalWexaParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
                                          "Call to InternalWexaParser without a symbol table (SymTab).",
                                          "InternalWexaParser::...", "");
 
-InternalWexaParser::InternalWexaParser(std::istream& in)
-    : scanner(new WexaScanner(in)), symTab(nullptr), ok(1), ruleVars(nullptr), reported(0) {
-  yylval.text = nullptr;
-  outerFileName = scanner->getFileName();
-  outerLine = scanner->getLineNumber();
-}
+InternalWexaParser::InternalWexaParser(std::istream& in) : ParserDriver(in, NoSymTab) { yylval.text = nullptr; }
 
-InternalWexaParser::~InternalWexaParser() {
-  MemoryManager::release(ruleVars);
-  scanner->setFileName(outerFileName);
-  scanner->setLineNumber(outerLine);
-  delete scanner;
-}
-
-void InternalWexaParser::reset(const std::string& fileName) {
-  ok = 1;
-  MemoryManager::release(ruleVars);
-  ruleVars = nullptr;
-  scanner->setLineNumber(1);
-  scanner->setFileName(fileName);
-}
-
-FRule* InternalWexaParser::parse(SymTab* table, int* okFlag) {
-  if (!table) {
-    CentralErrorHandler.Report(NoSymTab);
-    return nullptr;
-  }
-  symTab = table;
-  ok = 1;
-  MemoryManager::release(ruleVars);
-  ruleVars = nullptr;
-  finalDotSeen = false;
-  FRule* rule = nullptr;
-  int result = yyparse(rule);
-  // A failed statement may leave a variable table that no rule took.
-  MemoryManager::release(ruleVars);
-  ruleVars = nullptr;
-  if (result == 0) {
-    if (okFlag) *okFlag = 1;
-    return rule;
-  }
-  if (okFlag) *okFlag = 0;
-  return nullptr;
-}
+void InternalWexaParser::startStatement() { finalDotSeen = false; }
 
 int InternalWexaParser::yyparse(FRule*& rule) { return wexaparse(*this, rule); }
-
-void InternalWexaParser::yyerror(const char*) {
-  message = composeParsePrefix(scanner->getFileName(), scanner->getLineNumber(), scanner->YYText());
-  reported = 0;
-}
-
-void InternalWexaParser::reportError(const char* reason) {
-  if (reported) return;
-  reportParseError(message + reason);
-  reported = 1;
-}
 
 int InternalWexaParser::yylex() {
   int token = scanner->yylex();
@@ -119,17 +63,6 @@ int InternalWexaParser::yylex() {
       yylval.text = nullptr;
   }
   return token;
-}
-
-SymTab* InternalWexaParser::giveRuleVars() {
-  if (!ruleVars) ruleVars = new SymTab();
-  return ruleVars;
-}
-
-SymTab* InternalWexaParser::takeRuleVars() {
-  SymTab* table = ruleVars;
-  ruleVars = nullptr;
-  return table;
 }
 
 std::string InternalWexaParser::giveFileName() const { return scanner->getFileName(); }

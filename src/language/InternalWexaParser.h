@@ -6,15 +6,13 @@
 #include <istream>
 #include <string>
 
-#include "language/FParser.h"
+#include "language/ParserDriver.h"
+#include "language/WexaScanner.h"
 #include "shell/Error.h"
 
 namespace tarno {
 
-class WexaScanner;
-class SymTab;
-
-class InternalWexaParser : public InternalFParser {
+class InternalWexaParser : public ParserDriver<WexaScanner> {
  public:
   // Token numbers of the grammar (0 is end of input).
   enum Token : int {
@@ -66,47 +64,25 @@ class InternalWexaParser : public InternalFParser {
   };
 
   explicit InternalWexaParser(std::istream& in);
-  // Deletes the scanner and gives the shared file name and line back to the
-  // input that was being read before this one (a consult inside a consult).
-  ~InternalWexaParser() override;
 
-  FRule* parse(SymTab* symTab, int* ok) override;
-  void reset(const std::string& fileName) override;
+  int yyparse(FRule*& rule) override;
 
-  // Composes the location prefix of the current syntax error; the argument
-  // is not used.
-  virtual void yyerror(const char* reason);
   // The next token, skipping (and failing the statement on) illegal
   // characters; its value is left in yylval.
   virtual int yylex();
-  // Reports "ParseError" with the prefix and the reason, once per prefix.
-  virtual void reportError(const char* reason);
-  // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
-  // parser stack exhausted.
-  int yyparse(FRule*& rule);
 
-  // The variable table of the statement, created on first use.
-  SymTab* giveRuleVars();
-  // Hands the variable table over to the caller (null when none was made).
-  SymTab* takeRuleVars();
   // The Wexa file name and line number, where rules and messages take them.
   std::string giveFileName() const;
   int giveLineNumber() const;
 
-  // Read and written by the grammar's actions.
+  // Read by the grammar's actions.
   Value yylval;
-  WexaScanner* scanner;
-  SymTab* symTab;
-  int ok;
-  SymTab* ruleVars;
-  std::string message;
-  int reported;
 
   static const Error NoSymTab;
 
  private:
-  std::string outerFileName;
-  int outerLine;
+  void startStatement() override;
+
   // Whether this statement has had the END_OF_RULE of an input that ended
   // right after a dot; a repeat of it is the end of the input.
   bool finalDotSeen = false;
