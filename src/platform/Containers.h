@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -101,6 +102,79 @@ class ElementIterator {
   C* c_ = nullptr;
   Item cur_ = Item();
   Item next_ = Item();
+};
+
+// Memory for the nodes of the ordered containers. Nodes of one size come
+// from a free list fed by large slabs: no per-node allocator header, nodes of
+// one container lie close together, and a freed node is the next one handed
+// out. Slabs stay with the pool for reuse by later nodes of that size (the
+// system is single-threaded, so the pools are plain globals).
+template <std::size_t Stride>
+class NodePool {
+ public:
+  static void* take() {
+    if (freeList_) {
+      FreeNode* node = freeList_;
+      freeList_ = node->next;
+      return node;
+    }
+    if (next_ == end_) grow();
+    void* node = next_;
+    next_ += Stride;
+    return node;
+  }
+  static void give(void* memory) {
+    auto* node = static_cast<FreeNode*>(memory);
+    node->next = freeList_;
+    freeList_ = node;
+  }
+
+ private:
+  struct FreeNode {
+    FreeNode* next;
+  };
+  static void grow() {
+    // Slabs grow with use from a few nodes to 64 KiB.
+    std::size_t count = slabNodes_;
+    if (slabNodes_ * 2 * Stride <= 65536) slabNodes_ *= 2;
+    next_ = static_cast<char*>(::operator new(count * Stride));
+    end_ = next_ + count * Stride;
+  }
+  static inline FreeNode* freeList_ = nullptr;
+  static inline char* next_ = nullptr;
+  static inline char* end_ = nullptr;
+  static inline std::size_t slabNodes_ = 16;
+};
+
+// The allocator of the ordered containers: single nodes from the pool of
+// their size, anything else from the general heap.
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  using is_always_equal = std::true_type;
+  // A size is a multiple of its alignment, so nodes packed back to back in a
+  // slab (aligned for any fundamental type) are all aligned.
+  static constexpr std::size_t stride = sizeof(T) < sizeof(void*) ? sizeof(void*) : sizeof(T);
+  static constexpr bool pooled = alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+    if (pooled && n == 1) return static_cast<T*>(NodePool<stride>::take());
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (pooled && n == 1)
+      NodePool<stride>::give(p);
+    else
+      ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const NodeAllocator<U>&) const {
+    return true;
+  }
 };
 
 // A map iterator wrapped so that it can stand for "no item" and be tested
@@ -269,7 +343,7 @@ class leda_list {
 // leda_dictionary: entries of key and information in ascending key order.
 template <class K, class I>
 class leda_dictionary {
-  using Map = std::map<K, I, detail::CompareLess<K>>;
+  using Map = std::map<K, I, detail::CompareLess<K>, detail::NodeAllocator<std::pair<const K, I>>>;
 
  public:
   using item = detail::MapItem<typename Map::iterator>;
@@ -324,7 +398,7 @@ class leda_dictionary {
 // set: distinct elements in ascending order of `compare`.
 template <class T>
 class set {
-  using Set = std::set<T, detail::CompareLess<T>>;
+  using Set = std::set<T, detail::CompareLess<T>, detail::NodeAllocator<T>>;
 
  public:
   using item = detail::MapItem<typename Set::const_iterator>;
