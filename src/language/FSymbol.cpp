@@ -52,6 +52,5 @@ constinit const FSymbol FSymbol::textMethod(38, F, 0);
 
 void FSymbol::reportNoSymbolType() { CentralErrorHandler.Report(SymTab::NoSymbolType); }
 
-int compare(const FSymbol& a, const FSymbol& b) { return a.comp(b); }
 
 }  // namespace tarno

@@ -65,6 +65,6 @@ class FSymbol : public InternalName {
 };
 
 // The order of symbol dictionaries and sets: key, type, arity, flag.
-int compare(const FSymbol& a, const FSymbol& b);
+inline int compare(const FSymbol& a, const FSymbol& b) { return a.comp(b); }
 
 }  // namespace tarno

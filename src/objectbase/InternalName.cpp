@@ -67,11 +67,6 @@ constexpr float NoNumber = -47.474747f;
 
 const char* const typeTags[] = {"pr", "f", "z", "i", "#", "v", "dcv", "b", "o", "p", "s"};
 
-template <class T>
-int sign(T a, T b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 }  // namespace
 
 InternalName::InternalName(float value, InternalType requested, int arity)
@@ -95,13 +90,6 @@ int InternalName::isAnnotatedLiteral() const { return annotated; }
 void InternalName::makeAnnotatedLiteral() { annotated = 1; }
 
 bool InternalName::isVar() const { return type == Variable || type == DontCareVariable; }
-
-int InternalName::comp(const InternalName& other) const {
-  if (int c = sign(key, other.key)) return c;
-  if (int c = sign(type, other.type)) return c;
-  if (int c = sign(arity, other.arity)) return c;
-  return sign(annotated, other.annotated);
-}
 
 float InternalName::asNumber() const {
   if (type == IntegerValue) return static_cast<float>(key);

@@ -53,7 +53,14 @@ class InternalName {
   int getArity() const { return arity; }
 
   // -1, 0 or +1 by key, type, arity, flag (the first difference decides).
-  int comp(const InternalName& other) const;
+  // Inline: every dictionary and set of identifiers orders by it.
+  int comp(const InternalName& other) const {
+    if (key != other.key) return key < other.key ? -1 : 1;
+    if (type != other.type) return type < other.type ? -1 : 1;
+    if (arity != other.arity) return arity < other.arity ? -1 : 1;
+    if (annotated != other.annotated) return annotated < other.annotated ? -1 : 1;
+    return 0;
+  }
   bool operator==(const InternalName& other) const { return comp(other) == 0; }
   bool operator!=(const InternalName& other) const { return comp(other) != 0; }
 

@@ -207,6 +207,12 @@ class leda_list {
     Node* next = nullptr;
     explicit Node(const T& v) : value(v) {}
   };
+  static_assert(alignof(Node) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "list nodes come from the node pools");
+  using Pool = detail::NodePool<sizeof(Node)>;
+  static void destroy(Node* n) {
+    n->~Node();
+    Pool::give(n);
+  }
 
  public:
   using item = Node*;
@@ -233,7 +239,7 @@ class leda_list {
   // Inserts x after (or before) the given item; a null item means the end
   // (or the front).
   item insert(const T& x, item at, bool after = true) {
-    Node* n = new Node(x);
+    Node* n = new (Pool::take()) Node(x);
     if (!head_) {
       head_ = tail_ = n;
     } else if (after) {
@@ -283,7 +289,7 @@ class leda_list {
   void del_item(item it) {
     (it->prev ? it->prev->next : head_) = it->next;
     (it->next ? it->next->prev : tail_) = it->prev;
-    delete it;
+    destroy(it);
     --size_;
   }
   T del(item it) {
@@ -295,7 +301,7 @@ class leda_list {
     Node* n = head_;
     while (n) {
       Node* next = n->next;
-      delete n;
+      destroy(n);
       n = next;
     }
     head_ = tail_ = nullptr;
