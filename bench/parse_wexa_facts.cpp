@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   symbols->initObjects();
   WexaParser* parser = new WexaParser();
   auto start = std::chrono::steady_clock::now();
+  std::clock_t cpuStart = std::clock();
   long facts = 0;
   long failed = 0;
   if (!parser->open(fileName)) return 1;
@@ -53,11 +55,14 @@ int main(int argc, char** argv) {
     }
   }
   parser->close();
+  double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   MemoryManager::release(parser);
   MemoryManager::release(symbols);
   std::remove(fileName.c_str());
 
-  std::printf("parsed %ld facts (%ld failed) in %.3f s: %.0f facts/s\n", facts, failed, elapsed, facts / elapsed);
+  // Processor time is the figure that matters on a busy machine.
+  std::printf("parsed %ld facts (%ld failed) in %.3f s processor time, %.3f s elapsed: %.0f facts/s\n", facts,
+              failed, cpu, elapsed, facts / cpu);
   return failed == 0 && facts == count ? 0 : 1;
 }
