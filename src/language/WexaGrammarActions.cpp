@@ -94,6 +94,62 @@ FunctionTerm* startTerm(const FSymbol& symbol, Relative relative) {
   return term;
 }
 
+// A node over two inputs, built while the statement is good; the inputs'
+// references are given back either way.
+template <class Node, class First, class Second>
+Node* buildFrom(A::Driver& driver, First* first, Second* second) {
+  Node* node = driver.ok ? new Node(first, second) : nullptr;
+  release(first);
+  release(second);
+  return node;
+}
+
+// Appends an item to a list node of the program representation, which takes
+// its own reference to the item.
+template <class List, class Item>
+List* appendNode(A::Driver& driver, List* list, Item* item) {
+  if (!driver.ok) {
+    release(list);
+    release(item);
+    return nullptr;
+  }
+  list->append(item);
+  release(item);
+  return list;
+}
+
+// Starts a plain list of nodes; the list holds the caller's reference to first.
+template <class Item>
+leda_list<Item*>* startList(A::Driver& driver, Item* first) {
+  if (!driver.ok) {
+    release(first);
+    return nullptr;
+  }
+  auto* list = new leda_list<Item*>();
+  list->append(first);
+  return list;
+}
+
+// Appends to a plain list of nodes, which keeps the caller's reference to item.
+template <class Item>
+leda_list<Item*>* appendItem(A::Driver& driver, leda_list<Item*>* list, Item* item) {
+  if (!driver.ok) {
+    A::discard(list);
+    release(item);
+    return nullptr;
+  }
+  list->append(item);
+  return list;
+}
+
+// Releases every element of a plain list of nodes and deletes the list.
+template <class Item>
+void discardList(leda_list<Item*>* list) {
+  if (!list) return;
+  for (Item* item : *list) release(item);
+  delete list;
+}
+
 }  // namespace
 
 // ---- statements, heads and bodies ----
@@ -123,16 +179,7 @@ FTermList* A::termList(Driver& driver, FTerm* first) {
   return list;
 }
 
-FTermList* A::append(Driver& driver, FTermList* list, FTerm* term) {
-  if (!driver.ok) {
-    release(list);
-    release(term);
-    return nullptr;
-  }
-  list->append(term);
-  release(term);
-  return list;
-}
+FTermList* A::append(Driver& driver, FTermList* list, FTerm* term) { return appendNode(driver, list, term); }
 
 FLiteralList* A::literalList(Driver& driver, FLiteral* first) {
   if (!driver.ok) {
@@ -145,14 +192,7 @@ FLiteralList* A::literalList(Driver& driver, FLiteral* first) {
 }
 
 FLiteralList* A::append(Driver& driver, FLiteralList* list, FLiteral* literal) {
-  if (!driver.ok) {
-    release(list);
-    release(literal);
-    return nullptr;
-  }
-  list->append(literal);
-  release(literal);
-  return list;
+  return appendNode(driver, list, literal);
 }
 
 FLiteral* A::literal(Driver& driver, FTerm* body, bool negated) {
@@ -288,12 +328,7 @@ FMolecule* A::molecule(Driver& driver, Path* host, Specification* spec) {
   return molecule;
 }
 
-Path* A::reference(Driver& driver, Path* host, MethRef* step) {
-  Path* reference = driver.ok ? new Reference(host, step) : nullptr;
-  release(host);
-  release(step);
-  return reference;
-}
+Path* A::reference(Driver& driver, Path* host, MethRef* step) { return buildFrom<Reference>(driver, host, step); }
 
 // ---- XPath-like paths ----
 
@@ -325,17 +360,11 @@ Path* A::relativePath(Driver& driver, MethAppl* start) {
 }
 
 Path* A::wexaReference(Driver& driver, Path* host, MethRef* step) {
-  Path* reference = driver.ok ? new WexaReference(host, step) : nullptr;
-  release(host);
-  release(step);
-  return reference;
+  return buildFrom<WexaReference>(driver, host, step);
 }
 
 Path* A::wexaMolecule(Driver& driver, Path* host, Specification* qualifier) {
-  Path* molecule = driver.ok ? new WexaMolecule(host, qualifier) : nullptr;
-  release(host);
-  release(qualifier);
-  return molecule;
+  return buildFrom<WexaMolecule>(driver, host, qualifier);
 }
 
 Path* A::withResult(Driver& driver, Path* path, MethResult* result) {
@@ -414,30 +443,13 @@ MethAppl* A::methAppl(Driver& driver, Path* method, PathList* arguments, int axi
 }
 
 MethListElement* A::methListElement(Driver& driver, MethAppl* method, MethResult* result) {
-  MethListElement* element = driver.ok ? new MethListElement(method, result) : nullptr;
-  release(method);
-  release(result);
-  return element;
+  return buildFrom<MethListElement>(driver, method, result);
 }
 
-A::MethList* A::methList(Driver& driver, MethListElement* first) {
-  if (!driver.ok) {
-    release(first);
-    return nullptr;
-  }
-  MethList* list = new MethList();
-  list->append(first);
-  return list;
-}
+A::MethList* A::methList(Driver& driver, MethListElement* first) { return startList(driver, first); }
 
 A::MethList* A::append(Driver& driver, MethList* list, MethListElement* element) {
-  if (!driver.ok) {
-    discard(list);
-    release(element);
-    return nullptr;
-  }
-  list->append(element);
-  return list;
+  return appendItem(driver, list, element);
 }
 
 MethResult* A::setResult(Driver& driver, int code, PathList* results) {
@@ -538,25 +550,9 @@ FunctionTerm* A::consTerm(Driver& driver, Path* head, Path* tail) {
   return cell;
 }
 
-A::PathList* A::pathList(Driver& driver, Path* first) {
-  if (!driver.ok) {
-    release(first);
-    return nullptr;
-  }
-  PathList* list = new PathList();
-  list->append(first);
-  return list;
-}
+A::PathList* A::pathList(Driver& driver, Path* first) { return startList(driver, first); }
 
-A::PathList* A::append(Driver& driver, PathList* list, Path* path) {
-  if (!driver.ok) {
-    discard(list);
-    release(path);
-    return nullptr;
-  }
-  list->append(path);
-  return list;
-}
+A::PathList* A::append(Driver& driver, PathList* list, Path* path) { return appendItem(driver, list, path); }
 
 // ---- disposal ----
 
@@ -570,17 +566,9 @@ void A::discard(FctOrPred* carrier) {
   delete arguments;
 }
 
-void A::discard(PathList* list) {
-  if (!list) return;
-  releaseElements(list);
-  delete list;
-}
+void A::discard(PathList* list) { discardList(list); }
 
-void A::discard(MethList* list) {
-  if (!list) return;
-  for (MethListElement* element : *list) release(element);
-  delete list;
-}
+void A::discard(MethList* list) { discardList(list); }
 
 void A::discard(SymbolList* list) { delete list; }
 
