@@ -220,6 +220,31 @@ TEST(SymTabEntryTest, OrderIsTypeThenArityThenName) {
   EXPECT_EQ(out.str(), "\"->\" z 0");
 }
 
+// Enough names to make the name index grow several times: every name keeps
+// its number, is found again, and a copy and a cleared table agree.
+TEST_F(SymTabTest, ManyNamesKeepTheirNumbersThroughGrowthCopyAndClear) {
+  std::vector<FSymbol> entered;
+  for (int i = 0; i < 3000; ++i) {
+    entered.push_back(table->getFSymbol("n" + std::to_string(i), IT::FunctionSym, i % 3));
+    EXPECT_EQ(entered.back().getKey(), 39 + i);
+  }
+  Held<SymTab> copy(new SymTab(*table));
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    EXPECT_EQ(table->getFSymbol(name, IT::FunctionSym, i % 3), entered[i]);
+    EXPECT_EQ(copy->getFSymbol(name, IT::FunctionSym, i % 3), entered[i]);
+    EXPECT_EQ(copy->getName(entered[i]), name);
+    EXPECT_EQ(table->getName(FSymbol(entered[i].getKey(), IT::FunctionSym, i % 3 + 1)), "NULL");
+  }
+  EXPECT_EQ(listing(*copy.get()), listing(*table));
+  table->clear();
+  EXPECT_EQ(table->getName(entered[0]), "NULL");
+  EXPECT_FALSE(table->findEntry(entered[0].getKey()));
+  EXPECT_EQ(table->getFSymbol("n2999", IT::FunctionSym, 2).getKey(), 39);
+  EXPECT_EQ(copy->getFSymbol("fresh", IT::FunctionSym, 0).getKey(), 39 + 3000);
+  EXPECT_EQ(errors.lastId(), "OK");
+}
+
 TEST(SymTabObjectTest, ShellFace) {
   Held<SymTab> table(new SymTab);
   Printout printout;
