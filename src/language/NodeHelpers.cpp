@@ -71,6 +71,21 @@ void printNamePath(OutputChannel& ch, const Path* path, SymTab* symbols, SymTab*
     path->print(ch, symbols, variables);
 }
 
+void printWexaStep(OutputChannel& ch, Axis axis, const Path* method, const leda_list<Path*>* arguments,
+                   SymTab* symbols, SymTab* variables) {
+  switch (axis) {
+    case DescendantAxis: ch << "descendant::"; break;
+    case ParentAxis: ch << "parent::"; break;
+    case AncestorAxis: ch << "ancestor::"; break;
+    case SiblingAxis: ch << "sibling::"; break;
+    case AttributeAxis: ch << "@"; break;
+    default: break;
+  }
+  printNamePath(ch, method, symbols, variables);
+  if (axis == FuncApplAxis) ch << "()";
+  printArguments(ch, arguments, symbols, variables);
+}
+
 int compNodes(const ParseTreeNode* a, const ParseTreeNode* b) {
   if (a == b) return 0;
   if (!a) return -1;

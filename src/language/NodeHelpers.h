@@ -38,6 +38,11 @@ void printArguments(OutputChannel&, const leda_list<Path*>* arguments, SymTab* s
 // value could be mistaken in: a variable is written with its value in
 // parentheses when that holds "." or "!".
 void printNamePath(OutputChannel&, const Path* path, SymTab* symbols, SymTab* variables);
+// A Wexa step without its separator: the axis prefix ("descendant::",
+// "parent::", "ancestor::", "sibling::" or "@"), the method as a name path,
+// "()" for a function application and the arguments.
+void printWexaStep(OutputChannel&, Axis axis, const Path* method, const leda_list<Path*>* arguments,
+                   SymTab* symbols, SymTab* variables);
 // The pairwise order of two argument or value lists: the same list (both
 // absent included) 0, an absent list first, then the lengths, then the first
 // pair whose preComp is not 0.

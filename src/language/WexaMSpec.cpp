@@ -13,17 +13,7 @@ WexaMSpec::WexaMSpec(Path* method, Axis axis, leda_list<Path*>* arguments, Arrow
 
 void WexaMSpec::print(OutputChannel& ch, SymTab* symbols, SymTab* variables) const {
   if (!method) return;
-  switch (axis) {
-    case DescendantAxis: ch << "descendant::"; break;
-    case ParentAxis: ch << "parent::"; break;
-    case AncestorAxis: ch << "ancestor::"; break;
-    case SiblingAxis: ch << "sibling::"; break;
-    case AttributeAxis: ch << "@"; break;
-    default: break;
-  }
-  nodes::printNamePath(ch, method, symbols, variables);
-  if (axis == FuncApplAxis) ch << "()";
-  nodes::printArguments(ch, arguments, symbols, variables);
+  nodes::printWexaStep(ch, axis, method, arguments, symbols, variables);
   const char* opening = "";
   const char* closing = "";
   switch (typeOfMethod) {

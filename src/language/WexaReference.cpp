@@ -19,18 +19,8 @@ void WexaReference::print(OutputChannel& ch, SymTab* symbols, SymTab* variables)
       ch << ":";
     else if (arrow == ArSet && axis != FuncApplAxis)
       ch << "/";
-    switch (axis) {
-      case DescendantAxis: ch << "descendant::"; break;
-      case ParentAxis: ch << "parent::"; break;
-      case AncestorAxis: ch << "ancestor::"; break;
-      case SiblingAxis: ch << "sibling::"; break;
-      case AttributeAxis: ch << "@"; break;
-      case FuncApplAxis: ch << "!"; break;
-      default: break;
-    }
-    nodes::printNamePath(ch, method, symbols, variables);
-    if (axis == FuncApplAxis) ch << "()";
-    nodes::printArguments(ch, arguments, symbols, variables);
+    if (axis == FuncApplAxis) ch << "!";
+    nodes::printWexaStep(ch, axis, method, arguments, symbols, variables);
   }
   if (result) result->print(ch, symbols, variables);
 }
