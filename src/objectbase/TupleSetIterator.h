@@ -3,32 +3,21 @@
 // the stored rows.
 #pragma once
 
-#include "objectbase/Iterator.h"
+#include "objectbase/RowSetIterator.h"
 #include "objectbase/Tuple.h"
 #include "platform/Containers.h"
 
 namespace tarno {
 
-class TupleSetIterator : public Iterator {
+class TupleSetIterator : public RowSetIterator<Tuple> {
  public:
   static constexpr const char* ClassName = "TupleSetIterator";
 
   TupleSetIterator(set<Tuple>* rows, int width);
-  void reinitialize(set<Tuple>* rows, int width);
 
-  int first() override;
-  int next() override;
-  InternalName atColumn(int i) override;
-  int width() const override { return columns; }
   bool isA(const std::string& name) const override { return name == ClassName; }
 
   static const Error InvalidUse;
-
- private:
-  set<Tuple>* rows;
-  int columns;
-  int current;
-  set<Tuple>::item position;
 };
 
 }  // namespace tarno
