@@ -109,10 +109,19 @@ class ElementIterator {
 // one container lie close together, and a freed node is the next one handed
 // out. Slabs stay with the pool for reuse by later nodes of that size (the
 // system is single-threaded, so the pools are plain globals).
+// Under AddressSanitizer every node is its own heap block, so that a use of
+// a node after its container let go of it is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool poolNodes = false;
+#else
+inline constexpr bool poolNodes = true;
+#endif
+
 template <std::size_t Stride>
 class NodePool {
  public:
   static void* take() {
+    if constexpr (!poolNodes) return ::operator new(Stride);
     if (freeList_) {
       FreeNode* node = freeList_;
       freeList_ = node->next;
@@ -124,6 +133,10 @@ class NodePool {
     return node;
   }
   static void give(void* memory) {
+    if constexpr (!poolNodes) {
+      ::operator delete(memory);
+      return;
+    }
     auto* node = static_cast<FreeNode*>(memory);
     node->next = freeList_;
     freeList_ = node;
