@@ -15,6 +15,7 @@
 #include "shell/FLSysOStream.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
+#include "support/ChannelCapture.h"
 
 namespace tarno::flogictest {
 
@@ -33,21 +34,9 @@ inline std::ostream& operator<<(std::ostream& out, const Report& report) {
 // real error with its id and message.
 class ReportLog {
  public:
-  ReportLog() : filter(Error::filter), mask(CentralErrorHandler.giveSeriousnessMask()) {
-    auto* stream = new FLSysOStreamImpl<std::ostringstream>(buffer, 0);
-    errorChannel.setStream(stream);
-    MemoryManager::release(stream);
-    Error::SetOutputFilter(3);
-    CentralErrorHandler.SetOutputFilter(4);
-  }
-  ~ReportLog() {
-    errorChannel.resetStream();
-    Error::SetOutputFilter(filter);
-    CentralErrorHandler.SetOutputFilter(mask);
-  }
   std::vector<Report> reports() const {
     std::vector<Report> found;
-    std::istringstream lines(buffer.str());
+    std::istringstream lines(capture.text());
     const std::string marker = "*** ERROR : ";
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind(marker, 0) != 0) continue;
@@ -64,9 +53,7 @@ class ReportLog {
   }
 
  private:
-  std::ostringstream buffer;
-  int filter;
-  int mask;
+  ErrorChannelCapture capture{3};
 };
 
 // Printing into a string through a channel of its own.

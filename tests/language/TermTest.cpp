@@ -1,6 +1,7 @@
 // Terms, predicate terms and term lists: source forms, order, structural
 // equality, variables, copies and subsumption.
 #include "LanguageCoreFixture.h"
+#include "support/ChannelCapture.h"
 #include "language/FctOrPred.h"
 #include "language/SMethResult.h"
 
@@ -225,18 +226,14 @@ TEST_F(TermTest, DeepEqualityIsStructural) {
 }
 
 TEST_F(TermTest, ListsCompareOnlyTheirClassesForEquality) {
-  std::ostringstream captured;
-  auto* stream = new FLSysOStreamImpl<std::ostringstream>(captured, 0);
-  errorChannel.setStream(stream);
-  MemoryManager::release(stream);
+  ChannelCapture captured(errorChannel);
   Held<FTermList> a(head({c("a")})), b(head({c("b")}));
   Held<FLiteralList> l(body({}));
   const bool sameClass = a->deepEqual(*b.get());
   const bool otherClass = a->deepEqual(*l.get());
-  errorChannel.resetStream();
   EXPECT_TRUE(sameClass);
   EXPECT_FALSE(otherClass);
-  EXPECT_EQ(captured.str(),
+  EXPECT_EQ(captured.text(),
             "Pure virtually called : ParseTreeNode::deepEqual() on FTermList\n"
             "Pure virtually called : ParseTreeNode::deepEqual() on FTermList\n");
 }

@@ -16,6 +16,7 @@
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
 #include "LanguageCoreFixture.h"
+#include "support/ChannelCapture.h"
 
 namespace tarno::wexatest {
 
@@ -23,22 +24,10 @@ namespace tarno::wexatest {
 // real error with its message only.
 class ReportLog {
  public:
-  ReportLog() : filter(Error::filter), mask(CentralErrorHandler.giveSeriousnessMask()) {
-    auto* stream = new FLSysOStreamImpl<std::ostringstream>(buffer, 0);
-    errorChannel.setStream(stream);
-    MemoryManager::release(stream);
-    Error::SetOutputFilter(2);
-    CentralErrorHandler.SetOutputFilter(4);
-  }
-  ~ReportLog() {
-    errorChannel.resetStream();
-    Error::SetOutputFilter(filter);
-    CentralErrorHandler.SetOutputFilter(mask);
-  }
   // The messages reported so far, in order.
   std::vector<std::string> messages() const {
     std::vector<std::string> found;
-    std::istringstream lines(buffer.str());
+    std::istringstream lines(capture.text());
     const std::string prefix = "*** ERROR : ";
     for (std::string line; std::getline(lines, line);)
       if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
@@ -46,9 +35,7 @@ class ReportLog {
   }
 
  private:
-  std::ostringstream buffer;
-  int filter;
-  int mask;
+  ErrorChannelCapture capture{2};
 };
 
 // One statement as the reading loop of the shell sees it.

@@ -12,6 +12,7 @@
 #include "shell/ErrorHandler.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
+#include "support/ChannelCapture.h"
 
 namespace tarno::frametest {
 
@@ -47,38 +48,19 @@ class ChannelText {
 // the lifetime of the log, and hands the ids back in reporting order.
 class ReportLog {
  public:
-  ReportLog() : savedFilter(Error::filter), savedMask(CentralErrorHandler.giveSeriousnessMask()) {
-    hadStream = errorChannel.giveCurrentStream() != nullptr;
-    FLSysOStream* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
-    errorChannel.setStream(stream);
-    MemoryManager::release(stream);
-    Error::SetOutputFilter(1);
-    CentralErrorHandler.SetOutputFilter(4);
-  }
-  ~ReportLog() {
-    if (hadStream)
-      errorChannel.resetStream();
-    else
-      errorChannel.releaseStreams();
-    Error::SetOutputFilter(savedFilter);
-    CentralErrorHandler.SetOutputFilter(savedMask);
-  }
   // The ids reported since the last call.
   std::vector<std::string> take() {
     std::vector<std::string> ids;
-    std::istringstream lines(text.str());
+    std::istringstream lines(capture.text());
     const std::string prefix = "*** ERROR : ";
     for (std::string line; std::getline(lines, line);)
       if (line.compare(0, prefix.size(), prefix) == 0) ids.push_back(line.substr(prefix.size()));
-    text.str("");
+    capture.clear();
     return ids;
   }
 
  private:
-  std::ostringstream text;
-  int savedFilter;
-  int savedMask;
-  bool hadStream;
+  ErrorChannelCapture capture{1};
 };
 
 // Every row of an iterator, columns 1..columns.

@@ -6,6 +6,7 @@
 #include "objectbase/ObjectBaseTestSupport.h"
 #include "shell/FLSysOStream.h"
 #include "shell/OutputChannel.h"
+#include "support/ChannelCapture.h"
 
 namespace tarno {
 
@@ -400,17 +401,13 @@ namespace tarno {
 // The listing of delta predicates appears only while recording; with no dump
 // formatter installed the frames themselves print nothing.
 TEST_F(ObjectBaseDelta, ShowDeltasOnlyWhileRecording) {
-  std::ostringstream text;
-  auto* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
-  debugChannel.setStream(stream);
-  MemoryManager::release(stream);
+  ChannelCapture text(debugChannel);
   om->showDeltas();
-  EXPECT_EQ(text.str(), "");
+  EXPECT_EQ(text.text(), "");
   om->enableDeltaPreds(&record);
   om->showDeltas();
   // The header, then one line end after each of the seven delta frames.
-  EXPECT_EQ(text.str(), "Delta predicate frames:\n\n" + std::string(7, '\n'));
-  debugChannel.resetStream();
+  EXPECT_EQ(text.text(), "Delta predicate frames:\n\n" + std::string(7, '\n'));
 }
 
 }  // namespace tarno

@@ -9,31 +9,12 @@
 #include "shell/ErrorHandler.h"
 #include "shell/MemoryManager.h"
 #include "shell/OutputChannel.h"
+#include "support/ChannelCapture.h"
 
 namespace tarno::testing {
 
 // Binds a channel to an in-memory stream for the lifetime of the capture.
-class Capture {
- public:
-  explicit Capture(OutputChannel& channel) : channel(channel), hadStream(channel.giveCurrentStream() != nullptr) {
-    auto* stream = new FLSysOStreamImpl<std::ostringstream>(buffer, 0);
-    channel.setStream(stream);
-    MemoryManager::release(stream);
-  }
-  ~Capture() {
-    if (hadStream)
-      channel.resetStream();
-    else
-      channel.releaseStreams();
-  }
-  std::string text() const { return buffer.str(); }
-  void clear() { buffer.str(""); }
-
- private:
-  std::ostringstream buffer;
-  OutputChannel& channel;
-  bool hadStream;
-};
+using Capture = ChannelCapture;
 
 // The error handler as start-up leaves it (filter 2, real errors shown,
 // replacement by seriousness), restored afterwards.
