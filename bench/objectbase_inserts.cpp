@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "language/SymTab.h"
+#include "language/vocabulary/SymTab.h"
 #include "objectbase/Frame.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 using namespace tarno;
 

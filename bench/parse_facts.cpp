@@ -15,10 +15,10 @@
 
 #include <unistd.h>
 
-#include "language/FLogicParser.h"
+#include "language/parser/FLogicParser.h"
 #include "language/FRule.h"
-#include "language/SymTab.h"
-#include "shell/MemoryManager.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/MemoryManager.h"
 
 using namespace tarno;
 

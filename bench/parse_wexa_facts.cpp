@@ -12,9 +12,9 @@
 #include <string>
 
 #include "language/FRule.h"
-#include "language/SymTab.h"
-#include "language/WexaParser.h"
-#include "shell/MemoryManager.h"
+#include "language/vocabulary/SymTab.h"
+#include "language/parser/WexaParser.h"
+#include "shell/runtime/MemoryManager.h"
 
 using namespace tarno;
 

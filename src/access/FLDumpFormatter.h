@@ -3,7 +3,7 @@
 // line per predicate tuple.
 #pragma once
 
-#include "access/DumpFormatter.h"
+#include "objectbase/DumpFormatter.h"
 
 namespace tarno {
 

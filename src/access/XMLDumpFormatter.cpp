@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "shell/OutputChannel.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -4,7 +4,7 @@
 // predicate tuple. The element-building operations also serve the XML export.
 #pragma once
 
-#include "access/DumpFormatter.h"
+#include "objectbase/DumpFormatter.h"
 
 namespace tarno {
 

@@ -2,9 +2,9 @@
 #include "language/AggExpr.h"
 
 #include "language/FLiteralList.h"
-#include "language/SymTab.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

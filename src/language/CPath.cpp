@@ -2,8 +2,8 @@
 #include "language/CPath.h"
 
 #include "language/NodeHelpers.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

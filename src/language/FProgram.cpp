@@ -8,12 +8,12 @@
 #include <fstream>
 #include <new>
 
-#include "language/SymTab.h"
-#include "shell/ErrorHandler.h"
-#include "shell/FLSysOStream.h"
-#include "shell/FLSysString.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/FLSysString.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

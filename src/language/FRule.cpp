@@ -4,10 +4,10 @@
 
 #include <new>
 
-#include "language/SymTab.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -1,8 +1,8 @@
 // The abstract term; a bare term is an internal error when printed.
 #include "language/FTerm.h"
 
-#include "shell/ErrorHandler.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

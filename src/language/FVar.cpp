@@ -3,8 +3,8 @@
 // subsumption.
 #include "language/FVar.h"
 
-#include "language/SymTab.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

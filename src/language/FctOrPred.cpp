@@ -2,7 +2,7 @@
 #include "language/FctOrPred.h"
 
 #include "language/Path.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

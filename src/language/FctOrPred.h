@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/ManagedObject.h"
+#include "shell/runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -2,8 +2,8 @@
 // over a shared symbol-and-arguments body.
 #include "language/FunctionTerm.h"
 
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

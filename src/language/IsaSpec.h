@@ -2,8 +2,8 @@
 // on its way from a grammar action to the molecule constructor.
 #pragma once
 
-#include "language/LanguageEnums.h"
-#include "shell/ManagedObject.h"
+#include "language/vocabulary/LanguageEnums.h"
+#include "shell/runtime/ManagedObject.h"
 
 namespace tarno {
 

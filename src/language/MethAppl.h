@@ -2,9 +2,9 @@
 // reached by and its arguments) before it becomes a specification or a step.
 #pragma once
 
-#include "language/LanguageEnums.h"
+#include "language/vocabulary/LanguageEnums.h"
 #include "platform/Containers.h"
-#include "shell/ManagedObject.h"
+#include "shell/runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include "language/MethAppl.h"
 #include "language/MethResult.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

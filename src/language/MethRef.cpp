@@ -2,7 +2,7 @@
 #include "language/MethRef.h"
 
 #include "language/MethAppl.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

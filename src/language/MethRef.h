@@ -3,8 +3,8 @@
 // Reference keeps it for its whole life.
 #pragma once
 
-#include "language/LanguageEnums.h"
-#include "shell/ManagedObject.h"
+#include "language/vocabulary/LanguageEnums.h"
+#include "shell/runtime/ManagedObject.h"
 
 namespace tarno {
 

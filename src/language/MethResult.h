@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "language/LanguageEnums.h"
+#include "language/vocabulary/LanguageEnums.h"
 #include "platform/Containers.h"
-#include "shell/FLSysObject.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

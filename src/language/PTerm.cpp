@@ -9,9 +9,9 @@
 
 #include "language/FVar.h"
 #include "language/Path.h"
-#include "language/SymTab.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "shell/ErrorHandler.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

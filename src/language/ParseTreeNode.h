@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "language/FSymbol.h"
+#include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/Error.h"
-#include "shell/FLSysObject.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

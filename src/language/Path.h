@@ -4,7 +4,7 @@
 #pragma once
 
 #include "language/FTerm.h"
-#include "language/LanguageEnums.h"
+#include "language/vocabulary/LanguageEnums.h"
 
 namespace tarno {
 

@@ -2,9 +2,9 @@
 #include "language/SMethResult.h"
 
 #include "language/Path.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -3,9 +3,9 @@
 
 #include "language/NodeHelpers.h"
 #include "language/Path.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

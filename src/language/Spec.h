@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "language/LanguageEnums.h"
+#include "language/vocabulary/LanguageEnums.h"
 #include "language/ParseTreeNode.h"
 
 namespace tarno {

@@ -3,8 +3,8 @@
 // Frames are plain polymorphic objects owned by the object base, not managed.
 #pragma once
 
-#include "language/LanguageEnums.h"
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/LanguageEnums.h"
+#include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <unordered_set>
 
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

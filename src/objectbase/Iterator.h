@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "objectbase/InternalName.h"
-#include "shell/ManagedObject.h"
-#include "shell/MemoryManager.h"
+#include "language/vocabulary/InternalName.h"
+#include "shell/runtime/ManagedObject.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

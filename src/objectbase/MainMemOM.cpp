@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
-#include "evaluation/delta.h"
-#include "language/SymTab.h"
+#include "objectbase/delta.h"
+#include "language/vocabulary/SymTab.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/SetIterator.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -15,7 +15,7 @@
 #include "objectbase/NameHandler.h"
 #include "objectbase/OM.h"
 #include "platform/Containers.h"
-#include "shell/Error.h"
+#include "shell/runtime/Error.h"
 
 namespace tarno {
 
@@ -142,7 +142,6 @@ class MainMemOM : public OM {
                                MethodType type);
   virtual void printPredFrame(const InternalName& predicate, MainMemPredFrame* frame);
   // The identifier a ground path denotes in the stored facts; creates nothing.
-  virtual InternalName pathToObject(Path* path);
   // Isa closure and type check helpers (MainMemOMIsa.cpp).
   virtual void giveSuperclasses(const InternalName& x, set<InternalName>& result);
   virtual void giveSubclasses(const InternalName& c, set<InternalName>& result);

@@ -8,14 +8,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "access/FLDumpFormatter.h"
-#include "access/XMLDumpFormatter.h"
-#include "language/SymTab.h"
+#include "language/vocabulary/SymTab.h"
+#include "objectbase/DumpFormatter.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 
@@ -104,7 +103,8 @@ void MainMemOM::dump(OutputMode mode, const std::string& root, const std::string
   DumpFormatter* made = nullptr;
   switch (mode) {
     case FLogicOutput:
-      made = new FLDumpFormatter(this);
+      made = makeDumpFormatter(FLogicOutput, this);
+      if (!made) break;
       setDumpFormatter(made);
       dumpFramewise(mode);
       break;
@@ -112,7 +112,8 @@ void MainMemOM::dump(OutputMode mode, const std::string& root, const std::string
       dumpDebug();
       break;
     case XMLOutput:
-      made = new XMLDumpFormatter(this);
+      made = makeDumpFormatter(XMLOutput, this);
+      if (!made) break;
       setDumpFormatter(made);
       made->printProlog(root, idKind, id);
       made->startOutput(root);
@@ -282,7 +283,8 @@ void MainMemOM::outputMethodResults(const InternalName& host, const InternalName
 
 FLSysObject* MainMemOM::showFrame(std::string name, int arity) {
   auto throughFormatter = [this](auto print) {
-    DumpFormatter* formatter = new FLDumpFormatter(this);
+    DumpFormatter* formatter = makeDumpFormatter(FLogicOutput, this);
+    if (!formatter) return;
     setDumpFormatter(formatter);
     print();
     setDumpFormatter(nullptr);

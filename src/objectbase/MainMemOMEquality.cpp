@@ -11,9 +11,9 @@
 
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

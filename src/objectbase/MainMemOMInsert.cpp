@@ -5,11 +5,11 @@
 // semi-naive evaluation sees what an iteration added.
 #include <algorithm>
 
-#include "evaluation/delta.h"
+#include "objectbase/delta.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/ErrorHandler.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

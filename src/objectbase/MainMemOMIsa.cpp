@@ -8,8 +8,8 @@
 #include "objectbase/MainMemObjFrame.h"
 #include "objectbase/MainMemParamFrame.h"
 #include "objectbase/MainMemSetFrame.h"
-#include "shell/ErrorHandler.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

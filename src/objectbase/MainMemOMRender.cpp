@@ -6,13 +6,10 @@
 #include <charconv>
 #include <string>
 
-#include "language/FVar.h"
-#include "language/FunctionTerm.h"
-#include "language/Reference.h"
-#include "language/SymTab.h"
+#include "language/vocabulary/SymTab.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 
@@ -253,53 +250,6 @@ int MainMemOM::getObjectOrPred(const std::string& name, InternalName& x, int ari
     return 1;
   }
   return mapToInternalName(symbolTable->getFSymbol(name, InternalName::FunctionSym, 0), x);
-}
-
-InternalName MainMemOM::pathToObject(Path* path) {
-  const InternalName undefined = InternalName::UndefinedObject;
-  if (!path || path->isA("FVar")) return undefined;
-
-  if (path->isA("FunctionTerm")) {
-    auto* term = static_cast<FunctionTerm*>(path);
-    FSymbol symbol = term->giveValue();
-    leda_list<Path*>* arguments = term->giveArguments();
-    if (!arguments || arguments->empty()) {
-      if (symbol.getType() == InternalName::IntegerValue)
-        return InternalName(symbol.getKey(), InternalName::IntegerValue, 0);
-      InternalName object;
-      return mapToInternalName(symbol, object) ? object : undefined;
-    }
-    std::vector<InternalName> values;
-    for (Path* argument : *arguments) values.push_back(pathToObject(argument));
-    InternalName params;
-    if (!mapToInternalName(symbol, params)) return undefined;
-    MainMemParamFrame* frame = findParamFrame(params);
-    InternalName result;
-    if (!frame || !frame->appears(values.data(), static_cast<int>(values.size()), result)) return undefined;
-    return result;
-  }
-
-  if (path->isA("Reference")) {
-    auto* step = static_cast<Reference*>(path);
-    ArrowType arrow = step->giveArrow();
-    // A set-valued step denotes no single object.
-    if (arrow == ArSet || arrow == ArSetInherit) return undefined;
-    InternalName host = pathToObject(step->giveLeftPath());
-    InternalName method = pathToObject(step->giveMethod());
-    std::vector<InternalName> values;
-    if (leda_list<Path*>* arguments = step->giveArguments())
-      for (Path* argument : *arguments) values.push_back(pathToObject(argument));
-    int n = static_cast<int>(values.size());
-    MainMemObjFrame* frame = findObjFrame(host);
-    InternalName value;
-    if (!frame || !frame->belongsTo(method, static_cast<MethodType>(arrow), n, value)) return undefined;
-    if (n == 0) return value;
-    MainMemParamFrame* params = findParamFrame(value);
-    InternalName result;
-    if (!params || !params->appears(values.data(), n, result)) return undefined;
-    return result;
-  }
-  return undefined;
 }
 
 }  // namespace tarno

@@ -3,14 +3,14 @@
 // reported by the argument check and then as "Undefined MethodArg".
 #include <ostream>
 
-#include "language/SymTab.h"
+#include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/ErrorHandler.h"
-#include "shell/FLSysInteger.h"
-#include "shell/FLSysString.h"
-#include "shell/HelpPage.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysInteger.h"
+#include "shell/runtime/FLSysString.h"
+#include "shell/runtime/HelpPage.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

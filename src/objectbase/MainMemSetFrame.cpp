@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "objectbase/SetIterator.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

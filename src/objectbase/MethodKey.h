@@ -5,8 +5,8 @@
 
 #include <iosfwd>
 
-#include "language/LanguageEnums.h"
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/LanguageEnums.h"
+#include "language/vocabulary/InternalName.h"
 
 namespace tarno {
 

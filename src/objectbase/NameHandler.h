@@ -4,7 +4,7 @@
 // keys of another.
 #pragma once
 
-#include "shell/ManagedObject.h"
+#include "shell/runtime/ManagedObject.h"
 
 namespace tarno {
 

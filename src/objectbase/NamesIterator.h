@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
 

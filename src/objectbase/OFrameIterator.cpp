@@ -2,8 +2,8 @@
 // is linear: the filters are tested entry by entry.
 #include "objectbase/OFrameIterator.h"
 
-#include "shell/Error.h"
-#include "shell/ErrorHandler.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
 
 namespace tarno {
 

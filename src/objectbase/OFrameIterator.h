@@ -3,7 +3,7 @@
 // arity and the marker object of its arrow, which the describe built-in reads.
 #pragma once
 
-#include "language/LanguageEnums.h"
+#include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/MethodKey.h"
 #include "platform/Containers.h"

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "language/FSymbol.h"
-#include "language/LanguageEnums.h"
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/FSymbol.h"
+#include "language/vocabulary/LanguageEnums.h"
+#include "language/vocabulary/InternalName.h"
 #include "platform/Containers.h"
-#include "shell/FLSysObject.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 #include "objectbase/OMMeta.h"
 
 #include "objectbase/MainMemOM.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 // empty object base.
 #pragma once
 
-#include "shell/FLSysObject.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
-#include "shell/Error.h"
-#include "shell/ErrorHandler.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 // set's order. The set is neither copied nor owned.
 #pragma once
 
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
 

@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/InternalName.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 
 #include <new>
 
-#include "objectbase/InternalName.h"
-#include "shell/ManagedObject.h"
+#include "language/vocabulary/InternalName.h"
+#include "shell/runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -1,12 +1,12 @@
 // Blocks: statement text kept for later, run line by line through sys.
 #include "shell/Block.h"
 
-#include "shell/ErrorHandler.h"
+#include "shell/runtime/ErrorHandler.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/FLSysString.h"
-#include "shell/HelpPage.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/FLSysString.h"
+#include "shell/runtime/HelpPage.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

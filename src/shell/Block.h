@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/FLSysObject.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -5,10 +5,10 @@
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
-#include "shell/StatisticHandler.h"
-#include "shell/Timer.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
+#include "shell/runtime/StatisticHandler.h"
+#include "shell/runtime/Timer.h"
 
 namespace tarno {
 

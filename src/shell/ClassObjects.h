@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/FLSysObject.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/FLSysObject.h"
+#include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
 

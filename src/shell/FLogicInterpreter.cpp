@@ -6,10 +6,10 @@
 
 #include "language/FProgram.h"
 #include "language/FRule.h"
-#include "shell/ErrorHandler.h"
-#include "shell/HelpPage.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/HelpPage.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -12,21 +12,19 @@
 #include <iostream>
 #include <vector>
 
+#include "access/DumpFormatters.h"
 #include "shell/ClassObjects.h"
-#include "shell/ErrorHandler.h"
-#include "shell/FLSysEsc.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/FLSysOStream.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
-#include "shell/StatisticHandler.h"
-#include "shell/Timer.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
+#include "shell/runtime/StatisticHandler.h"
+#include "shell/runtime/Timer.h"
 
 namespace tarno {
 
-int EX_flag = 0;
-volatile std::sig_atomic_t BreakFlag = 0;
-volatile std::sig_atomic_t LeaveFlag = 0;
 
 namespace {
 
@@ -114,6 +112,7 @@ int isEnd(FLSysObject* result) {
 
 void init(FLSysInterpreter* sys) {
   if (!sys) return;
+  installDumpFormatters();
   FLSysObject* cout = new FLSysOStreamImpl<std::ostream>(std::cout, 0);
   FLSysObject* cerr = new FLSysOStreamImpl<std::ostream>(std::cerr, 0);
   // An output file stream that is never opened discards what it is given.

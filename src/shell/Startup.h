@@ -2,20 +2,14 @@
 // program, which main runs.
 #pragma once
 
-#include <csignal>
 #include <string>
+
+#include "shell/runtime/Flags.h"
 
 namespace tarno {
 
 class FLSysInterpreter;
 class FLSysObject;
-
-// -1 asks to leave once start-up is complete.
-extern int EX_flag;
-// Set by SIGQUIT: the running evaluation or answer printing stops at its next test.
-extern volatile std::sig_atomic_t BreakFlag;
-// Set by SIGINT: the read-eval loop leaves at its next check point.
-extern volatile std::sig_atomic_t LeaveFlag;
 
 void init(FLSysInterpreter* sys);
 void setDefaults(int cfgGiven, int hisGiven, int karminMode, int tarnoMode, FLSysInterpreter*& sys);

@@ -8,11 +8,11 @@
 #include "access/FLDumpFormatter.h"
 #include "access/TarnoFactsDumpFormatter.h"
 #include "access/XMLDumpFormatter.h"
-#include "language/SymTab.h"
+#include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
-#include "shell/ShellTestSupport.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
+#include "support/ShellTestSupport.h"
 
 namespace tarno {
 

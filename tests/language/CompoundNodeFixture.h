@@ -28,10 +28,10 @@
 #include "language/FunctionTerm.h"
 #include "language/PTerm.h"
 #include "language/ParseTreeNode.h"
-#include "language/SymTab.h"
-#include "shell/FLSysOStream.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno::testing {
 

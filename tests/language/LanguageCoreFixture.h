@@ -16,11 +16,11 @@
 #include "language/FVar.h"
 #include "language/FunctionTerm.h"
 #include "language/PTerm.h"
-#include "language/SymTab.h"
-#include "shell/ErrorHandler.h"
-#include "shell/FLSysOStream.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno::langtest {
 

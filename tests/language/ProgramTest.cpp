@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "LanguageCoreFixture.h"
-#include "shell/FLSysString.h"
+#include "shell/runtime/FLSysString.h"
 
 namespace tarno::langtest {
 namespace {

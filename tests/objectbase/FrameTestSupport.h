@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
-#include "shell/Error.h"
-#include "shell/ErrorHandler.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
 
 namespace tarno::frametest {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "objectbase/InternalName.h"
+#include "language/vocabulary/InternalName.h"
 #include "objectbase/NameHandler.h"
 #include "ValueTestSupport.h"
 #include "platform/Containers.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -11,7 +11,7 @@
 #include "objectbase/OFrameIterator.h"
 #include "objectbase/SetIterator.h"
 #include "objectbase/TupleSetIterator.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -2,10 +2,10 @@
 // and on.
 #include <sstream>
 
-#include "evaluation/delta.h"
+#include "objectbase/delta.h"
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/FLSysOStream.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
 
 namespace tarno {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "language/SymTab.h"
+#include "language/vocabulary/SymTab.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
 #include "objectbase/ValueTestSupport.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -13,7 +13,7 @@
 #include "objectbase/Tuple.h"
 #include "objectbase/cArray.h"
 #include "platform/Containers.h"
-#include "shell/MemoryManager.h"
+#include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Error.h"
-#include "shell/ErrorHandler.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
 
 namespace tarno {
 

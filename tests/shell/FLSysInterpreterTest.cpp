@@ -11,12 +11,12 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
-#include "ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "language/FProgram.h"
 #include "shell/Block.h"
-#include "shell/FLSysEsc.h"
+#include "shell/runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/FLSysString.h"
+#include "shell/runtime/FLSysString.h"
 #include "shell/FLogicInterpreter.h"
 
 namespace tarno {

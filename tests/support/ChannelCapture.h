@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "shell/Error.h"
-#include "shell/ErrorHandler.h"
-#include "shell/FLSysOStream.h"
-#include "shell/MemoryManager.h"
-#include "shell/OutputChannel.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -1,0 +1,118 @@
+// What the drivers of both generated parsers share over their own scanner:
+// the state of the statement being parsed that the grammar actions read and
+// write, the frame of one statement's parse, the parse-error messages, and
+// giving the shared file name and line back when a nested input ends.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "language/parser/FParser.h"
+#include "language/parser/ParserSupport.h"
+#include "language/vocabulary/SymTab.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+
+namespace tarno {
+
+template <class Scanner>
+class ParserDriver : public InternalFParser {
+ public:
+  // Deletes the scanner and gives the shared file name and line back to the
+  // input that was being read before this one (a consult inside a consult).
+  ~ParserDriver() override {
+    MemoryManager::release(ruleVars);
+    scanner->setFileName(outerFileName);
+    scanner->setLineNumber(outerLine);
+    delete scanner;
+  }
+
+  FRule* parse(SymTab* table, int* okFlag) override {
+    if (!table) {
+      CentralErrorHandler.Report(noSymTab);
+      return nullptr;
+    }
+    symTab = table;
+    ok = 1;
+    startStatement();
+    MemoryManager::release(ruleVars);
+    ruleVars = nullptr;
+    FRule* rule = nullptr;
+    int result = yyparse(rule);
+    // A failed statement may leave a variable table that no rule took.
+    MemoryManager::release(ruleVars);
+    ruleVars = nullptr;
+    if (result == 0) {
+      if (okFlag) *okFlag = 1;
+      return rule;
+    }
+    if (okFlag) *okFlag = 0;
+    return nullptr;
+  }
+
+  void reset(const std::string& fileName) override {
+    ok = 1;
+    MemoryManager::release(ruleVars);
+    ruleVars = nullptr;
+    scanner->setLineNumber(1);
+    scanner->setFileName(fileName);
+  }
+
+  // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
+  // parser stack exhausted.
+  virtual int yyparse(FRule*& rule) = 0;
+
+  // Composes the location prefix of the current syntax error; the argument
+  // is not used.
+  virtual void yyerror(const char*) {
+    message = composeParsePrefix(scanner->getFileName(), scanner->getLineNumber(), scanner->YYText());
+    reported = 0;
+  }
+
+  // Reports "ParseError" with the prefix and the reason, once per prefix.
+  virtual void reportError(const char* reason) {
+    if (reported) return;
+    reportParseError(message + reason);
+    reported = 1;
+  }
+
+  // The variable table of the statement, created on first use.
+  SymTab* giveRuleVars() {
+    if (!ruleVars) ruleVars = new SymTab();
+    return ruleVars;
+  }
+
+  // Hands the variable table over to the caller (null when none was made).
+  SymTab* takeRuleVars() {
+    SymTab* table = ruleVars;
+    ruleVars = nullptr;
+    return table;
+  }
+
+  // Read and written by the grammar's actions.
+  Scanner* scanner;
+  SymTab* symTab = nullptr;
+  int ok = 1;
+  SymTab* ruleVars = nullptr;
+  std::string message;
+  int reported = 0;
+
+ protected:
+  // noSymTab is reported when parse is given no symbol table.
+  ParserDriver(std::istream& in, const Error& noSymTab)
+      : scanner(new Scanner(in)),
+        noSymTab(noSymTab),
+        outerFileName(scanner->getFileName()),
+        outerLine(scanner->getLineNumber()) {}
+
+  // Clears what the driver keeps of the previous statement.
+  virtual void startStatement() {}
+
+ private:
+  const Error& noSymTab;
+  std::string outerFileName;
+  int outerLine;
+};
+
+}  // namespace tarno

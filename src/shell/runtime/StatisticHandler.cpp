@@ -1,0 +1,89 @@
+// The statistics collector: lines filed under topics, shown in topic order.
+#include "shell/runtime/StatisticHandler.h"
+
+#include "shell/runtime/HelpPage.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
+
+namespace tarno {
+
+namespace {
+
+const HelpEntry statisticHelp[] = {{"clear", {}}, {"show@()", {}}};
+
+}  // namespace
+
+StatisticHandler::StatisticHandler() = default;
+
+StatisticHandler::~StatisticHandler() { clear(); }
+
+FLSysObject* StatisticHandler::methodCall(const std::string& name, ArgList* arguments) {
+  if (!isOk()) return nullptr;
+  if (name == "clear") {
+    clear();
+    return lockedSelf();
+  }
+  if (name == "show") {
+    if (!noArguments(arguments)) return nullptr;
+    show();
+    return lockedSelf();
+  }
+  // Lines are filed only by the engine, never from the shell.
+  if (name == "insert") return lockedSelf();
+  if (name == "help") {
+    if (!noArguments(arguments)) return nullptr;
+    return MemoryManager::lock(help());
+  }
+  return FLSysObject::methodCall(name, arguments);
+}
+
+void StatisticHandler::display(OutputChannel& channel) {
+  channel << "This is a normal StatisticHandler. \n" << "There are no further informations." << std::endl;
+}
+
+void StatisticHandler::print(OutputChannel& channel) const { channel << "aStatisticHandler"; }
+
+int StatisticHandler::isA(const std::string& className) const {
+  return className == "StatisticHandler" || FLSysObject::isA(className);
+}
+
+void StatisticHandler::internalInsert(std::string* line, Topic topic) {
+  auto it = topics.lookup(topic);
+  leda_list<std::string*>* lines = it ? topics.inf(it) : nullptr;
+  if (!lines) {
+    lines = new leda_list<std::string*>;
+    topics.insert(topic, lines);
+  }
+  lines->append(line);
+}
+
+void StatisticHandler::insert(const char* text, Topic topic) { internalInsert(new std::string(text ? text : ""), topic); }
+
+void StatisticHandler::insert(const std::string& text, Topic topic) { internalInsert(new std::string(text), topic); }
+
+void StatisticHandler::insert(std::string* text, Topic topic) {
+  internalInsert(new std::string(text ? *text : std::string()), topic);
+}
+
+void StatisticHandler::clear() {
+  for (auto it : topics.items()) {
+    leda_list<std::string*>* lines = topics.inf(it);
+    for (std::string* line : *lines) delete line;
+    delete lines;
+  }
+  topics.clear();
+}
+
+void StatisticHandler::show() {
+  for (auto it : topics.items()) {
+    for (std::string* line : *topics.inf(it)) statisticChannel << *line << std::endl;
+    statisticChannel << std::endl;
+  }
+}
+
+FLSysObject* StatisticHandler::help() const {
+  writeHelp(helpChannel, {.className = "StatisticHandler", .entries = statisticHelp});
+  return const_cast<StatisticHandler*>(this);
+}
+
+}  // namespace tarno

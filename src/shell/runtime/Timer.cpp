@@ -1,0 +1,174 @@
+// Real and user-time measurement over pieces, rendered as "1h2min5.00sec".
+#include "shell/runtime/Timer.h"
+
+#include <sys/time.h>
+#include <sys/times.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "shell/runtime/FLSysString.h"
+#include "shell/runtime/HelpPage.h"
+#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/OutputChannel.h"
+
+namespace tarno {
+
+namespace {
+
+const HelpEntry timerHelp[] = {
+    {"date", {"returns  string which contains actual date"}},
+    {"dayTime", {"returns  string which contains actual day time"}},
+    {"start", {"set time counter to zero and start time measuring"}},
+    {"stop", {"interupt time measuring"}},
+    {"diffReal", {"returns  string which contains elapsed time during start and stop"}},
+    {"diffUser", {"returns  string which contains elapsed cpu time during start and stop"}},
+    {"cont", {"continue time measuring "}},
+};
+
+const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string twoDigits(int value) { return (value <= 9 ? "0" : "") + std::to_string(value); }
+
+bool localNow(std::tm& parts) {
+  std::time_t now = std::time(nullptr);
+  return localtime_r(&now, &parts) != nullptr;
+}
+
+}  // namespace
+
+Timer::Timer() : measured{}, stopDone(0), startSec{}, startUsec{}, totalSec{}, totalUsec{} { tzset(); }
+
+FLSysObject* Timer::methodCall(const std::string& name, ArgList* arguments) {
+  if (!isOk()) return nullptr;
+  using Action = void (Timer::*)();
+  using Text = std::string (Timer::*)();
+  static const struct {
+    const char* name;
+    Action action;
+  } actions[] = {{"start", &Timer::start}, {"stop", &Timer::stop}, {"cont", &Timer::cont}};
+  static const struct {
+    const char* name;
+    Text text;
+  } texts[] = {{"date", &Timer::date}, {"dayTime", &Timer::dayTime}, {"diffReal", &Timer::diffReal},
+               {"diffUser", &Timer::diffUser}};
+  for (const auto& entry : actions)
+    if (name == entry.name) {
+      if (!noArguments(arguments)) return nullptr;
+      (this->*entry.action)();
+      return lockedSelf();
+    }
+  for (const auto& entry : texts)
+    if (name == entry.name) {
+      if (!noArguments(arguments)) return nullptr;
+      return new FLSysString((this->*entry.text)());
+    }
+  if (name == "help") {
+    if (!noArguments(arguments)) return nullptr;
+    return MemoryManager::lock(help());
+  }
+  return FLSysObject::methodCall(name, arguments);
+}
+
+void Timer::display(OutputChannel& channel) {
+  channel << "This is a normal Timer. \n" << "There are no further informations." << std::endl;
+}
+
+void Timer::print(OutputChannel& channel) const { channel << "aTimer"; }
+
+int Timer::isA(const std::string& className) const { return className == "Timer" || FLSysObject::isA(className); }
+
+std::string Timer::date() {
+  std::tm parts;
+  if (!localNow(parts)) return "localtime failed";
+  return std::to_string(parts.tm_mday) + " " + monthNames[parts.tm_mon] + " " + std::to_string(parts.tm_year + 1900);
+}
+
+std::string Timer::dayTime() {
+  std::tm parts;
+  if (!localNow(parts)) return "localtime failed";
+  return twoDigits(parts.tm_hour) + ":" + twoDigits(parts.tm_min) + ":" + twoDigits(parts.tm_sec);
+}
+
+std::string Timer::diffUser() { return internaldiff(1); }
+
+std::string Timer::diffReal() { return internaldiff(0); }
+
+void Timer::cont() { init(); }
+
+void Timer::stop() {
+  stopDone = 1;
+  measureTime();
+  addPiece(0);
+  addPiece(1);
+}
+
+void Timer::start() {
+  for (int i = 0; i < 2; ++i) totalSec[i] = totalUsec[i] = 0;
+  init();
+}
+
+FLSysObject* Timer::help() const {
+  writeHelp(helpChannel, {.className = "Timer", .entries = timerHelp});
+  return const_cast<Timer*>(this);
+}
+
+void Timer::measureTime() {
+  timeval now;
+  gettimeofday(&now, nullptr);
+  measured[0][0] = static_cast<std::int32_t>(now.tv_sec);
+  measured[0][1] = static_cast<std::int32_t>(now.tv_usec);
+  tms processTimes;
+  times(&processTimes);
+  long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  long ticks = static_cast<long>(processTimes.tms_utime);
+  measured[1][0] = static_cast<std::int32_t>(ticks / ticksPerSecond);
+  double fraction = static_cast<double>(ticks) / ticksPerSecond - static_cast<double>(ticks / ticksPerSecond);
+  measured[1][1] = static_cast<std::int32_t>(fraction * 1000000);
+}
+
+void Timer::init() {
+  stopDone = 0;
+  measureTime();
+  for (int i = 0; i < 2; ++i) {
+    startSec[i] = measured[i][0];
+    startUsec[i] = measured[i][1];
+  }
+}
+
+void Timer::addPiece(int index) {
+  std::int32_t sec = measured[index][0] - startSec[index];
+  std::int32_t usec = measured[index][1] - startUsec[index];
+  if (usec < 0) {
+    usec += 1000000;
+    sec -= 1;
+  }
+  totalUsec[index] += usec;
+  if (totalUsec[index] >= 1000000) {
+    totalUsec[index] -= 1000000;
+    totalSec[index] += 1;
+  }
+  totalSec[index] += sec;
+}
+
+std::string Timer::internaldiff(int index) {
+  if (!stopDone) return "no stop done";
+  std::int32_t seconds = totalSec[index];
+  std::string text;
+  static const struct {
+    std::int32_t length;
+    const char* unit;
+  } units[] = {{86400, "d"}, {3600, "h"}, {60, "min"}};
+  for (const auto& unit : units) {
+    std::int32_t count = seconds / unit.length;
+    if (count > 0) {
+      text += std::to_string(count) + unit.unit;
+      seconds -= count * unit.length;
+    }
+  }
+  std::int32_t hundredths = totalUsec[index] / 10000;
+  return text + std::to_string(seconds) + "." + (hundredths <= 9 ? "0" : "") + std::to_string(hundredths) + "sec";
+}
+
+}  // namespace tarno

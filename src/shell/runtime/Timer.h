@@ -1,0 +1,51 @@
+// Measures elapsed real time and user processor time over one or several
+// pieces (start, stop, cont, stop) and renders them as text; also gives the
+// current date and time of day.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/runtime/FLSysObject.h"
+
+namespace tarno {
+
+class Timer : public FLSysObject {
+ public:
+  Timer();
+
+  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
+  void display(OutputChannel& channel) override;
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+
+  virtual std::string date();
+  virtual std::string dayTime();
+  virtual std::string diffUser();
+  virtual std::string diffReal();
+  virtual void cont();
+  virtual void stop();
+  virtual void start();
+  virtual FLSysObject* help() const;
+
+  void measureTime();
+  void init();
+  std::string internaldiff(int index);
+
+ protected:
+  // Adds the piece from the start to the last measurement to the totals.
+  void addPiece(int index);
+
+  // Index 0: real time, index 1: user processor time; [index][0] seconds,
+  // [index][1] microseconds.
+  std::int32_t measured[2][2];
+  std::int32_t stopDone;
+  std::int32_t startSec[2];
+  std::int32_t startUsec[2];
+  std::int32_t totalSec[2];
+  std::int32_t totalUsec[2];
+};
+
+extern Timer& CentralTimer;
+
+}  // namespace tarno
