@@ -1,0 +1,110 @@
+// The document loader's parsing half: it keeps the parser settings the user
+// gives (written as a catalog file), runs the in-process parser on a local
+// document into an ESIS file, and reads that file back into an element tree.
+// What the reader learns of the document type goes to `storeDocTypeFacts`,
+// which the document store fills in.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <set>
+#include <string>
+
+#include "shell/runtime/ManagedObject.h"
+#include "xml/sgml/NsgmlWrapper.h"
+#include "xml/sgml/SGMLTreeElem.h"
+
+namespace tarno {
+
+class NsgmlHandler : public ManagedObject {
+ public:
+  NsgmlHandler();
+  // Removes the ESIS file.
+  ~NsgmlHandler() override;
+
+  // Catalog settings: each replaces its entry and rewrites the catalog file.
+  virtual void setDtdFile(const std::string& publicId, const std::string& file);
+  virtual void setDclFile(const std::string& file);
+  virtual void setEntFile(const std::string& publicId, const std::string& file);
+  virtual void setDocType(const std::string& name, const std::string& file);
+  virtual void setTagFile(const std::string& file);
+  // Put in front of the ESIS file's name without a separator.
+  virtual void setTmpDir(const std::string& dir);
+  // Empty: the parser's messages go to /dev/null.
+  virtual void setSgmlErrFile(const std::string& file);
+
+  // Writes the catalog file anew: four lines, mode 0664.
+  void recreateCatalog();
+
+  // Parses the local file `file` and reads the ESIS stream back. A `remote`
+  // document (one not named by a file: URL) may make the parser read only
+  // itself, the shipped declaration and catalog, the catalog file and the
+  // files its entries name. The HTML form of the vector is used when the
+  // name contains ".htm" or `html` is set. Answers the tree (the caller owns
+  // it) or null when the ESIS file could not be written or read or the
+  // document was refused before parsing; problems are reported.
+  SGMLTreeElem* parseDocument(const std::string& file, bool remote, bool html = false);
+
+  // The document-type facts of a declaration with an external subset:
+  // its name and identifiers ("" when absent). Does nothing here.
+  virtual void storeDocTypeFacts(const std::string& name, const std::string& systemId,
+                                 const std::string& publicId);
+
+  // ESIS reader. `init_get_line` primes the look-ahead; `parseStream` reads
+  // one element with what precedes it.
+  void init_get_line(std::istream& in);
+  void get_next_line(std::istream& in, char& code, std::string& rest);
+  bool seek_next(char& code) const;
+  bool seek_next_ok(char code) const;
+  static void getline(std::istream& in, std::string& line, char delimiter);
+  SGMLTreeElem* parseStream(std::istream& in);
+  // Resets `outputInvalid` and the look-ahead, primes the reader and reads
+  // the stream's element (`htmlMode` is left as the caller set it).
+  SGMLTreeElem* readEsis(std::istream& in);
+
+  static void parse_attribute(std::string& name, std::string& type, std::string& value, std::string& rest);
+  static void parse_processing_instruction(std::string& target, std::string& text, std::string& rest);
+  static void parse_dtd_decl(std::string& name, std::string& rest);
+  static void parse_externalID(std::string& id, std::string& rest);
+
+  bool giveHtmlMode() const { return htmlMode; }
+  bool giveOutputInvalid() const { return outputInvalid; }
+  const std::string& giveCatalogFile() const { return catalogFile; }
+  const std::string& giveTagFile() const { return tagFile; }
+  std::string giveEsisPath() const { return tmpDir + esisFile; }
+  NsgmlWrapper& giveWrapper() { return wrapper; }
+
+  // Where the shipped SGML declaration and catalog for XML live.
+  static std::string sgmlDataDir();
+  // Elements nested deeper are not read (nor written by the parser run).
+  static constexpr unsigned MaxDepth = 1024;
+  // A start tag with more attribute assignments is refused before parsing.
+  static constexpr unsigned MaxAttributes = 4096;
+
+ protected:
+  bool htmlMode = false;
+  bool outputInvalid = false;
+  bool atEnd = false;
+  std::string currentLine;
+  std::string dtdEntry;
+  std::string dclEntry;
+  std::string entEntry;
+  std::string docTypeEntry;
+  std::string tagFile;
+  std::string catalogFile = ".catalog";
+  std::string esisFile;
+  std::string tmpDir;
+  std::string errorFile;
+  NsgmlWrapper wrapper;
+
+ private:
+  SGMLTreeElem* parseStream(std::istream& in, unsigned depth);
+  void skipToEnd();
+  std::set<std::string> remoteAllowList(const std::string& file) const;
+  static bool tooManyAttributes(const std::string& file);
+
+  // The files the catalog entries name, as given (dcl, dtd, ent, doctype).
+  std::string entryFiles[4];
+};
+
+}  // namespace tarno

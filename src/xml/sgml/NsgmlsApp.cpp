@@ -1,0 +1,119 @@
+#include "xml/sgml/NsgmlsApp.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "xml/sgml/MyOutputCharStream.h"
+
+namespace tarno {
+
+using namespace OpenSP;
+
+namespace {
+
+struct OutputOption {
+  const char* name;
+  unsigned flag;
+};
+const OutputOption outputOptions[] = {{"id", SgmlsEventHandler::outputId}};
+
+}  // namespace
+
+NsgmlsApp::NsgmlsApp(bool xmlForm) : xmlForm(xmlForm) { registerOption('o', "output_option"); }
+
+NsgmlsApp::~NsgmlsApp() = default;
+
+void NsgmlsApp::processOption(AppChar option, const AppChar* argument) {
+  switch (option) {
+    case 'o':
+      for (const OutputOption& known : outputOptions)
+        if (std::strcmp(argument, known.name) == 0) outputFlags |= known.flag;
+      break;
+    case 'c':
+      // Kept here, not in the framework: its own entity manager (which can
+      // open URLs and descriptors) must never see a catalog.
+      catalogs.push_back(argument);
+      break;
+    default:
+      ParserApp::processOption(option, argument);
+      break;
+  }
+}
+
+int NsgmlsApp::processArguments(int argc, AppChar** argv) { return EntityApp::processArguments(argc, argv); }
+
+ErrorCountEventHandler* NsgmlsApp::makeEventHandler() {
+  auto* writer = new SgmlsEventHandler(&parser(), new MyOutputCharStream(fileDes, xmlForm), this, outputFlags);
+  cancelReason = EsisCancel::None;
+  writer->setBounds(EsisBounds{maxChars, maxDepth, &cancelReason});
+  return writer;
+}
+
+void NsgmlsApp::allLinkTypesActivated() { ParserApp::allLinkTypesActivated(); }
+
+void NsgmlsApp::setFileDes(int fd) { fileDes = fd; }
+
+void NsgmlsApp::beginRun() {
+  catalogs.clear();
+  cancelReason = EsisCancel::None;
+}
+
+void NsgmlsApp::setBounds(std::uint64_t newMaxChars, unsigned newMaxDepth) {
+  maxChars = newMaxChars;
+  maxDepth = newMaxDepth;
+}
+
+void NsgmlsApp::setReadPolicy(bool newRestricted, const std::set<std::string>& newAllowed) {
+  restricted = newRestricted;
+  allowed = newAllowed;
+}
+
+std::vector<NsgmlsApp::CatalogStamp> NsgmlsApp::stampCatalogs() const {
+  std::vector<CatalogStamp> stamps;
+  for (const std::string& name : catalogs) {
+    CatalogStamp stamp;
+    stamp.name = name;
+    struct stat status;
+    if (::stat(name.c_str(), &status) == 0) {
+      stamp.device = status.st_dev;
+      stamp.inode = status.st_ino;
+      stamp.size = status.st_size;
+      stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    }
+    stamps.push_back(stamp);
+  }
+  return stamps;
+}
+
+// The entity manager (and with it the parsed catalogs) is kept from run to
+// run until the vector names other catalogs or one of them changed on disk.
+void NsgmlsApp::prepareEntityManager() {
+  std::vector<CatalogStamp> stamps = stampCatalogs();
+  if (ownEntityManager.isNull() || stamps != managerStamps) {
+    guard = new GuardedStorageManager(&systemCharset(), codingSystem());
+    ownEntityManager = ExtendEntityManager::make(guard, codingSystem(), inputCodingSystemKit(),
+                                                 internalCharsetIsDocCharset_);
+    ownEntityManager->registerStorageManager(new LiteralStorageManager("LITERAL"));
+    Vector<StringC> sysids;
+    for (const std::string& name : catalogs) sysids.push_back(convertInput(name.c_str()));
+    ownEntityManager->setCatalogManager(
+        SOCatalogManager::make(sysids, xmlForm && !catalogs.empty() ? 1 : 0, &systemCharset(), &systemCharset(), false));
+    managerStamps = stamps;
+  }
+  guard->setReadPolicy(restricted, allowed);
+}
+
+int NsgmlsApp::processSysid(const StringC& sysid) {
+  prepareEntityManager();
+  SgmlParser::Params params;
+  params.sysid = sysid;
+  params.entityManager = ownEntityManager.pointer();
+  params.options = &options_;
+  parser_.init(params);
+  for (size_t i = 0; i < activeLinkTypes_.size(); ++i) parser_.activateLinkType(convertInput(activeLinkTypes_[i]));
+  allLinkTypesActivated();
+  return generateEvents(makeEventHandler());
+}
+
+}  // namespace tarno
