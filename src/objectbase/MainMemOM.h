@@ -178,6 +178,9 @@ class MainMemOM : public OM {
   static const Error WrongMetType;
 
  private:
+  // The shell commands (MainMemOMShell.cpp).
+  static const Command<MainMemOM> shellCommands[];
+
   // Empties a relation table and deletes its sets.
   static void clearRelationTable(RelationTable& table);
   // A one-column iterator over a stored set (null: no rows), reusing a

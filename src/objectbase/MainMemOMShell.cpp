@@ -6,7 +6,6 @@
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysInteger.h"
 #include "shell/runtime/FLSysString.h"
 #include "shell/runtime/HelpPage.h"
 #include "shell/runtime/MemoryManager.h"
@@ -16,24 +15,12 @@ namespace tarno {
 
 namespace {
 
-const HelpEntry omHelp[] = {
-    {"dump", {"display all stored frames "}},
-    {"showFrame@(string)", {"display object frame corresponding to argument"}},
-    {"showFrame@(string,int)",
-     {"display predicate frame corresponding to string argument", "int: arity of predicate "}},
-    {"eqTraceOn", {"display when equality is applied"}},
-    {"eqTraceOff", {"disable equality trace"}},
-    {"giveSymTab", {"returns symbol table of OM"}},
-    {"typeCheck", {"display violation of typing conditions"}},
-    {"saveAs@(string)", {"write contents of OM to file specified by string argument"}},
-};
-
-Error undefinedMethodArg(const std::string& command) {
-  return Error(5, 19, Error::RealError, "Undefined MethodArg",
-               "Invalid Method Argument(s) to method call " + command + " to the OM", "MainMemOM", "");
+// Arguments that do not fit a command are reported once more for the OM.
+void reportUndefinedMethodArg(const std::string& command) {
+  CentralErrorHandler.Report(Error(5, 19, Error::RealError, "Undefined MethodArg",
+                                   "Invalid Method Argument(s) to method call " + command + " to the OM",
+                                   "MainMemOM", ""));
 }
-
-std::string stringOf(FLSysObject* argument) { return static_cast<FLSysString*>(argument)->giveString(); }
 
 // The dump modes by their shell words.
 bool dumpMode(const std::string& word, OutputMode& mode) {
@@ -51,87 +38,73 @@ bool dumpMode(const std::string& word, OutputMode& mode) {
 
 }  // namespace
 
+// Each command answers the OM itself unless it says otherwise. A command
+// whose arguments do not fit reports Undefined MethodArg, except where it
+// gives up silently (answers null without refusing).
+const Command<MainMemOM> MainMemOM::shellCommands[] = {
+    {"dump", freeArgs(),
+     [](MainMemOM& self, CommandCall& call) -> FLSysObject* {
+       OutputMode mode = FLogicOutput;
+       switch (call.count()) {
+         case 0: self.dump(FLogicOutput); break;
+         case 1:
+           if (!call.check(args("FLSysString")) || !dumpMode(call.string(0), mode)) return call.refuse();
+           self.dump(mode);
+           break;
+         case 2:
+           if (!call.check(args("FLSysString", "FLSysString")) || call.string(0) != "flogic") return call.refuse();
+           self.dump(FLogicOutput, call.string(1), "");
+           break;
+         case 3:
+           if (!call.check(args("FLSysString", "FLSysString", "FLSysString")) || call.string(0) != "xml")
+             return call.refuse();
+           self.dump(XMLOutput, call.string(1), call.string(2));
+           break;
+         default: return nullptr;
+       }
+       return self.lockedSelf();
+     },
+     {{"dump", {"display all stored frames "}}}},
+    {"showFrame", freeArgs(),
+     [](MainMemOM& self, CommandCall& call) -> FLSysObject* {
+       if (!call.arguments || call.count() > 2) return nullptr;
+       if (call.count() <= 1) {
+         if (!call.check(args("FLSysString"))) return call.refuse();
+         self.showFrame(call.string(0), -1);
+       } else {
+         if (!call.check(args("FLSysString", "FLSysInteger"))) return call.refuse();
+         self.showFrame(call.string(0), call.integer(1));
+       }
+       return self.lockedSelf();
+     },
+     {{"showFrame@(string)", {"display object frame corresponding to argument"}},
+      {"showFrame@(string,int)",
+       {"display predicate frame corresponding to string argument", "int: arity of predicate "}}}},
+    {"eqTraceOn", args(), [](MainMemOM& self, CommandCall&) { self.eqTraceOn(); return self.lockedSelf(); },
+     {{"eqTraceOn", {"display when equality is applied"}}}},
+    {"eqTraceOff", args(), [](MainMemOM& self, CommandCall&) { self.eqTraceOff(); return self.lockedSelf(); },
+     {{"eqTraceOff", {"disable equality trace"}}}},
+    {"giveSymTab", args(),
+     [](MainMemOM& self, CommandCall&) -> FLSysObject* {
+       if (SymTab* symbols = self.getSymTab()) return MemoryManager::lock(symbols);
+       return self.lockedSelf();
+     },
+     {{"giveSymTab", {"returns symbol table of OM"}}}},
+    {"typeCheck", args(), [](MainMemOM& self, CommandCall&) { self.typeCheck(); return self.lockedSelf(); },
+     {{"typeCheck", {"display violation of typing conditions"}}}},
+    {"saveAs", args("FLSysString"),
+     [](MainMemOM& self, CommandCall& call) {
+       self.dump(FLogicOutput, call.string(0), "");
+       return self.lockedSelf();
+     },
+     {{"saveAs@(string)", {"write contents of OM to file specified by string argument"}}}},
+    {"help", args(), [](MainMemOM& self, CommandCall&) { self.help(); return self.lockedSelf(); }},
+};
+
 FLSysObject* MainMemOM::methodCall(const std::string& name, ArgList* arguments) {
-  // Each command answers whether its arguments fit; a command that does not
-  // fit reports Undefined MethodArg, except where it gives up silently.
-  enum Outcome { Done, Refused, Silent };
-  FLSysObject* answer = nullptr;
-  Outcome outcome = Refused;
-  const int count = arguments ? arguments->length() : 0;
-  FLSysObject *a = nullptr, *b = nullptr, *c = nullptr;
-
-  if (name == "giveSymTab") {
-    if (checkParams(arguments, nullptr)) {
-      answer = MemoryManager::lock(getSymTab());
-      outcome = Done;
-    }
-  } else if (name == "typeCheck") {
-    if (checkParams(arguments, nullptr)) {
-      typeCheck();
-      outcome = Done;
-    }
-  } else if (name == "showFrame") {
-    if (!arguments || count > 2) {
-      outcome = Silent;
-    } else if (count <= 1) {
-      if (checkParams(arguments, "FLSysString", a, nullptr)) {
-        showFrame(stringOf(a), -1);
-        outcome = Done;
-      }
-    } else if (checkParams(arguments, "FLSysString", a, "FLSysInteger", b, nullptr)) {
-      showFrame(stringOf(a), static_cast<int>(*static_cast<FLSysInteger*>(b)));
-      outcome = Done;
-    }
-  } else if (name == "dump") {
-    OutputMode mode = FLogicOutput;
-    if (count > 3) {
-      outcome = Silent;
-    } else if (count == 0) {
-      dump(FLogicOutput);
-      outcome = Done;
-    } else if (count == 1) {
-      if (checkParams(arguments, "FLSysString", a, nullptr) && dumpMode(stringOf(a), mode)) {
-        dump(mode);
-        outcome = Done;
-      }
-    } else if (count == 2) {
-      if (checkParams(arguments, "FLSysString", a, "FLSysString", b, nullptr) && stringOf(a) == "flogic") {
-        dump(FLogicOutput, stringOf(b), "");
-        outcome = Done;
-      }
-    } else if (checkParams(arguments, "FLSysString", a, "FLSysString", b, "FLSysString", c, nullptr) &&
-               stringOf(a) == "xml") {
-      dump(XMLOutput, stringOf(b), stringOf(c));
-      outcome = Done;
-    }
-  } else if (name == "saveAs") {
-    if (checkParams(arguments, "FLSysString", a, nullptr)) {
-      dump(FLogicOutput, stringOf(a), "");
-      outcome = Done;
-    }
-  } else if (name == "eqTraceOn" || name == "eqTraceOff") {
-    if (checkParams(arguments, nullptr)) {
-      if (name == "eqTraceOn")
-        eqTraceOn();
-      else
-        eqTraceOff();
-      outcome = Done;
-    }
-  } else if (name == "help") {
-    if (checkParams(arguments, nullptr)) {
-      help();
-      outcome = Done;
-    }
-  } else {
-    return FLSysObject::methodCall(name, arguments);
-  }
-
-  switch (outcome) {
-    case Done: return answer ? answer : lockedSelf();
-    case Refused: CentralErrorHandler.Report(undefinedMethodArg(name)); return nullptr;
-    case Silent: return nullptr;
-  }
-  return nullptr;
+  if (auto answer = runCommand<MainMemOM>(shellCommands, *this, name, arguments, reportUndefinedMethodArg))
+    return *answer;
+  return FLSysObject::methodCall(name, arguments);
 }
 
 void MainMemOM::display(OutputChannel& channel) {
@@ -144,7 +117,8 @@ int MainMemOM::isA(const std::string& className) const {
 
 FLSysObject* MainMemOM::help() const {
   // The title of this page stands one blank further right than the others.
-  writeHelp(helpChannel, {.className = "OM", .entries = omHelp, .closing = "\n", .titleIndent = 21});
+  std::vector<HelpEntry> entries = helpEntries<MainMemOM>(shellCommands);
+  writeHelp(helpChannel, {.className = "OM", .entries = entries, .closing = "\n", .titleIndent = 21});
   helpChannel << std::endl;
   return const_cast<MainMemOM*>(this);
 }

@@ -4,12 +4,14 @@
 // the implementation (MainMemOM).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "language/vocabulary/InternalName.h"
 #include "platform/Containers.h"
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
@@ -47,6 +49,10 @@ class OM : public FLSysObject {
   int isOk() override = 0;
   void display(OutputChannel& channel) override = 0;
   int isA(const std::string& className) const override = 0;
+
+  // The class object (OMMeta.h): "new" makes a fresh, empty object base.
+  static constexpr const char* shellClassName = "OM";
+  static std::span<const Command<FLSysObject>> classCommands();
 
   virtual void init(OMAccess* access) = 0;
   // Empties the store and re-enters the predefined objects.

@@ -2,21 +2,12 @@
 // empty object base.
 #pragma once
 
-#include "shell/runtime/FLSysObject.h"
+#include "objectbase/OM.h"
+#include "shell/runtime/Meta.h"
 
 namespace tarno {
 
-class OM;
-
-class OMMeta : public FLSysObject {
- public:
-  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
-  void print(OutputChannel& channel) const override;
-  int isA(const std::string& className) const override;
-  // A new object base for the caller; with any argument the count check's
-  // report and null.
-  virtual FLSysObject* newOM(ArgList* arguments);
-};
+using OMMeta = Meta<OM>;
 
 // Makes a new in-memory object base, owned by the caller.
 OM* MetaOM_newOM();

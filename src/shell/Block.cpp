@@ -10,28 +10,38 @@
 
 namespace tarno {
 
-namespace {
-const HelpEntry blockHelp[] = {{"doIt", {"execute block"}}};
-}  // namespace
-
 Block::Block(FLSysInterpreter* interpreter, const std::string& text) : interpreter(interpreter), text(text) {
   MemoryManager::lock(interpreter);
 }
 
 Block::~Block() { MemoryManager::release(interpreter); }
 
+const Command<Block> Block::commands[] = {
+    {"doIt", freeArgs(), [](Block& self, CommandCall& call) { return self.doIt(call.arguments); },
+     {{"doIt", {"execute block"}}}},
+    {"help", quietArgs(), [](Block& self, CommandCall&) {
+       self.help();
+       return self.lockedSelf();
+     }},
+};
+
+std::span<const Command<FLSysObject>> Block::classCommands() {
+  static const Command<FLSysObject> table[] = {
+      {"new", args("FLSysInterpreter", "FLSysString"), [](FLSysObject&, CommandCall& call) -> FLSysObject* {
+         return new Block(static_cast<FLSysInterpreter*>(call.checked[0]), call.string(1));
+       }},
+  };
+  return table;
+}
+
 FLSysObject* Block::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "doIt") return doIt(arguments);
-  if (name == "help") {
-    if (!noArguments(arguments)) return nullptr;
-    help();
-    return lockedSelf();
-  }
+  if (auto answer = runCommand<Block>(commands, *this, name, arguments)) return *answer;
   return FLSysObject::methodCall(name, arguments);
 }
 
 FLSysObject* Block::help() {
-  writeHelp(helpChannel, {.className = "Block", .entries = blockHelp, .closing = "\n"});
+  std::vector<HelpEntry> entries = helpEntries<Block>(commands);
+  writeHelp(helpChannel, {.className = "Block", .entries = entries, .closing = "\n"});
   return this;
 }
 
@@ -63,24 +73,6 @@ void Block::print(OutputChannel& channel) const { channel << "aBlock"; }
 
 int Block::isA(const std::string& className) const {
   return className == "Block" ? 1 : FLSysObject::isA(className);
-}
-
-FLSysObject* BlockMeta::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "new") return newBlock(arguments);
-  return FLSysObject::methodCall(name, arguments);
-}
-
-FLSysObject* BlockMeta::newBlock(ArgList* arguments) {
-  FLSysObject* interpreter = nullptr;
-  FLSysObject* text = nullptr;
-  if (!checkParams(arguments, "FLSysInterpreter", interpreter, "FLSysString", text, nullptr)) return nullptr;
-  return new Block(static_cast<FLSysInterpreter*>(interpreter), static_cast<FLSysString*>(text)->giveString());
-}
-
-void BlockMeta::print(OutputChannel& channel) const { channel << "Block"; }
-
-int BlockMeta::isA(const std::string& className) const {
-  return className == "BlockMeta" ? 1 : FLSysObject::isA(className);
 }
 
 }  // namespace tarno

@@ -3,9 +3,12 @@
 // blocks; so does "new" of the class object registered as "classBlock".
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
+#include "shell/runtime/Meta.h"
 
 namespace tarno {
 
@@ -26,18 +29,17 @@ class Block : public FLSysObject {
 
   const std::string& giveText() const { return text; }
 
+  static constexpr const char* shellClassName = "Block";
+  // "new@(FLSysInterpreter, string)": a block that runs the text through the interpreter.
+  static std::span<const Command<FLSysObject>> classCommands();
+
  private:
+  static const Command<Block> commands[];
+
   FLSysInterpreter* interpreter;
   std::string text;
 };
 
-class BlockMeta : public FLSysObject {
- public:
-  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
-  void print(OutputChannel& channel) const override;
-  int isA(const std::string& className) const override;
-
-  virtual FLSysObject* newBlock(ArgList* arguments);
-};
+using BlockMeta = Meta<Block>;
 
 }  // namespace tarno

@@ -21,36 +21,6 @@ int PendingClassObject::isA(const std::string& name) const {
   return name == metaName ? 1 : FLSysObject::isA(name);
 }
 
-FLSysObject* TimerMeta::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "new") return newTimer(arguments);
-  return FLSysObject::methodCall(name, arguments);
-}
-
-FLSysObject* TimerMeta::newTimer(ArgList* arguments) {
-  if (!noArguments(arguments)) return nullptr;
-  return new Timer();
-}
-
-void TimerMeta::print(OutputChannel& channel) const { channel << "Timer"; }
-
-int TimerMeta::isA(const std::string& name) const { return name == "TimerMeta" ? 1 : FLSysObject::isA(name); }
-
-FLSysObject* StatisticHandlerMeta::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "new") return newStatisticHandler(arguments);
-  return FLSysObject::methodCall(name, arguments);
-}
-
-FLSysObject* StatisticHandlerMeta::newStatisticHandler(ArgList* arguments) {
-  if (!noArguments(arguments)) return nullptr;
-  return new StatisticHandler();
-}
-
-void StatisticHandlerMeta::print(OutputChannel& channel) const { channel << "StatisticHandler"; }
-
-int StatisticHandlerMeta::isA(const std::string& name) const {
-  return name == "StatisticHandlerMeta" ? 1 : FLSysObject::isA(name);
-}
-
 namespace {
 
 struct ClassObjectEntry {

@@ -24,22 +24,6 @@ class PendingClassObject : public FLSysObject {
   std::string className;
 };
 
-class TimerMeta : public FLSysObject {
- public:
-  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
-  void print(OutputChannel& channel) const override;
-  int isA(const std::string& className) const override;
-  virtual FLSysObject* newTimer(ArgList* arguments);
-};
-
-class StatisticHandlerMeta : public FLSysObject {
- public:
-  FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
-  void print(OutputChannel& channel) const override;
-  int isA(const std::string& className) const override;
-  virtual FLSysObject* newStatisticHandler(ArgList* arguments);
-};
-
 // Creates the 21 class objects and registers them in sys, in their order.
 void registerClassObjects(FLSysInterpreter* sys);
 

@@ -92,34 +92,6 @@ const Error noFuncArgsAllowed = sysError(
     "Function symbols with arguments are not allowed in system commands. \nMaybe a @ is missing.",
     "FLSysInterpreter::NameMakeCall");
 
-// The commands of sys after help, isOk and isA: sys prints and displays
-// itself without a channel argument.
-const HelpEntry sysHelp[] = {
-    {"print", {"prints type of instance"}},
-    {"display", {"displays components"}},
-    {"end", {"leave the flogic-system or a subshell"}},
-    {"eval", {"evaluate the current program"}},
-    {"tp", {"apply TP-operator once"}},
-    {"showProgram", {"show the current program"}},
-    {"forgetProgram", {"clear the current program"}},
-    {"forgetIDB", {"clear the object manager"}},
-    {"switch", {"link a new FLogicInterpreter to sys"}},
-    {"debugOn", {"echo lines read while consulting"}},
-    {"debugOff", {}},
-    {"interpreteLine@(string)", {"string: command in flogic syntax"}},
-    {"interpreteFile@(string)", {"string: filename"}},
-    {"consult@(string)", {"string: filename"}},
-    {"open@(string)",
-     {"opens a FLSysOStream pointing to a file.", "string: filename",
-      "Usage: ?- sys[mystream->sys.open@(\"logfile\")]."}},
-    {"shell", {"Go into interactive mode. Return with method end."}},
-    {"echo@(string)", {"string: displayed on output stream"}},
-    {"remove@(string)", {"string: name of interface object to remove"}},
-    {"load@(string)",
-     {"string: name of file which is loaded directly into OM.",
-      "        file has to contain only facts, otherwise load fails"}},
-};
-
 bool isEscape(FLSysObject* object) { return object && object->isA("FLSysEsc"); }
 
 // Releases every object of an argument list and the list itself.
@@ -254,12 +226,6 @@ int FLSysInterpreter::isA(const std::string& className) const {
   return className == "FLSysInterpreter" ? 1 : FLSysObject::isA(className);
 }
 
-FLSysObject* FLSysInterpreter::help() {
-  writeHelp(helpChannel,
-            {.className = "FLSysInterpreter", .entries = sysHelp, .standard = standardHelpEntries.first(3)});
-  return this;
-}
-
 // ---------------------------------------------------------------------------
 // Configuration
 
@@ -327,6 +293,99 @@ FLSysObject* FLSysInterpreter::lockedAnswer(FLSysObject* object) {
   return object;
 }
 
+// The commands of sys, in the order of its help page. A name that is no
+// command (or a command that passes on) is looked up in the registry.
+const Command<FLSysInterpreter> FLSysInterpreter::commands[] = {
+    {"print", quietArgs(),
+     [](FLSysInterpreter& self, CommandCall&) {
+       self.print(systemChannel);
+       return self.lockedAnswer(&self);
+     },
+     {{"print", {"prints type of instance"}}, {"display", {"displays components"}}}},
+    {"end", freeArgs(), [](FLSysInterpreter&, CommandCall& call) -> FLSysObject* { return new FLSysEsc(call.name); },
+     {{"end", {"leave the flogic-system or a subshell"}}}},
+    {"return", freeArgs(),
+     [](FLSysInterpreter&, CommandCall& call) -> FLSysObject* { return new FLSysEsc(call.name); }},
+    {"eval", freeArgs(), [](FLSysInterpreter& self, CommandCall&) { return self.lockedAnswer(self.interpreter->eval()); },
+     {{"eval", {"evaluate the current program"}}}},
+    {"tp", freeArgs(), [](FLSysInterpreter& self, CommandCall&) { return self.lockedAnswer(self.interpreter->tp()); },
+     {{"tp", {"apply TP-operator once"}}}},
+    {"showProgram", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) {
+       if (FProgram* shown = self.interpreter->program(call.arguments)) shown->display(answerChannel);
+       return self.lockedAnswer(&self);
+     },
+     {{"showProgram", {"show the current program"}}}},
+    {"forgetProgram", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) {
+       return self.lockedAnswer(self.interpreter->forgetProgram(call.arguments));
+     },
+     {{"forgetProgram", {"clear the current program"}}}},
+    {"forgetIDB", quietArgs(),
+     [](FLSysInterpreter& self, CommandCall&) {
+       self.interpreter->resetEvaluation();
+       return commandAnswer(self.interpreteFile("?- sys.theOMAccess.clear[]. ?- sys.prn.clear[].", 1));
+     },
+     {{"forgetIDB", {"clear the object manager"}}}},
+    {"garbageCollection", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall&) {
+       MemoryManager::garbageCollection(1);
+       return self.lockedAnswer(&self);
+     }},
+    {"switch", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) { return self.lockedAnswer(self.switchTo(call.arguments)); },
+     {{"switch", {"link a new FLogicInterpreter to sys"}}}},
+    {"debugOn", freeArgs(), [](FLSysInterpreter& self, CommandCall&) { return self.lockedAnswer(self.debugOn()); },
+     {{"debugOn", {"echo lines read while consulting"}}}},
+    {"debugOff", freeArgs(), [](FLSysInterpreter& self, CommandCall&) { return self.lockedAnswer(self.debugOff()); },
+     {{"debugOff", {}}}},
+    {"interpreteLine", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) { return self.interpreteLine(call.arguments); },
+     {{"interpreteLine@(string)", {"string: command in flogic syntax"}}}},
+    {"interpreteFile", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) { return self.interpreteFile(call.arguments); },
+     {{"interpreteFile@(string)", {"string: filename"}}}},
+    {"consult", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) { return self.interpreteFile(call.arguments); },
+     {{"consult@(string)", {"string: filename"}}}},
+    {"open", freeArgs(), [](FLSysInterpreter& self, CommandCall& call) { return self.openFile(call.arguments); },
+     {{"open@(string)",
+       {"opens a FLSysOStream pointing to a file.", "string: filename",
+        "Usage: ?- sys[mystream->sys.open@(\"logfile\")]."}}}},
+    {"shell", freeArgs(), [](FLSysInterpreter& self, CommandCall&) { return self.lockedAnswer(self.nestedShell()); },
+     {{"shell", {"Go into interactive mode. Return with method end."}}}},
+    // With an argument that is no string, echo and load go on as plain names.
+    {"echo", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) {
+       if (!call.check(args("FLSysString"))) return call.passOn();
+       answerChannel << call.string(0) << "\n";
+       return self.lockedAnswer(&self);
+     },
+     {{"echo@(string)", {"string: displayed on output stream"}}}},
+    {"remove", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) { return self.lockedAnswer(self.removeAttr(call.arguments)); },
+     {{"remove@(string)", {"string: name of interface object to remove"}}}},
+    {"load", freeArgs(),
+     [](FLSysInterpreter& self, CommandCall& call) -> FLSysObject* {
+       if (call.count() != 1) return nullptr;
+       if (!call.check(args("FLSysString"))) return call.passOn();
+       return self.lockedAnswer(self.loadFacts(call.string(0)));
+     },
+     {{"load@(string)",
+       {"string: name of file which is loaded directly into OM.",
+        "        file has to contain only facts, otherwise load fails"}}}},
+    {"help", quietArgs(), [](FLSysInterpreter& self, CommandCall&) { return self.lockedAnswer(self.help()); }},
+};
+
+FLSysObject* FLSysInterpreter::help() {
+  // help, isOk and isA as every object; sys prints and displays itself
+  // without a channel argument, as its own table says.
+  std::vector<HelpEntry> entries = helpEntries<FLSysInterpreter>(commands);
+  writeHelp(helpChannel,
+            {.className = "FLSysInterpreter", .entries = entries, .standard = standardHelpEntries.first(3)});
+  return this;
+}
+
 FLSysObject* FLSysInterpreter::methodCall(const std::string& name, ArgList* arguments) {
   if (!isOk()) return nullptr;
 
@@ -337,59 +396,7 @@ FLSysObject* FLSysInterpreter::methodCall(const std::string& name, ArgList* argu
     }
     return literal;
   }
-
-  bool fallThrough = false;  // "load" and "echo" with bad arguments go on as plain names
-  if (name == "end" || name == "return") return new FLSysEsc(name);
-  if (name == "eval") return lockedAnswer(interpreter->eval());
-  if (name == "tp") return lockedAnswer(interpreter->tp());
-  if (name == "load") {
-    if (!arguments || arguments->length() != 1) return nullptr;
-    FLSysObject* file = nullptr;
-    if (checkParams(arguments, "FLSysString", file, nullptr))
-      return lockedAnswer(loadFacts(static_cast<FLSysString*>(file)->giveString()));
-    fallThrough = true;
-  }
-  if (!fallThrough) {
-    if (name == "showProgram") {
-      if (FProgram* shown = interpreter->program(arguments)) shown->display(answerChannel);
-      return lockedAnswer(this);
-    }
-    if (name == "forgetProgram") return lockedAnswer(interpreter->forgetProgram(arguments));
-    if (name == "garbageCollection") {
-      MemoryManager::garbageCollection(1);
-      return lockedAnswer(this);
-    }
-    if (name == "forgetIDB") {
-      if (!noArguments(arguments)) return nullptr;
-      interpreter->resetEvaluation();
-      return commandAnswer(interpreteFile("?- sys.theOMAccess.clear[]. ?- sys.prn.clear[].", 1));
-    }
-    if (name == "switch") return lockedAnswer(switchTo(arguments));
-    if (name == "debugOn") return lockedAnswer(debugOn());
-    if (name == "debugOff") return lockedAnswer(debugOff());
-    if (name == "interpreteLine") return interpreteLine(arguments);
-    if (name == "interpreteFile" || name == "consult") return interpreteFile(arguments);
-    if (name == "open") return openFile(arguments);
-    if (name == "remove") return lockedAnswer(removeAttr(arguments));
-    if (name == "help") {
-      if (!noArguments(arguments)) return nullptr;
-      return lockedAnswer(help());
-    }
-    if (name == "shell") return lockedAnswer(nestedShell());
-    if (name == "print") {
-      if (!noArguments(arguments)) return nullptr;
-      print(systemChannel);
-      return lockedAnswer(this);
-    }
-    if (name == "echo") {
-      FLSysObject* text = nullptr;
-      if (checkParams(arguments, "FLSysString", text, nullptr)) {
-        answerChannel << static_cast<FLSysString*>(text)->giveString() << "\n";
-        return lockedAnswer(this);
-      }
-    }
-  }
-
+  if (auto answer = runCommand<FLSysInterpreter>(commands, *this, name, arguments)) return *answer;
   if (auto it = findAttrItem(name)) {
     if (!checkParams(arguments, nullptr)) return nullptr;
     return lockedAnswer(attributes.inf(it));

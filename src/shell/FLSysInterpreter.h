@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Containers.h"
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
 
 namespace tarno {
@@ -84,6 +85,8 @@ class FLSysInterpreter : public FLSysObject {
   FLSysObject* assign(ParseTreeNode* term);
   FLSysObject* nestedShell();
   FLSysObject* lockedAnswer(FLSysObject* object);
+
+  static const Command<FLSysInterpreter> commands[];
 
   SymTab* symbols = nullptr;
   FParserFactory* parserFactory = nullptr;

@@ -7,11 +7,22 @@
 
 namespace tarno {
 
-namespace {
+const Command<StatisticHandler> StatisticHandler::commands[] = {
+    {"clear", freeArgs(), [](StatisticHandler& self, CommandCall&) { self.clear(); return self.lockedSelf(); },
+     {{"clear", {}}}},
+    {"show", quietArgs(), [](StatisticHandler& self, CommandCall&) { self.show(); return self.lockedSelf(); },
+     {{"show@()", {}}}},
+    // Lines are filed only by the engine, never from the shell.
+    {"insert", freeArgs(), [](StatisticHandler& self, CommandCall&) { return self.lockedSelf(); }},
+    {"help", quietArgs(), [](StatisticHandler& self, CommandCall&) { return MemoryManager::lock(self.help()); }},
+};
 
-const HelpEntry statisticHelp[] = {{"clear", {}}, {"show@()", {}}};
-
-}  // namespace
+std::span<const Command<FLSysObject>> StatisticHandler::classCommands() {
+  static const Command<FLSysObject> table[] = {
+      {"new", quietArgs(), [](FLSysObject&, CommandCall&) -> FLSysObject* { return new StatisticHandler(); }},
+  };
+  return table;
+}
 
 StatisticHandler::StatisticHandler() = default;
 
@@ -19,21 +30,7 @@ StatisticHandler::~StatisticHandler() { clear(); }
 
 FLSysObject* StatisticHandler::methodCall(const std::string& name, ArgList* arguments) {
   if (!isOk()) return nullptr;
-  if (name == "clear") {
-    clear();
-    return lockedSelf();
-  }
-  if (name == "show") {
-    if (!noArguments(arguments)) return nullptr;
-    show();
-    return lockedSelf();
-  }
-  // Lines are filed only by the engine, never from the shell.
-  if (name == "insert") return lockedSelf();
-  if (name == "help") {
-    if (!noArguments(arguments)) return nullptr;
-    return MemoryManager::lock(help());
-  }
+  if (auto answer = runCommand<StatisticHandler>(commands, *this, name, arguments)) return *answer;
   return FLSysObject::methodCall(name, arguments);
 }
 
@@ -82,7 +79,8 @@ void StatisticHandler::show() {
 }
 
 FLSysObject* StatisticHandler::help() const {
-  writeHelp(helpChannel, {.className = "StatisticHandler", .entries = statisticHelp});
+  std::vector<HelpEntry> entries = helpEntries<StatisticHandler>(commands);
+  writeHelp(helpChannel, {.className = "StatisticHandler", .entries = entries});
   return const_cast<StatisticHandler*>(this);
 }
 

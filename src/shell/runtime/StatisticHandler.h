@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/Containers.h"
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
+#include "shell/runtime/Meta.h"
 
 namespace tarno {
 
@@ -32,9 +34,17 @@ class StatisticHandler : public FLSysObject {
   virtual void show();
   virtual FLSysObject* help() const;
 
+  static constexpr const char* shellClassName = "StatisticHandler";
+  // "new": a fresh StatisticHandler (no arguments).
+  static std::span<const Command<FLSysObject>> classCommands();
+
  private:
+  static const Command<StatisticHandler> commands[];
+
   leda_dictionary<Topic, leda_list<std::string*>*> topics;
 };
+
+using StatisticHandlerMeta = Meta<StatisticHandler>;
 
 extern StatisticHandler& CentralStatistic;
 

@@ -16,16 +16,6 @@ namespace tarno {
 
 namespace {
 
-const HelpEntry timerHelp[] = {
-    {"date", {"returns  string which contains actual date"}},
-    {"dayTime", {"returns  string which contains actual day time"}},
-    {"start", {"set time counter to zero and start time measuring"}},
-    {"stop", {"interupt time measuring"}},
-    {"diffReal", {"returns  string which contains elapsed time during start and stop"}},
-    {"diffUser", {"returns  string which contains elapsed cpu time during start and stop"}},
-    {"cont", {"continue time measuring "}},
-};
-
 const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -36,38 +26,43 @@ bool localNow(std::tm& parts) {
   return localtime_r(&now, &parts) != nullptr;
 }
 
+// The command that answers one of the timer's texts.
+template <std::string (Timer::*text)()>
+FLSysObject* answerText(Timer& self, CommandCall&) {
+  return new FLSysString((self.*text)());
+}
+
 }  // namespace
+
+const Command<Timer> Timer::commands[] = {
+    {"date", quietArgs(), answerText<&Timer::date>, {{"date", {"returns  string which contains actual date"}}}},
+    {"dayTime", quietArgs(), answerText<&Timer::dayTime>,
+     {{"dayTime", {"returns  string which contains actual day time"}}}},
+    {"start", quietArgs(), [](Timer& self, CommandCall&) { self.start(); return self.lockedSelf(); },
+     {{"start", {"set time counter to zero and start time measuring"}}}},
+    {"stop", quietArgs(), [](Timer& self, CommandCall&) { self.stop(); return self.lockedSelf(); },
+     {{"stop", {"interupt time measuring"}}}},
+    {"diffReal", quietArgs(), answerText<&Timer::diffReal>,
+     {{"diffReal", {"returns  string which contains elapsed time during start and stop"}}}},
+    {"diffUser", quietArgs(), answerText<&Timer::diffUser>,
+     {{"diffUser", {"returns  string which contains elapsed cpu time during start and stop"}}}},
+    {"cont", quietArgs(), [](Timer& self, CommandCall&) { self.cont(); return self.lockedSelf(); },
+     {{"cont", {"continue time measuring "}}}},
+    {"help", quietArgs(), [](Timer& self, CommandCall&) { return MemoryManager::lock(self.help()); }},
+};
+
+std::span<const Command<FLSysObject>> Timer::classCommands() {
+  static const Command<FLSysObject> table[] = {
+      {"new", quietArgs(), [](FLSysObject&, CommandCall&) -> FLSysObject* { return new Timer(); }},
+  };
+  return table;
+}
 
 Timer::Timer() : measured{}, stopDone(0), startSec{}, startUsec{}, totalSec{}, totalUsec{} { tzset(); }
 
 FLSysObject* Timer::methodCall(const std::string& name, ArgList* arguments) {
   if (!isOk()) return nullptr;
-  using Action = void (Timer::*)();
-  using Text = std::string (Timer::*)();
-  static const struct {
-    const char* name;
-    Action action;
-  } actions[] = {{"start", &Timer::start}, {"stop", &Timer::stop}, {"cont", &Timer::cont}};
-  static const struct {
-    const char* name;
-    Text text;
-  } texts[] = {{"date", &Timer::date}, {"dayTime", &Timer::dayTime}, {"diffReal", &Timer::diffReal},
-               {"diffUser", &Timer::diffUser}};
-  for (const auto& entry : actions)
-    if (name == entry.name) {
-      if (!noArguments(arguments)) return nullptr;
-      (this->*entry.action)();
-      return lockedSelf();
-    }
-  for (const auto& entry : texts)
-    if (name == entry.name) {
-      if (!noArguments(arguments)) return nullptr;
-      return new FLSysString((this->*entry.text)());
-    }
-  if (name == "help") {
-    if (!noArguments(arguments)) return nullptr;
-    return MemoryManager::lock(help());
-  }
+  if (auto answer = runCommand<Timer>(commands, *this, name, arguments)) return *answer;
   return FLSysObject::methodCall(name, arguments);
 }
 
@@ -110,7 +105,8 @@ void Timer::start() {
 }
 
 FLSysObject* Timer::help() const {
-  writeHelp(helpChannel, {.className = "Timer", .entries = timerHelp});
+  std::vector<HelpEntry> entries = helpEntries<Timer>(commands);
+  writeHelp(helpChannel, {.className = "Timer", .entries = entries});
   return const_cast<Timer*>(this);
 }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
+#include "shell/runtime/Meta.h"
 
 namespace tarno {
 
@@ -28,11 +30,17 @@ class Timer : public FLSysObject {
   virtual void start();
   virtual FLSysObject* help() const;
 
+  static constexpr const char* shellClassName = "Timer";
+  // "new": a fresh Timer (no arguments).
+  static std::span<const Command<FLSysObject>> classCommands();
+
   void measureTime();
   void init();
   std::string internaldiff(int index);
 
  protected:
+  static const Command<Timer> commands[];
+
   // Adds the piece from the start to the last measurement to the totals.
   void addPiece(int index);
 
@@ -45,6 +53,8 @@ class Timer : public FLSysObject {
   std::int32_t totalSec[2];
   std::int32_t totalUsec[2];
 };
+
+using TimerMeta = Meta<Timer>;
 
 extern Timer& CentralTimer;
 
