@@ -218,6 +218,16 @@ bool NsgmlHandler::tooManyAttributes(const std::string& file) {
   return tooMany;
 }
 
+std::vector<std::string> NsgmlHandler::argumentVector(const std::string& file, bool html) const {
+  std::vector<std::string> vector{"  ", "-f" + (errorFile.empty() ? std::string("/dev/null") : errorFile), "-E0"};
+  if (html)
+    vector.insert(vector.end(), {"-c", "-c", "-c", catalogFile});
+  else
+    vector.insert(vector.end(), {"-c" + sgmlDataDir() + "/xml.soc", "-oid", "-wxml", "-c" + catalogFile});
+  vector.push_back(file);
+  return vector;
+}
+
 SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, bool html) {
   outputInvalid = false;
   htmlMode = false;
@@ -229,13 +239,7 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
     return nullptr;
   }
 
-  std::string dataDir = sgmlDataDir();
-  std::vector<std::string> vector{"  ", "-f" + (errorFile.empty() ? std::string("/dev/null") : errorFile), "-E0"};
-  if (html)
-    vector.insert(vector.end(), {"-c", "-c", "-c", catalogFile});
-  else
-    vector.insert(vector.end(), {"-c" + dataDir + "/xml.soc", "-oid", "-wxml", "-c" + catalogFile});
-  vector.push_back(file);
+  std::vector<std::string> vector = argumentVector(file, html);
 
   // The ESIS file is made anew, never through a link someone left in its place.
   std::string path = giveEsisPath();
