@@ -304,7 +304,10 @@ void NsgmlHandler::init_get_line(std::istream& in) {
 
 void NsgmlHandler::get_next_line(std::istream& in, char& code, std::string& rest) {
   code = currentLine.empty() ? '\n' : currentLine[0];
-  rest = currentLine.empty() ? std::string() : currentLine.substr(1);
+  if (currentLine.empty())
+    rest.clear();
+  else
+    rest.assign(currentLine, 1, std::string::npos);
   init_get_line(in);
 }
 
