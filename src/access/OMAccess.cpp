@@ -43,6 +43,12 @@ const HelpEntry accessHelpEntries[] = {
     {"display@(OutputChannel)", {"OutputChannel : e.g. answerChannel"}},
 };
 
+void reportUndefinedMethodArg(const std::string& name) {
+  CentralErrorHandler.Report(Error(5, 25, Error::RealError, "Undefined MethodArg",
+                                   "Invalid Method Argument(s) to method call " + name + " to the OMAccess",
+                                   "OMAccess", ""));
+}
+
 std::string stringOf(FLSysObject* argument) { return static_cast<FLSysString*>(argument)->giveString(); }
 
 int argumentCount(const ArgList* arguments) { return arguments ? arguments->length() : 0; }
@@ -76,29 +82,27 @@ OMAccess::~OMAccess() {
 // ---------------------------------------------------------------------------
 // Shell side
 
+const Command<OMAccess> OMAccess::shellCommands[] = {
+    {"debugOn", freeArgs(),
+     [](OMAccess& self, CommandCall& call) -> FLSysObject* {
+       return MemoryManager::lock<FLSysObject>(self.debugOn(call.arguments));
+     }},
+    {"debugOff", freeArgs(),
+     [](OMAccess& self, CommandCall&) -> FLSysObject* { return MemoryManager::lock<FLSysObject>(self.debugOff()); }},
+    {"setAccess", freeArgs(),
+     [](OMAccess& self, CommandCall& call) -> FLSysObject* {
+       return MemoryManager::lock<FLSysObject>(self.setAccess(call.arguments));
+     }},
+    {"clear", args(),
+     [](OMAccess& self, CommandCall&) {
+       self.clear();
+       return self.lockedSelf();
+     }},
+};
+
 FLSysObject* OMAccess::methodCall(const std::string& name, ArgList* arguments) {
-  static const struct {
-    const char* name;
-    OMAccess* (*run)(OMAccess&, ArgList*);
-  } commands[] = {
-      {"debugOn", [](OMAccess& a, ArgList* args) { return a.debugOn(args); }},
-      {"debugOff", [](OMAccess& a, ArgList*) { return a.debugOff(); }},
-      {"setAccess", [](OMAccess& a, ArgList* args) { return a.setAccess(args); }},
-      {"clear",
-       [](OMAccess& a, ArgList* args) -> OMAccess* {
-         if (!a.checkParams(args, nullptr)) {
-           a.invalidMethodArgErr("clear");
-           return nullptr;
-         }
-         a.clear();
-         return &a;
-       }},
-  };
-  for (const auto& command : commands)
-    if (name == command.name) {
-      OMAccess* answer = command.run(*this, arguments);
-      return answer ? MemoryManager::lock(answer) : nullptr;
-    }
+  if (auto answer = runCommand<OMAccess>(shellCommands, *this, name, arguments, reportUndefinedMethodArg))
+    return *answer;
   return FLSysObject::methodCall(name, arguments);
 }
 
@@ -121,11 +125,7 @@ void OMAccess::help() const {
   writeHelp(helpChannel, page);
 }
 
-void OMAccess::invalidMethodArgErr(const std::string& name) {
-  CentralErrorHandler.Report(Error(5, 25, Error::RealError, "Undefined MethodArg",
-                                   "Invalid Method Argument(s) to method call " + name + " to the OMAccess",
-                                   "OMAccess", ""));
-}
+void OMAccess::invalidMethodArgErr(const std::string& name) { reportUndefinedMethodArg(name); }
 
 OMAccess* OMAccess::debugOn(ArgList* arguments) {
   FLSysObject* word = nullptr;

@@ -15,6 +15,7 @@
 #include "objectbase/OM.h"
 #include "objectbase/Tuple.h"
 #include "platform/Containers.h"
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/Error.h"
 #include "shell/runtime/FLSysObject.h"
 
@@ -43,6 +44,10 @@ class OMAccess : public FLSysObject {
   ~OMAccess() override;
   OMAccess(const OMAccess&) = delete;
   OMAccess& operator=(const OMAccess&) = delete;
+
+  // The class object's name and commands ("new" over one "OM").
+  static constexpr const char* shellClassName = "OMAccess";
+  static std::span<const Command<FLSysObject>> classCommands();
 
   // System object: the commands "debugOn", "debugOff", "setAccess" and
   // "clear"; other names go to FLSysObject. Answers carry a reference.
@@ -220,6 +225,8 @@ class OMAccess : public FLSysObject {
   static const Error AxisWithArgs;
 
  protected:
+  static const Command<OMAccess> shellCommands[];
+
   // Records (or replaces) the plain literal behind an annotated literal.
   void recordAnnotatedLiteral(const InternalName& annotated, const InternalName& literal);
 

@@ -242,18 +242,22 @@ TEST_F(MethodMatch, EmptyHostsAndObjectBases) {
 }
 
 TEST_F(MethodMatch, IteratorsStayValidWhileFactsAreInserted) {
+  // The trigger search inserts while it walks: new holders of the method
+  // and new facts of the hosts being read.
   InternalName pattern[3] = {unbound, obj("age"), unbound};
   Iterator* it = access->matchBasic(MtFunc, pattern, 3, nullptr);
   Rows seen;
   int n = 0;
   for (int more = it->first(); more; more = it->next()) {
     seen.push_back(row(it));
-    // New holders of the method while the walk runs.
-    fact("new" + std::to_string(n++), "age", {}, integer(n));
+    if (n < 2) {
+      fact("new" + std::to_string(n), "age", {}, integer(100 + n));
+      ++n;
+    }
+    fact(text(it->atColumn(1)), "height", {}, integer(n));
   }
   MemoryManager::release(it);
-  EXPECT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "peter,age,30");
+  EXPECT_EQ(seen, (Rows{"peter,age,30", "anna,age,5", "bob,age,7", "new0,age,100", "new1,age,101"}));
 }
 
 TEST(EmptyIteratorTest, HasNoRowsAndAnswersOnlyToItsName) {

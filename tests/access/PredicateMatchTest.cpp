@@ -132,8 +132,11 @@ TEST(BigIteratorTest, ReadsItsIteratorsOneAfterAnother) {
     InternalName free;
     return access->match(p, &free, 1, nullptr);
   };
+  auto* empty = new BigIterator();
+  EXPECT_EQ(empty->first(), 0);
+  EXPECT_EQ(empty->next(), 0);
+  MemoryManager::release(empty);
   auto* big = new BigIterator();
-  EXPECT_EQ(big->first(), 0);
   Iterator* two = predicate("two", 2);
   Iterator* none = predicate("none", 0);
   Iterator* three = predicate("three", 3);
@@ -141,9 +144,8 @@ TEST(BigIteratorTest, ReadsItsIteratorsOneAfterAnother) {
   EXPECT_EQ(big->append(none), 0);
   EXPECT_EQ(big->append(nullptr), 0);
   EXPECT_EQ(big->append(three), 1);
-  int count = 0;
   std::vector<int> values;
-  for (int more = big->first(); more; more = big->next()) values.push_back(big->atColumn(1).getKey()), ++count;
+  for (int more = big->first(); more; more = big->next()) values.push_back(big->atColumn(1).getKey());
   EXPECT_EQ(values, (std::vector<int>{0, 1, 0, 1, 2}));
   // Nothing is taken once reading has started; the refused one stays ours.
   Iterator* late = predicate("late", 1);
