@@ -141,6 +141,19 @@ void XPathRewriter::unnest(FRule* rule) {
 
 // ---- head and body ----
 
+template <class Step>
+void XPathRewriter::eachLevel(ManagedRef<FLiteralList>& generated, Step step) {
+  for (int level = 0; !generated->isempty() && !refused; ++level) {
+    if (level >= maxLevels) {
+      refuse();
+      return;
+    }
+    auto next = ManagedRef<FLiteralList>::adopt(new FLiteralList());
+    for (FLiteral* literal : *generated->giveValue()) step(literal, next.get());
+    generated = next;
+  }
+}
+
 void XPathRewriter::unnest(FTermList* head) {
   if (!head) return;
   auto generated = ManagedRef<FLiteralList>::adopt(new FLiteralList());
@@ -159,25 +172,17 @@ void XPathRewriter::unnest(FTermList* head) {
   }
 
   // Conditions of head filters become further head terms, level by level.
-  for (int level = 0; !generated->isempty() && !refused; ++level) {
-    if (level >= maxLevels) {
-      refuse();
-      break;
+  eachLevel(generated, [&](FLiteral* literal, FLiteralList* next) {
+    if (literal->giveNegation()) {
+      // A negated condition cannot be asserted; stating it positively would
+      // say the opposite of what was written.
+      CentralErrorHandler.Report(NegatedRule);
+      return;
     }
-    auto next = ManagedRef<FLiteralList>::adopt(new FLiteralList());
-    for (FLiteral* literal : *generated->giveValue()) {
-      if (literal->giveNegation()) {
-        // A negated condition cannot be asserted; stating it positively would
-        // say the opposite of what was written.
-        CentralErrorHandler.Report(NegatedRule);
-        continue;
-      }
-      FTerm* term = unnest(literal->giveBody(), next.get());
-      if (term && !term->isA("FVar")) head->append(term);
-      MemoryManager::release(term);
-    }
-    generated = next;
-  }
+    FTerm* term = unnest(literal->giveBody(), next);
+    if (term && !term->isA("FVar")) head->append(term);
+    MemoryManager::release(term);
+  });
 }
 
 void XPathRewriter::unnest(FLiteralList* body) {
@@ -195,18 +200,10 @@ void XPathRewriter::unnest(FLiteralList* body) {
     MemoryManager::release(literal);
   }
 
-  for (int level = 0; !generated->isempty() && !refused; ++level) {
-    if (level >= maxLevels) {
-      refuse();
-      break;
-    }
-    auto next = ManagedRef<FLiteralList>::adopt(new FLiteralList());
-    for (FLiteral* literal : *generated->giveValue()) {
-      unnest(literal, next.get());
-      if (literal->giveBody()) body->append(literal);
-    }
-    generated = next;
-  }
+  eachLevel(generated, [&](FLiteral* literal, FLiteralList* next) {
+    unnest(literal, next);
+    if (literal->giveBody()) body->append(literal);
+  });
 }
 
 void XPathRewriter::unnest(FLiteral* literal, FLiteralList* generated) {

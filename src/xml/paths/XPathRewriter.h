@@ -15,6 +15,7 @@
 #include "platform/Containers.h"
 #include "shell/runtime/Error.h"
 #include "shell/runtime/FLSysObject.h"
+#include "shell/runtime/ManagedRef.h"
 
 namespace tarno {
 
@@ -96,6 +97,10 @@ class XPathRewriter : public FLSysObject {
   void unnestAggregate(AggExpr* aggregate);
   // A path or identifier with a result P A V as the molecule P[self A V].
   FMolecule* selfMolecule(Path* path);
+  // Runs step on each literal generated at one level, collecting what it
+  // generates for the next, until a level generates nothing.
+  template <class Step>
+  void eachLevel(ManagedRef<FLiteralList>& generated, Step step);
   // Appends a generated literal, counting against the bound.
   void generate(FLiteralList* generated, FLiteral* literal);
   // Raises the nesting depth for one molecule level; false once refused.
