@@ -3,6 +3,7 @@
 #include "shell/ClassObjects.h"
 
 #include "access/OMAccessMeta.h"
+#include "compiler/analysis/SemanticAnalyser.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
@@ -51,7 +52,7 @@ const ClassObjectEntry classObjects[] = {
     {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", nullptr},
     {"classNaiveEval", "NaiveEvalMeta", "NaiveEval", nullptr},
     {"classFLogicInterpreter", "FLogicInterpreterMeta", "FLogicInterpreter", nullptr},
-    {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", nullptr},
+    {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", makeMeta<SemanticAnalyserMeta>},
     {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
     {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},
     {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", nullptr},
