@@ -27,6 +27,20 @@ int lengthOf(const leda_list<Path*>* list) { return list ? list->size() : 0; }
 
 }  // namespace
 
+PtnScanner::NodeKind PtnScanner::kindOf(const ParseTreeNode* node) {
+  const std::string* tag = node->giveClassName();
+  if (tag == &PTerm::PTermString) return NodeKind::Predicate;
+  if (tag == &FMolecule::FMoleculeString) return NodeKind::Molecule;
+  if (tag == &Reference::ReferenceString) return NodeKind::Step;
+  if (tag == &FVar::FVarString) return NodeKind::Variable;
+  if (tag == &FunctionTerm::FunctionTermString) return NodeKind::Function;
+  if (tag == &ArithmeticExpr::ArithmeticExprString) return NodeKind::Arithmetic;
+  if (tag == &AggExpr::AggExprString) return NodeKind::Aggregate;
+  if (tag == &SSpec::SSpecString) return NodeKind::SingleSpec;
+  if (tag == &MSpec::MSpecString) return NodeKind::MultiSpec;
+  return NodeKind::Other;
+}
+
 void PtnScanner::print(OutputChannel& channel) const { channel << "aPtnScanner"; }
 
 int PtnScanner::isA(const std::string& className) const {
@@ -74,7 +88,12 @@ void PtnScanner::scan(FTerm* term) {
     indicateError("PtnScanner::scan(FTerm)");
     return;
   }
-  if (auto* predicate = dynamic_cast<PTerm*>(term))
+  NodeKind kind = kindOf(term);
+  if (kind == NodeKind::Predicate)
+    scan(static_cast<PTerm*>(term));
+  else if (kind != NodeKind::Other)
+    scan(static_cast<Path*>(term));
+  else if (auto* predicate = dynamic_cast<PTerm*>(term))
     scan(predicate);
   else if (auto* path = dynamic_cast<Path*>(term))
     scan(path);
@@ -101,6 +120,24 @@ void PtnScanner::scan(Path* path) {
     indicateError("PtnScanner::scan(Path*)");
     return;
   }
+  switch (kindOf(path)) {
+    case NodeKind::Molecule:
+    case NodeKind::Step:
+      scan(static_cast<CPath*>(path));
+      return;
+    case NodeKind::Variable:
+    case NodeKind::Function:
+      scan(static_cast<IdTerm*>(path));
+      return;
+    case NodeKind::Arithmetic:
+      scan(static_cast<ArithmeticExpr*>(path));
+      return;
+    case NodeKind::Aggregate:
+      scan(static_cast<AggExpr*>(path));
+      return;
+    default:
+      break;
+  }
   if (auto* compound = dynamic_cast<CPath*>(path))
     scan(compound);
   else if (auto* idTerm = dynamic_cast<IdTerm*>(path))
@@ -118,7 +155,12 @@ void PtnScanner::scan(CPath* path) {
     indicateError("PtnScanner::scan(CPath*)");
     return;
   }
-  if (auto* molecule = dynamic_cast<FMolecule*>(path))
+  NodeKind kind = kindOf(path);
+  if (kind == NodeKind::Molecule)
+    scan(static_cast<FMolecule*>(path));
+  else if (kind == NodeKind::Step)
+    scan(static_cast<Reference*>(path));
+  else if (auto* molecule = dynamic_cast<FMolecule*>(path))
     scan(molecule);
   else if (auto* reference = dynamic_cast<Reference*>(path))
     scan(reference);
@@ -185,12 +227,16 @@ void PtnScanner::scan(Spec* spec) {
   scan(spec->giveMethod());
   int numArgs = lengthOf(spec->giveArguments());
   scan(spec->giveArguments());
-  if (auto* multi = dynamic_cast<MSpec*>(spec)) {
+  NodeKind kind = kindOf(spec);
+  auto* multi = kind == NodeKind::MultiSpec ? static_cast<MSpec*>(spec)
+                : kind == NodeKind::SingleSpec ? nullptr
+                                                : dynamic_cast<MSpec*>(spec);
+  if (multi) {
     scan(multi->giveValues());
     transpose(spec, numArgs, lengthOf(multi->giveValues()));
     return;
   }
-  auto* single = dynamic_cast<SSpec*>(spec);
+  auto* single = kind == NodeKind::SingleSpec ? static_cast<SSpec*>(spec) : dynamic_cast<SSpec*>(spec);
   Path* value = single ? single->giveValue() : nullptr;
   if (!value) {
     indicateError("PtnScanner::scan(Spec*)");
@@ -205,11 +251,18 @@ void PtnScanner::scan(IdTerm* term) {
     indicateError("PtnScanner::scan(IdTerm*)");
     return;
   }
-  if (auto* variable = dynamic_cast<FVar*>(term)) {
-    transpose(variable);
+  NodeKind kind = kindOf(term);
+  if (kind == NodeKind::Variable) {
+    transpose(static_cast<FVar*>(term));
     return;
   }
-  auto* function = dynamic_cast<FunctionTerm*>(term);
+  if (kind == NodeKind::Other) {
+    if (auto* variable = dynamic_cast<FVar*>(term)) {
+      transpose(variable);
+      return;
+    }
+  }
+  auto* function = kind == NodeKind::Function ? static_cast<FunctionTerm*>(term) : dynamic_cast<FunctionTerm*>(term);
   if (!function) {
     CentralErrorHandler.Report(UnknownPath);
     return;

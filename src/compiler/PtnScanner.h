@@ -29,8 +29,15 @@ class Path;
 class Reference;
 class Spec;
 
+class ParseTreeNode;
+
 class PtnScanner : public FLSysObject {
  public:
+  // The concrete kind of a node of a rule, told by its class tag without a
+  // type search; Other for a class the walk does not know by its tag.
+  enum class NodeKind { Predicate, Molecule, Step, Variable, Function, Arithmetic, Aggregate, SingleSpec, MultiSpec, Other };
+  static NodeKind kindOf(const ParseTreeNode* node);
+
   PtnScanner() = default;
 
   void print(OutputChannel& channel) const override;

@@ -18,9 +18,11 @@ int RewrittenPathCheck::isRewritten(FRule* rule) {
 
 void RewrittenPathCheck::scan(Path* path) {
   if (path && !found) {
-    auto* molecule = dynamic_cast<FMolecule*>(path);
+    NodeKind kind = kindOf(path);
+    auto* molecule = kind == NodeKind::Molecule ? static_cast<FMolecule*>(path) : nullptr;
     bool filtered = molecule && molecule->giveFilter() && !molecule->giveFilter()->isempty();
-    if (filtered || path->giveResult() || (dynamic_cast<IdTerm*>(path) && path->giveRelative() == RelRelative)) {
+    bool idTerm = kind == NodeKind::Variable || kind == NodeKind::Function;
+    if (filtered || path->giveResult() || (idTerm && path->giveRelative() == RelRelative)) {
       found = true;
       return;
     }

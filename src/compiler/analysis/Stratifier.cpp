@@ -39,8 +39,10 @@ struct KeyUse {
 };
 
 Key methodKeyOf(const Path* method) {
-  auto* name = dynamic_cast<const FunctionTerm*>(method);
-  if (name && !name->giveArguments()) return {MethodKey, name->giveValue()};
+  if (method && PtnScanner::kindOf(method) == PtnScanner::NodeKind::Function) {
+    auto* name = static_cast<const FunctionTerm*>(method);
+    if (!name->giveArguments()) return {MethodKey, name->giveValue()};
+  }
   return {AnyMethodKey, FSymbol()};
 }
 
