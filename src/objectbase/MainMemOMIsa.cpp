@@ -41,7 +41,7 @@ class SlotTextFormatter {
 
     std::string text;
     if (value.getType() != InternalName::ParamFrameName) {
-      valuePart(text, methodText, printArrow(arrow), value, arrow);
+      valuePart(text, methodText, dumpedArrow(arrow), value, arrow);
       return text;
     }
     ParameterFrame* params = om.getParameterFrame(value);
@@ -58,7 +58,7 @@ class SlotTextFormatter {
         om.makeString(rows->atColumn(i), rest, 0, 0);
       }
       rest += ")";
-      rest += printArrow(arrow);
+      rest += dumpedArrow(arrow);
       valuePart(text, methodText, rest, rows->atColumn(width), arrow);
     }
     MemoryManager::release(rows);
@@ -66,18 +66,6 @@ class SlotTextFormatter {
   }
 
  private:
-  static const char* printArrow(MethodType arrow) {
-    switch (arrow) {
-      case MtFunc: return " -> ";
-      case MtSet: case MtAttr: return " ->> ";
-      case MtFuncInherit: return " *-> ";
-      case MtSetInherit: case MtAttrInherit: return " *->> ";
-      case MtFuncSig: return " => ";
-      case MtSetSig: case MtAttrSig: return " =>> ";
-      default: return "";
-    }
-  }
-
   void valuePart(std::string& text, const std::string& methodText, const std::string& rest, const InternalName& v,
                  MethodType arrow) {
     text += methodText;
