@@ -9,6 +9,7 @@
 #include "objectbase/MainMemParamFrame.h"
 #include "objectbase/MainMemSetFrame.h"
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
@@ -46,7 +47,7 @@ class SlotTextFormatter {
     }
     ParameterFrame* params = om.getParameterFrame(value);
     if (!params) return text;
-    Iterator* rows = params->getIterator(nullptr);
+    auto rows = ManagedRef<Iterator>::adopt(params->getIterator(nullptr));
     int width = rows->width();
     bool firstRow = true;
     for (int more = rows->first(); more; more = rows->next()) {
@@ -61,7 +62,6 @@ class SlotTextFormatter {
       rest += dumpedArrow(arrow);
       valuePart(text, methodText, rest, rows->atColumn(width), arrow);
     }
-    MemoryManager::release(rows);
     return text;
   }
 
@@ -76,13 +76,12 @@ class SlotTextFormatter {
     }
     bool signature = arrow == MtFuncSig || arrow == MtSetSig || arrow == MtAttrSig;
     text += signature ? "(" : "{";
-    if (Iterator* elements = om.getSetIterator(v, nullptr)) {
+    if (auto elements = ManagedRef<Iterator>::adopt(om.getSetIterator(v, nullptr))) {
       int i = 0;
       for (int more = elements->first(); more; more = elements->next()) {
         if (++i > 1) text += ",\n    ";
         om.makeString(elements->atColumn(1), text, 0, 0);
       }
-      MemoryManager::release(elements);
     }
     text += signature ? ")" : "}";
   }
