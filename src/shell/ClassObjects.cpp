@@ -7,7 +7,7 @@
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/OutputChannel.h"
 #include "shell/runtime/StatisticHandler.h"
 #include "shell/runtime/Timer.h"
@@ -65,9 +65,9 @@ const ClassObjectEntry classObjects[] = {
 
 void registerClassObjects(FLSysInterpreter* sys) {
   for (const ClassObjectEntry& entry : classObjects) {
-    FLSysObject* object = entry.make ? entry.make() : new PendingClassObject(entry.metaName, entry.printName);
-    sys->setAttribute(entry.registryName, object);
-    MemoryManager::release(object);
+    auto object = ManagedRef<FLSysObject>::adopt(entry.make ? entry.make()
+                                                            : new PendingClassObject(entry.metaName, entry.printName));
+    sys->setAttribute(entry.registryName, object.get());
   }
 }
 
