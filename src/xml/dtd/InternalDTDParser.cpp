@@ -51,8 +51,7 @@ int InternalDTDParser::yylex() {
   try {
     token = scanner->yylex();
   } catch (const DTDScanner::Failure& failure) {
-    reportError(failure.what());
-    failed = true;
+    reportScannerFailure(failure);
     return DTD_DTDerror;
   }
   switch (token) {
@@ -143,9 +142,14 @@ void InternalDTDParser::lexbegin(int condition) {
   try {
     scanner->yy_push_state(condition);
   } catch (const DTDScanner::Failure& failure) {
-    reportError(failure.what());
-    failed = true;
+    reportScannerFailure(failure);
   }
+}
+
+void InternalDTDParser::reportScannerFailure(const std::runtime_error& failure) {
+  std::string name = scanner->getFileName();
+  reportError((name.empty() ? std::string(failure.what()) : name + ": " + failure.what()).c_str());
+  failed = true;
 }
 
 void InternalDTDParser::lexend(int condition) {

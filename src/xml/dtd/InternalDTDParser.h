@@ -7,6 +7,7 @@
 
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace tarno {
@@ -56,6 +57,8 @@ class InternalDTDParser {
   int giveStateDepth() const { return stateTop; }
 
  private:
+  // Reports a scanner's fatal error, naming the file, and fails the parse.
+  void reportScannerFailure(const std::runtime_error& failure);
   void pushstack(int condition);
   // False (after reporting) on an empty stack.
   bool popstack(int& condition);

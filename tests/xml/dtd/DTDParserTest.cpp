@@ -194,10 +194,11 @@ TEST(DTDDriver, AFailingReadFailsTheParseNotTheProcess) {
   std::istream in(&buffer);
   std::ostringstream discarded;
   InternalDTDParser driver(in, &discarded);
+  driver.reset("remote.dtd");
   int ok = -1;
   EXPECT_EQ(driver.parse(&ok), nullptr);
   EXPECT_EQ(ok, 0);
-  EXPECT_EQ(errors.text(), parseErrorReport("input in flex scanner failed", "FParser::yyparse()"));
+  EXPECT_EQ(errors.text(), parseErrorReport("remote.dtd: input in flex scanner failed", "FParser::yyparse()"));
 }
 
 TEST(DTDDriver, OneWideGroupParses) {
