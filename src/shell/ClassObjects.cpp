@@ -2,6 +2,7 @@
 // which start-up registers them.
 #include "shell/ClassObjects.h"
 
+#include "evaluation/algebra/AlgebraicEval.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
@@ -44,7 +45,7 @@ const ClassObjectEntry classObjects[] = {
     {"classOMAccess", "OMAccessMeta", "OMAccess", nullptr},
     {"classCreator1", "Creator1Meta", "Creator1", nullptr},
     {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
-    {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", nullptr},
+    {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", makeMeta<AlgebraicEvalMeta>},
     {"classBlock", "BlockMeta", "Block", makeMeta<BlockMeta>},
     {"classMatcher", "MatcherMeta", "Matcher", nullptr},
     {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", nullptr},
