@@ -2,6 +2,7 @@
 // which start-up registers them.
 #include "shell/ClassObjects.h"
 
+#include "access/OMAccessMeta.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
@@ -42,7 +43,7 @@ const ClassObjectEntry classObjects[] = {
     {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", nullptr},
     {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
     {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", nullptr},
-    {"classOMAccess", "OMAccessMeta", "OMAccess", nullptr},
+    {"classOMAccess", "OMAccessMeta", "OMAccess", makeMeta<OMAccessMeta>},
     {"classCreator1", "Creator1Meta", "Creator1", nullptr},
     {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
     {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", makeMeta<AlgebraicEvalMeta>},

@@ -88,6 +88,9 @@ bool readLeadingNumber(std::string_view text, double& value) {
     while (at < text.size() && isBlank(text[at])) ++at;
   }
   text.remove_prefix(at);
+  // A hex text is no number, though its "0" would be a decimal prefix.
+  std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X')) return false;
   std::size_t length = decimalPrefixLength(text);
   if (length == 0) return false;
   std::string prefix(text.substr(0, length));

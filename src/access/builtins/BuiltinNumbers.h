@@ -23,7 +23,7 @@ bool numberFromValue(double value, InternalName& out);
 // The number at the start of a text as the conversions read it: blanks and
 // one "#" may come first, then the longest prefix in decimal syntax (sign,
 // digits, point, digits, exponent). Words such as "inf" or "nan" and hex
-// texts are no numbers; "12abc" reads as 12. False when there is no number.
+// texts ("0x1A") are no numbers; "12abc" reads as 12. False when there is no number.
 bool readLeadingNumber(std::string_view text, double& value);
 // The length of the decimal prefix of text (0 when it starts with none).
 std::size_t decimalPrefixLength(std::string_view text);

@@ -218,6 +218,16 @@ bool NsgmlHandler::tooManyAttributes(const std::string& file) {
   return tooMany;
 }
 
+std::vector<std::string> NsgmlHandler::argumentVector(const std::string& file, bool html) const {
+  std::vector<std::string> vector{"  ", "-f" + (errorFile.empty() ? std::string("/dev/null") : errorFile), "-E0"};
+  if (html)
+    vector.insert(vector.end(), {"-c", "-c", "-c", catalogFile});
+  else
+    vector.insert(vector.end(), {"-c" + sgmlDataDir() + "/xml.soc", "-oid", "-wxml", "-c" + catalogFile});
+  vector.push_back(file);
+  return vector;
+}
+
 SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, bool html) {
   outputInvalid = false;
   htmlMode = false;
@@ -229,13 +239,7 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
     return nullptr;
   }
 
-  std::string dataDir = sgmlDataDir();
-  std::vector<std::string> vector{"  ", "-f" + (errorFile.empty() ? std::string("/dev/null") : errorFile), "-E0"};
-  if (html)
-    vector.insert(vector.end(), {"-c", "-c", "-c", catalogFile});
-  else
-    vector.insert(vector.end(), {"-c" + dataDir + "/xml.soc", "-oid", "-wxml", "-c" + catalogFile});
-  vector.push_back(file);
+  std::vector<std::string> vector = argumentVector(file, html);
 
   // The ESIS file is made anew, never through a link someone left in its place.
   std::string path = giveEsisPath();
@@ -300,7 +304,10 @@ void NsgmlHandler::init_get_line(std::istream& in) {
 
 void NsgmlHandler::get_next_line(std::istream& in, char& code, std::string& rest) {
   code = currentLine.empty() ? '\n' : currentLine[0];
-  rest = currentLine.empty() ? std::string() : currentLine.substr(1);
+  if (currentLine.empty())
+    rest.clear();
+  else
+    rest.assign(currentLine, 1, std::string::npos);
   init_get_line(in);
 }
 

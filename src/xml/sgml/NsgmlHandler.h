@@ -9,6 +9,7 @@
 #include <istream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/runtime/ManagedObject.h"
 #include "xml/sgml/NsgmlWrapper.h"
@@ -44,6 +45,10 @@ class NsgmlHandler : public ManagedObject {
   // it) or null when the ESIS file could not be written or read or the
   // document was refused before parsing; problems are reported.
   SGMLTreeElem* parseDocument(const std::string& file, bool remote, bool html = false);
+
+  // The parser's argument vector for `file`: the XML form, or the HTML form
+  // (two catalog options "-c" and the catalog file, no output option).
+  std::vector<std::string> argumentVector(const std::string& file, bool html) const;
 
   // The document-type facts of a declaration with an external subset:
   // its name and identifiers ("" when absent). Does nothing here.

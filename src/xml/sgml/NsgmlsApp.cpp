@@ -1,6 +1,8 @@
 #include "xml/sgml/NsgmlsApp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -74,13 +76,15 @@ std::vector<NsgmlsApp::CatalogStamp> NsgmlsApp::stampCatalogs() const {
   for (const std::string& name : catalogs) {
     CatalogStamp stamp;
     stamp.name = name;
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status;
-    if (::stat(name.c_str(), &status) == 0) {
-      stamp.device = status.st_dev;
-      stamp.inode = status.st_ino;
-      stamp.size = status.st_size;
-      stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+      stamp.readable = true;
+      char buffer[4096];
+      ssize_t n;
+      while ((n = ::read(fd, buffer, sizeof buffer)) > 0) stamp.text.append(buffer, static_cast<std::size_t>(n));
     }
+    if (fd >= 0) ::close(fd);
     stamps.push_back(stamp);
   }
   return stamps;

@@ -5,8 +5,6 @@
 // writes to a file descriptor chosen by its owner.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <set>
 #include <string>
@@ -42,13 +40,13 @@ class NsgmlsApp : public OpenSP::ParserApp {
   EsisCancel giveCancelReason() const { return cancelReason; }
 
  private:
-  // The identity of a catalog file: a rewritten file makes a new entity manager.
+  // A catalog file as the last entity manager read it: its name and text
+  // (a rewritten file makes a new entity manager, however quickly it was
+  // rewritten).
   struct CatalogStamp {
     std::string name;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    std::int64_t modified = 0;
+    bool readable = false;
+    std::string text;
     bool operator==(const CatalogStamp&) const = default;
   };
   std::vector<CatalogStamp> stampCatalogs() const;

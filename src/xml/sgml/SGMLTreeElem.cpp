@@ -61,11 +61,13 @@ void SGMLTreeElem::appendText(std::string& into) const {
 }
 
 std::string SGMLTreeElem::check(const std::string& raw) {
-  std::string escaped;
-  escaped.reserve(raw.size());
-  for (char c : raw) {
-    if (c == '"') escaped += '\\';
-    escaped += c;
+  std::string::size_type quote = raw.find('"');
+  if (quote == std::string::npos) return raw;
+  std::string escaped(raw, 0, quote);
+  escaped.reserve(raw.size() + 8);
+  for (std::string::size_type i = quote; i < raw.size(); ++i) {
+    if (raw[i] == '"') escaped += '\\';
+    escaped += raw[i];
   }
   return escaped;
 }

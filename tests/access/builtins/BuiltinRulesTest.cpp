@@ -121,7 +121,7 @@ TEST(DecimalSyntaxTest, TheLongestDecimalPrefixIsTheNumber) {
       {"  -5", true, -5},         {"+3", true, 3},           {"12abc", true, 12},
       {".5", true, 0.5},          {"5.", true, 5},           {"1e3", true, 1000},
       {"1e", true, 1},            {"2E-1x", true, 0.2},      {"16777217", true, 16777217},
-      {"0x1A", true, 0},          {"abc", false, 0},         {"", false, 0},
+      {"0x1A", false, 0},       {"-0X1", false, 0},        {"0", true, 0},          {"abc", false, 0},         {"", false, 0},
       {"inf", false, 0},          {"nan", false, 0},         {"information", false, 0},
       {"-", false, 0},            {".", false, 0},           {"#", false, 0},
       {"1,5", true, 1},

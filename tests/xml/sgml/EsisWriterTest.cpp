@@ -117,6 +117,17 @@ TEST_F(EsisWriterTest, WideCharactersByForm) {
             "(R\n-\xe9\xac\n)R\nC\n");
 }
 
+// The application information of a declaration that has one (here the
+// catalog file's declaration, which an HTML-form run reads).
+TEST_F(EsisWriterTest, ApplicationInformation) {
+  std::string declaration = readFile(NsgmlHandler::sgmlDataDir() + "/xml.dcl");
+  std::string::size_type none = declaration.find("APPINFO NONE");
+  ASSERT_NE(none, std::string::npos);
+  writeFile("app.dcl", declaration.replace(none, 12, "APPINFO \"tarno info\""));
+  handler->setDclFile("app.dcl");
+  EXPECT_EQ(esisOf("<r>x</r>", "d.sgml", false, true), "#tarno info\n(r\n-x\n)r\nC\n");
+}
+
 TEST_F(EsisWriterTest, NoCompletionLineAfterAnError) {
   EXPECT_EQ(esisOf("<r><x></r>"), "(r\n(x\n)x\n)r\n");
   EXPECT_EQ(esisOf(""), "");

@@ -19,6 +19,16 @@ class ParserDriverTest : public SgmlTest {};
 const char* const htmlWithId =
     "<!DOCTYPE html [<!ELEMENT html - - (#PCDATA)><!ATTLIST html id ID #IMPLIED>]><html id=a>x</html>";
 
+TEST_F(ParserDriverTest, ArgumentVectorsEntryByEntry) {
+  std::vector<std::string> xml{"  ", "-f/dev/null", "-E0", "-c" + NsgmlHandler::sgmlDataDir() + "/xml.soc",
+                               "-oid", "-wxml", "-c.catalog", "doc.xml"};
+  EXPECT_EQ(handler->argumentVector("doc.xml", false), xml);
+  handler->setSgmlErrFile("errors.txt");
+  std::vector<std::string> html{"  ", "-ferrors.txt", "-E0", "-c", "-c", "-c", ".catalog", "doc.html"};
+  EXPECT_EQ(handler->argumentVector("doc.html", true), html);
+  EXPECT_EQ(NsgmlHandler::sgmlDataDir().front(), '/');
+}
+
 TEST_F(ParserDriverTest, HtmlNamesSelectTheHtmlForm) {
   EXPECT_EQ(esisOf(htmlWithId, "p.html"), "AID TOKEN A\n(HTML\n-x\n)HTML\nC\n");
   EXPECT_TRUE(handler->giveHtmlMode());

@@ -1,0 +1,253 @@
+// The isa iterators with closure. Every walk expands a class at most once,
+// so a cycle of links ends and a lattice of classes stays linear in its links.
+#include "access/iterators/EnhIsaIter.h"
+
+#include "access/OMAccess.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+
+namespace tarno {
+
+const Error EnhIsaIter::InvalidUse(6, 109, Error::RealError, "InvalidUse",
+                                   "Invalid Use of atColumn, the result is an UndefinedObject", "Subclass of EnhIsaIter",
+                                   "");
+const Error EnhIsaIter::InvalidInit(6, 110, Error::RealError, "InvalidInit",
+                                    "Invalid initalisation of enhanced isa iterator", "Subclass of EnhIsaIter", "");
+
+namespace {
+
+const InternalName& freePosition() { return InternalName::UndefinedObject; }
+
+bool isBound(const InternalName& x) { return x != InternalName::UndefinedObject; }
+
+}  // namespace
+
+EnhIsaIter::EnhIsaIter(const InternalName& object, const InternalName& cls, InheritanceType inheritance,
+                       OMAccess* access)
+    : object(object),
+      cls(cls),
+      inheritance(inheritance),
+      access(MemoryManager::lock(access)),
+      directIter(nullptr),
+      rowCurrent(0) {}
+
+EnhIsaIter::~EnhIsaIter() {
+  MemoryManager::release(directIter);
+  MemoryManager::release(access);
+}
+
+void EnhIsaIter::reinitialize(const InternalName& newObject, const InternalName& newClass,
+                              InheritanceType newInheritance, OMAccess* newAccess) {
+  object = newObject;
+  cls = newClass;
+  inheritance = newInheritance;
+  if (newAccess != access) {
+    MemoryManager::lock(newAccess);
+    MemoryManager::release(access);
+    access = newAccess;
+  }
+  rowCurrent = 0;
+}
+
+bool EnhIsaIter::fits(bool objectBound, bool classBound) const {
+  if (access && isBound(object) == objectBound && isBound(cls) == classBound) return true;
+  CentralErrorHandler.Report(InvalidInit);
+  return false;
+}
+
+InternalName EnhIsaIter::invalidUse() {
+  CentralErrorHandler.Report(InvalidUse);
+  return InternalName::UndefinedObject;
+}
+
+template <class F>
+bool EnhIsaIter::direct(Iterator*& slot, const InternalName& a, const InternalName& b, InheritanceType kind, F each) {
+  slot = access->matchSpec(a, b, kind, slot);
+  if (!slot) return false;
+  for (int more = slot->first(); more; more = slot->next()) each(slot->atColumn(1), slot->atColumn(2));
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void EnhLeftIsaIter::computeIsaHierarchy() {
+  result.clear();
+  direct(directIter, object, freePosition(), inheritance,
+         [&](const InternalName&, const InternalName& c) { result.insert(c); });
+  set<InternalName> work = result;
+  while (!work.empty()) {
+    const InternalName k = work.choose();
+    work.del(k);
+    direct(directIter, k, freePosition(), linkKind(), [&](const InternalName&, const InternalName& c) {
+      if (!result.member(c)) {
+        result.insert(c);
+        work.insert(c);
+      }
+    });
+  }
+}
+
+int EnhLeftIsaIter::first() {
+  rowCurrent = 0;
+  if (!fits(true, false)) return 0;
+  computeIsaHierarchy();
+  if (inheritance == InhSubclass) result.insert(object);
+  cursor = result.first_item();
+  return rowCurrent = cursor ? 1 : 0;
+}
+
+int EnhLeftIsaIter::next() {
+  if (!rowCurrent) return 0;
+  cursor = result.next_item(cursor);
+  return rowCurrent = cursor ? 1 : 0;
+}
+
+InternalName EnhLeftIsaIter::atColumn(int i) {
+  if (!rowCurrent || i < 1 || i > 2) return invalidUse();
+  return i == 1 ? object : result.inf(cursor);
+}
+
+// ---------------------------------------------------------------------------
+
+EnhRightIsaIter::~EnhRightIsaIter() { MemoryManager::release(secondIter); }
+
+void EnhRightIsaIter::computeIsaHierarchy1() {
+  result.clear();
+  direct(directIter, freePosition(), cls, inheritance,
+         [&](const InternalName& x, const InternalName&) { result.insert(x); });
+  set<InternalName> work = result;
+  while (!work.empty()) {
+    const InternalName k = work.choose();
+    work.del(k);
+    direct(secondIter, freePosition(), k, inheritance, [&](const InternalName& x, const InternalName&) {
+      if (!result.member(x)) {
+        result.insert(x);
+        work.insert(x);
+      }
+    });
+  }
+}
+
+void EnhRightIsaIter::computeIsaHierarchy2() {
+  result.clear();
+  direct(directIter, freePosition(), cls, InhMember,
+         [&](const InternalName& x, const InternalName&) { result.insert(x); });
+  set<InternalName> expanded;
+  expanded.insert(cls);
+  set<InternalName> work;
+  direct(directIter, freePosition(), cls, InhSubclass, [&](const InternalName& x, const InternalName&) {
+    if (!expanded.member(x)) work.insert(x);
+  });
+  while (!work.empty()) {
+    const InternalName k = work.choose();
+    work.del(k);
+    expanded.insert(k);
+    direct(secondIter, freePosition(), k, InhMember,
+           [&](const InternalName& x, const InternalName&) { result.insert(x); });
+    direct(secondIter, freePosition(), k, InhSubclass, [&](const InternalName& x, const InternalName&) {
+      if (!expanded.member(x)) work.insert(x);
+    });
+  }
+}
+
+int EnhRightIsaIter::first() {
+  rowCurrent = 0;
+  if (!fits(false, true)) return 0;
+  if (inheritance == InhMember) {
+    computeIsaHierarchy2();
+  } else {
+    computeIsaHierarchy1();
+    if (inheritance == InhSubclass) result.insert(cls);
+  }
+  cursor = result.first_item();
+  return rowCurrent = cursor ? 1 : 0;
+}
+
+int EnhRightIsaIter::next() {
+  if (!rowCurrent) return 0;
+  cursor = result.next_item(cursor);
+  return rowCurrent = cursor ? 1 : 0;
+}
+
+InternalName EnhRightIsaIter::atColumn(int i) {
+  if (!rowCurrent || i < 1 || i > 2) return invalidUse();
+  return i == 1 ? result.inf(cursor) : cls;
+}
+
+// ---------------------------------------------------------------------------
+
+FullySpecifiedIsaIter::~FullySpecifiedIsaIter() { MemoryManager::release(secondIter); }
+
+bool FullySpecifiedIsaIter::holds() {
+  if (inheritance == InhSubclass && object == cls) return true;
+  directIter = access->matchSpec(object, cls, inheritance, directIter);
+  if (!directIter) return false;
+  if (directIter->first()) return true;
+  set<InternalName> search, expanded;
+  direct(secondIter, object, freePosition(), inheritance,
+         [&](const InternalName&, const InternalName& c) { search.insert(c); });
+  bool found = false;
+  while (!search.empty() && !found) {
+    const InternalName k = search.choose();
+    search.del(k);
+    expanded.insert(k);
+    direct(secondIter, k, freePosition(), linkKind(), [&](const InternalName&, const InternalName& c) {
+      if (c == cls)
+        found = true;
+      else if (!expanded.member(c))
+        search.insert(c);
+    });
+  }
+  return found;
+}
+
+int FullySpecifiedIsaIter::first() {
+  rowCurrent = 0;
+  if (!fits(true, true)) return 0;
+  return rowCurrent = holds() ? 1 : 0;
+}
+
+int FullySpecifiedIsaIter::next() { return rowCurrent = 0; }
+
+InternalName FullySpecifiedIsaIter::atColumn(int i) {
+  if (!rowCurrent || i < 1 || i > 2) return invalidUse();
+  return i == 1 ? object : cls;
+}
+
+// ---------------------------------------------------------------------------
+
+UnspecifiedIsaIter::UnspecifiedIsaIter(const InternalName& object, const InternalName& cls,
+                                       InheritanceType inheritance, OMAccess* access)
+    : EnhIsaIter(object, cls, inheritance, access), inner(new EnhLeftIsaIter(object, cls, inheritance, access)) {}
+
+UnspecifiedIsaIter::~UnspecifiedIsaIter() { MemoryManager::release(inner); }
+
+int UnspecifiedIsaIter::settle(bool advance) {
+  for (int more = advance ? directIter->next() : 1; more; more = directIter->next()) {
+    currentObject = directIter->atColumn(1);
+    inner->reinitialize(currentObject, freePosition(), inheritance, access);
+    if (inner->first()) return 1;
+  }
+  return 0;
+}
+
+int UnspecifiedIsaIter::first() {
+  rowCurrent = 0;
+  if (!fits(false, false)) return 0;
+  directIter = access->iterateOverAllObjects(directIter);
+  if (!directIter || !directIter->first()) return 0;
+  return rowCurrent = settle(false);
+}
+
+int UnspecifiedIsaIter::next() {
+  if (!rowCurrent) return 0;
+  if (inner->next()) return 1;
+  return rowCurrent = settle(true);
+}
+
+InternalName UnspecifiedIsaIter::atColumn(int i) {
+  if (!rowCurrent || i < 1 || i > 2) return invalidUse();
+  return i == 1 ? currentObject : inner->atColumn(2);
+}
+
+}  // namespace tarno
