@@ -158,6 +158,22 @@ TEST(AlgebraicEvalTest, EvaluatesAndSwitchesTheTrace) {
   EXPECT_TRUE(eval.isA("FLSysObject"));
 }
 
+TEST(AlgebraicEvalTest, CommandsTakeNoArguments) {
+  AlgebraicEval eval(nullptr);
+  AlgebraicEval other(nullptr);
+  ArgList one;
+  one.append(&other);
+  ErrorChannelCapture errors(2);
+  ChannelCapture help(helpChannel);
+  EXPECT_EQ(eval.methodCall("debugOn", &one), nullptr);
+  EXPECT_NE(errors.text(), "");
+  EXPECT_EQ(Operator::debugFlag, 0);
+  errors.clear();
+  EXPECT_EQ(eval.methodCall("help", &one), nullptr);
+  EXPECT_EQ(errors.text(), "");
+  EXPECT_EQ(help.text(), "");
+}
+
 TEST(AlgebraicEvalTest, Help) {
   AlgebraicEval eval(nullptr);
   ChannelCapture help(helpChannel);
