@@ -39,20 +39,7 @@ std::string FLDumpFormatter::addParam(const InternalName&, int, const InternalNa
 
 std::string FLDumpFormatter::closeParam() { return ")"; }
 
-std::string FLDumpFormatter::printArrow(MethodType k) {
-  switch (k) {
-    case MtFunc: return " -> ";
-    case MtSet:
-    case MtAttr: return " ->> ";
-    case MtFuncInherit: return " *-> ";
-    case MtSetInherit:
-    case MtAttrInherit: return " *->> ";
-    case MtFuncSig: return " => ";
-    case MtSetSig:
-    case MtAttrSig: return " =>> ";
-    default: return "";
-  }
-}
+std::string FLDumpFormatter::printArrow(MethodType k) { return dumpedArrow(k); }
 
 std::string FLDumpFormatter::methodText(const std::string& method) {
   if (method.find_first_of(".!") != std::string::npos) return "(" + method + ")";

@@ -6,14 +6,15 @@
 // operations, so the layer itself calls its own operations virtually.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
+#include "access/builtins/RegexCache.h"
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/OM.h"
-#include "objectbase/Tuple.h"
 #include "platform/Containers.h"
 #include "shell/runtime/CommandTable.h"
 #include "shell/runtime/Error.h"
@@ -23,8 +24,10 @@ namespace tarno {
 
 class OutputChannel;
 class SymTab;
+class MyRegex;
 class Trigger;
 class delta;
+struct RegexCall;
 
 // Atom patterns. Every match and insert takes its atom as an array of
 // identifiers in which UndefinedObject marks a free position:
@@ -191,8 +194,24 @@ class OMAccess : public FLSysObject {
   virtual Iterator* matchInherit(MethodType type, InternalName* pattern, int width, Iterator* previous);
   // Built-in predicates by name and argument count (filled by the built-ins).
   virtual Iterator* matchBuiltIn(FSymbol predicate, InternalName* args, int n, Iterator* previous);
-  // The arithmetic step a op b = c over pattern[0..2] (filled by the built-ins).
+  // The arithmetic step a op b = c over pattern[0..2].
   virtual Iterator* Arithmetic(InternalName* pattern, int n, MethodType op);
+
+  // ---- The routines behind the built-in predicates. Each answers 1 when
+  // the atom holds and may bind the free positions passed by reference.
+  // op is "<", ">", "<=" or ">="; numbers only.
+  int NumericComparison(InternalName a, InternalName b, std::string op);
+  int strlen(InternalName s, InternalName& n);
+  // p occurs in the string or document s, case aside.
+  int substr(InternalName p, InternalName s);
+  int strcat(InternalName& a, InternalName& b, InternalName& c);
+  // Prints the document element of that name with everything below it;
+  // answers the number of attributes and children printed for it.
+  int sgmlPrint(std::string& name, std::ostream& out);
+  // The rows of "match" and "pmatch", into the current call's row set.
+  void matchregexp(InternalName* args, int n);
+  void handleFormat(MyRegex& re, const char* text, int start, int length, int n);
+  void pmatchregexp(InternalName& args, int n);
 
   // ---- Helpers of the inserts.
   virtual int doArithmetic(const InternalName& a, const InternalName& b, InternalName& result, MethodType op);
@@ -236,10 +255,10 @@ class OMAccess : public FLSysObject {
   int signatureAccess;
   int insertTracing;
   int traceAll;
-  set<Tuple> patternRows;
-  InternalName* patternArgs;
-  std::string* patternTexts;
-  int* patternBound;
+  // The "match" or "pmatch" call that runs (null between calls) and the
+  // patterns compiled for earlier calls.
+  RegexCall* regexCall = nullptr;
+  RegexCache regexCache;
   SymTab* symTab;
   int searching;
   int successCount;
@@ -247,6 +266,13 @@ class OMAccess : public FLSysObject {
   leda_list<Trigger>* triggerList;
 
  private:
+  Iterator* matchEquality(InternalName* args, int arity);
+  Iterator* matchPattern(InternalName* args, int arity, bool perl);
+  Iterator* matchSgmlPrint(InternalName* args, int arity);
+  // An annotated literal resolved, a number turned into its string.
+  InternalName normaliseStringArgument(InternalName x);
+  int sgmlPrintElement(const InternalName& element, std::ostream& out, set<InternalName>& printing);
+
   // Traces one insert when tracing is on and it was new or every insert is traced.
   bool traced(int answer) const { return insertTracing && (answer != 0 || traceAll); }
 };

@@ -1,11 +1,11 @@
 // Storing facts through the access layer: method facts, paths (arithmetic
 // ones computed), isa facts with the subclass-cycle rule, predicate facts
 // with the built-in "=", objects of symbols and terms, and the insert trace.
-#include <cmath>
 #include <ostream>
 
 #include "access/Numbers.h"
 #include "access/OMAccess.h"
+#include "access/builtins/BuiltinNumbers.h"
 #include "objectbase/Iterator.h"
 #include "shell/runtime/ErrorHandler.h"
 #include "shell/runtime/MemoryManager.h"
@@ -125,30 +125,18 @@ int OMAccess::insertPath(const InternalName& host, const InternalName& method, I
 }
 
 int OMAccess::doArithmetic(const InternalName& a, const InternalName& b, InternalName& result, MethodType op) {
-  // Heads compute as rule bodies do: in double, the value becoming an
-  // integer or a float by the number rule.
-  double x = 0, y = 0;
-  const bool numbers = numericValue(resolveAnnotatedLiteral(a), x) && numericValue(resolveAnnotatedLiteral(b), y);
-  const bool divides = op != MtPlus && op != MtMinus && op != MtTimes;
-  if (numbers && divides && y == 0) {
-    CentralErrorHandler.Report(insertDivisionByZero());
-    result = InternalName(0, InternalName::IntegerValue, 0);
-    return -1;
-  }
-  double value = 0;
-  switch (op) {
-    case MtPlus: value = x + y; break;
-    case MtMinus: value = x - y; break;
-    case MtTimes: value = x * y; break;
-    case MtDivide: value = x / y; break;
-    default: value = std::trunc(x / y); break;
-  }
-  if (!numbers || !numberName(value, result)) {
-    CentralErrorHandler.Report(wrongArithmeticArgs());
-    result = InternalName(0, InternalName::IntegerValue, 0);
-    return -1;
-  }
-  return 0;
+  // Heads compute as rule bodies do: the body's arithmetic with the value
+  // free, in double, the value becoming an integer or a float by the number
+  // rule.
+  double values[3] = {0, 0, 0};
+  const bool numbers =
+      numericValue(resolveAnnotatedLiteral(a), values[0]) && numericValue(resolveAnnotatedLiteral(b), values[1]);
+  const ArithmeticOutcome outcome = numbers ? solveArithmetic(op, values, 2, result) : ArithmeticOutcome::Fails;
+  if (outcome == ArithmeticOutcome::Holds) return 0;
+  CentralErrorHandler.Report(outcome == ArithmeticOutcome::DivisionByZero ? insertDivisionByZero()
+                                                                           : wrongArithmeticArgs());
+  result = InternalName(0, InternalName::IntegerValue, 0);
+  return -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,18 +4,8 @@
 namespace tarno {
 
 std::string TarnoFactsDumpFormatter::printArrow(MethodType k) {
-  switch (k) {
-    case MtFunc: return " = ";
-    case MtAttr: return " -> ";
-    case MtSetInherit:
-    case MtAttrInherit: return " *-> ";
-    case MtSetSig:
-    case MtAttrSig: return " => ";
-    case MtSet:
-    case MtFuncInherit:
-    case MtFuncSig: return " NOT IMPLEMENTED ";
-    default: return "";
-  }
+  const ArrowText* arrow = arrowText(k);
+  return arrow ? std::string(" ") + arrow->tarnoFact + " " : std::string();
 }
 
 }  // namespace tarno

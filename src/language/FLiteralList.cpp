@@ -74,21 +74,7 @@ void FLiteralList::appendVars(leda_list<FSymbol>& variables) const {
 
 int FLiteralList::comp(const ParseTreeNode& node) const {
   const FLiteralList& other = static_cast<const FLiteralList&>(node);
-  if (literals == other.literals) return 0;
-  if (!literals) return -1;
-  if (!other.literals) return 1;
-  int byLength = compInts(literals->length(), other.literals->length());
-  if (byLength != 0) return byLength;
-  for (auto a = literals->first(), b = other.literals->first(); a;
-       a = literals->succ(a), b = other.literals->succ(b)) {
-    FLiteral* x = literals->inf(a);
-    FLiteral* y = other.literals->inf(b);
-    if (x == y) continue;
-    if (!x || !y) return x ? 1 : -1;
-    int r = x->preComp(*y);
-    if (r != 0) return r;
-  }
-  return 0;
+  return compLists(literals, other.literals);
 }
 
 int FLiteralList::isA(const std::string& name) const {

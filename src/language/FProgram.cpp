@@ -102,20 +102,7 @@ void FProgram::appendVars(leda_list<FSymbol>&) const { CentralErrorHandler.Repor
 
 int FProgram::comp(const ParseTreeNode& node) const {
   const FProgram& other = static_cast<const FProgram&>(node);
-  if (rules == other.rules) return 0;
-  if (!rules) return -1;
-  if (!other.rules) return 1;
-  int byLength = compInts(rules->length(), other.rules->length());
-  if (byLength != 0) return byLength;
-  for (auto a = rules->first(), b = other.rules->first(); a; a = rules->succ(a), b = other.rules->succ(b)) {
-    FRule* x = rules->inf(a);
-    FRule* y = other.rules->inf(b);
-    if (x == y) continue;
-    if (!x || !y) return x ? 1 : -1;
-    int r = x->preComp(*y);
-    if (r != 0) return r;
-  }
-  return 0;
+  return compLists(rules, other.rules);
 }
 
 int FProgram::isA(const std::string& name) const { return name == FProgramString ? 1 : ParseTreeNode::isA(name); }

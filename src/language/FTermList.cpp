@@ -43,17 +43,7 @@ void FTermList::appendVars(leda_list<FSymbol>& variables) const {
 
 int FTermList::comp(const ParseTreeNode& node) const {
   const FTermList& other = static_cast<const FTermList&>(node);
-  int byLength = compInts(terms.length(), other.terms.length());
-  if (byLength != 0) return byLength;
-  for (auto a = terms.first(), b = other.terms.first(); a; a = terms.succ(a), b = other.terms.succ(b)) {
-    FTerm* x = terms.inf(a);
-    FTerm* y = other.terms.inf(b);
-    if (x == y) continue;
-    if (!x || !y) return x ? 1 : -1;
-    int r = x->preComp(*y);
-    if (r != 0) return r;
-  }
-  return 0;
+  return compLists(&terms, &other.terms);
 }
 
 int FTermList::isA(const std::string& name) const {

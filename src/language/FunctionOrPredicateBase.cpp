@@ -166,21 +166,7 @@ int FunctionOrPredicateBase::comp(const ParseTreeNode& node) const {
   const FunctionOrPredicateBase& other = static_cast<const FunctionOrPredicateBase&>(node);
   int bySymbol = symbol.comp(other.symbol);
   if (bySymbol != 0) return bySymbol;
-  if (arguments == other.arguments) return 0;
-  if (!arguments) return -1;
-  if (!other.arguments) return 1;
-  int byLength = compInts(arguments->length(), other.arguments->length());
-  if (byLength != 0) return byLength;
-  for (auto a = arguments->first(), b = other.arguments->first(); a;
-       a = arguments->succ(a), b = other.arguments->succ(b)) {
-    Path* x = arguments->inf(a);
-    Path* y = other.arguments->inf(b);
-    if (x == y) continue;
-    if (!x || !y) return x ? 1 : -1;
-    int r = x->preComp(*y);
-    if (r != 0) return r;
-  }
-  return 0;
+  return compLists(arguments, other.arguments);
 }
 
 int FunctionOrPredicateBase::isA(const std::string& name) const {

@@ -59,6 +59,10 @@ class ParseTreeNode : public FLSysObject {
   virtual ParseTreeNode* stripEmptyBrackets();
 
   static int compInts(long a, long b);
+  // The order of two lists of nodes: a missing list first, then by length,
+  // then node by node (preComp; a missing node before any node).
+  template <class Node>
+  static int compLists(const leda_list<Node*>* a, const leda_list<Node*>* b);
 
   const std::string* giveClassName() const { return className; }
 
@@ -72,5 +76,23 @@ class ParseTreeNode : public FLSysObject {
  protected:
   const std::string* className;
 };
+
+template <class Node>
+int ParseTreeNode::compLists(const leda_list<Node*>* a, const leda_list<Node*>* b) {
+  if (a == b) return 0;
+  if (!a) return -1;
+  if (!b) return 1;
+  int byLength = compInts(a->length(), b->length());
+  if (byLength != 0) return byLength;
+  for (auto i = a->first(), j = b->first(); i; i = a->succ(i), j = b->succ(j)) {
+    Node* x = a->inf(i);
+    Node* y = b->inf(j);
+    if (x == y) continue;
+    if (!x || !y) return x ? 1 : -1;
+    int r = x->preComp(*y);
+    if (r != 0) return r;
+  }
+  return 0;
+}
 
 }  // namespace tarno

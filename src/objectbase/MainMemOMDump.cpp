@@ -13,6 +13,7 @@
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -128,33 +129,31 @@ void MainMemOM::dump(OutputMode mode, const std::string& root, const std::string
 }
 
 void MainMemOM::dumpFramewise(OutputMode) {
-  Iterator* objects = iterateOverAllObjects(nullptr);
+  auto objects = ManagedRef<Iterator>::adopt(iterateOverAllObjects(nullptr));
   for (int more = objects->first(); more; more = objects->next()) {
     InternalName o = objects->atColumn(1);
     // The built-in classes of strings and numbers are the store's own.
     if (o == InternalName::StringType || o == InternalName::NumericType) continue;
     if (MainMemObjFrame* frame = findObjFrame(o)) printOFrame(o, frame);
   }
-  MemoryManager::release(objects);
 
-  Iterator* predicates = iterateOverPredFrames(nullptr);
+  auto predicates = ManagedRef<Iterator>::adopt(iterateOverPredFrames(nullptr));
   for (int more = predicates->first(); more; more = predicates->next()) {
     InternalName p = predicates->atColumn(1);
     if (MainMemPredFrame* frame = findPredFrame(p)) printPredFrame(p, frame);
     debugChannel << std::endl;
   }
-  MemoryManager::release(predicates);
 }
 
 void MainMemOM::dumpDebug() {
-  auto listing = [this](Iterator* names, auto find) {
+  auto listing = [](Iterator* taken, auto find) {
+    auto names = ManagedRef<Iterator>::adopt(taken);
     for (int more = names->first(); more; more = names->next()) {
       InternalName x = names->atColumn(1);
       debugChannel << x.asString() << std::endl;
       if (Frame* frame = find(x)) frame->print(debugChannel);
       debugChannel << std::endl;
     }
-    MemoryManager::release(names);
   };
   listing(iterateOverAllObjects(nullptr), [this](const InternalName& x) -> Frame* { return findObjFrame(x); });
   listing(iterateOverSetFrames(nullptr), [this](const InternalName& x) -> Frame* { return findSetFrame(x); });

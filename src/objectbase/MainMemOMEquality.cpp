@@ -12,6 +12,7 @@
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -157,7 +158,7 @@ void replaceElement(set<InternalName>& elements, const InternalName& replaced, c
 std::vector<std::vector<InternalName>> setValuedRowsWith(MainMemParamFrame* frame, const InternalName& replaced,
                                                          const InternalName& survivor) {
   std::vector<std::vector<InternalName>> rows;
-  Iterator* it = frame->getIterator(nullptr);
+  auto it = ManagedRef<Iterator>::adopt(frame->getIterator(nullptr));
   const int width = it->width();
   for (int more = it->first(); more; more = it->next()) {
     if (it->atColumn(width).getType() != InternalName::SetFrameName) continue;
@@ -172,7 +173,6 @@ std::vector<std::vector<InternalName>> setValuedRowsWith(MainMemParamFrame* fram
     }
     if (holds) rows.push_back(std::move(row));
   }
-  MemoryManager::release(it);
   return rows;
 }
 
@@ -251,9 +251,8 @@ void MainMemOM::meltObjFrames(const InternalName& replaced, const InternalName& 
       (into->*kind.change)(fromSet);
       continue;
     }
-    Iterator* it = elements->getIterator(nullptr);
+    auto it = ManagedRef<Iterator>::adopt(elements->getIterator(nullptr));
     for (int more = it->first(); more; more = it->next()) target->insert(it->atColumn(1));
-    MemoryManager::release(it);
   }
 
   // Method entries. The walk reads only the replaced frame, which nothing

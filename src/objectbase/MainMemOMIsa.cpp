@@ -9,6 +9,7 @@
 #include "objectbase/MainMemParamFrame.h"
 #include "objectbase/MainMemSetFrame.h"
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/OutputChannel.h"
 
 namespace tarno {
@@ -41,12 +42,12 @@ class SlotTextFormatter {
 
     std::string text;
     if (value.getType() != InternalName::ParamFrameName) {
-      valuePart(text, methodText, printArrow(arrow), value, arrow);
+      valuePart(text, methodText, dumpedArrow(arrow), value, arrow);
       return text;
     }
     ParameterFrame* params = om.getParameterFrame(value);
     if (!params) return text;
-    Iterator* rows = params->getIterator(nullptr);
+    auto rows = ManagedRef<Iterator>::adopt(params->getIterator(nullptr));
     int width = rows->width();
     bool firstRow = true;
     for (int more = rows->first(); more; more = rows->next()) {
@@ -58,26 +59,13 @@ class SlotTextFormatter {
         om.makeString(rows->atColumn(i), rest, 0, 0);
       }
       rest += ")";
-      rest += printArrow(arrow);
+      rest += dumpedArrow(arrow);
       valuePart(text, methodText, rest, rows->atColumn(width), arrow);
     }
-    MemoryManager::release(rows);
     return text;
   }
 
  private:
-  static const char* printArrow(MethodType arrow) {
-    switch (arrow) {
-      case MtFunc: return " -> ";
-      case MtSet: case MtAttr: return " ->> ";
-      case MtFuncInherit: return " *-> ";
-      case MtSetInherit: case MtAttrInherit: return " *->> ";
-      case MtFuncSig: return " => ";
-      case MtSetSig: case MtAttrSig: return " =>> ";
-      default: return "";
-    }
-  }
-
   void valuePart(std::string& text, const std::string& methodText, const std::string& rest, const InternalName& v,
                  MethodType arrow) {
     text += methodText;
@@ -88,13 +76,12 @@ class SlotTextFormatter {
     }
     bool signature = arrow == MtFuncSig || arrow == MtSetSig || arrow == MtAttrSig;
     text += signature ? "(" : "{";
-    if (Iterator* elements = om.getSetIterator(v, nullptr)) {
+    if (auto elements = ManagedRef<Iterator>::adopt(om.getSetIterator(v, nullptr))) {
       int i = 0;
       for (int more = elements->first(); more; more = elements->next()) {
         if (++i > 1) text += ",\n    ";
         om.makeString(elements->atColumn(1), text, 0, 0);
       }
-      MemoryManager::release(elements);
     }
     text += signature ? ")" : "}";
   }

@@ -11,19 +11,11 @@ namespace tarno {
 
 namespace {
 
-// The arrow written by the debug print of a frame.
+// The arrow written by the debug print of a frame: the dumped arrow, except
+// that inherited attribute values show as "???" like unknown kinds.
 const char* frameArrow(int type) {
-  switch (type) {
-    case MtFunc: return "->";
-    case MtSet: return "->>";
-    case MtAttr: return "->>";
-    case MtFuncInherit: return "*->";
-    case MtSetInherit: return "*->>";
-    case MtFuncSig: return "=>";
-    case MtSetSig: return "=>>";
-    case MtAttrSig: return "=>>";
-    default: return "???";
-  }
+  const ArrowText* arrow = type == MtAttrInherit ? nullptr : arrowText(type);
+  return arrow ? arrow->dumped : "???";
 }
 
 }  // namespace

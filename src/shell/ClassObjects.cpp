@@ -3,11 +3,12 @@
 #include "shell/ClassObjects.h"
 
 #include "access/OMAccessMeta.h"
+#include "compiler/analysis/SemanticAnalyser.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/runtime/MemoryManager.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/OutputChannel.h"
 #include "shell/runtime/StatisticHandler.h"
 #include "shell/runtime/Timer.h"
@@ -52,7 +53,7 @@ const ClassObjectEntry classObjects[] = {
     {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", nullptr},
     {"classNaiveEval", "NaiveEvalMeta", "NaiveEval", nullptr},
     {"classFLogicInterpreter", "FLogicInterpreterMeta", "FLogicInterpreter", nullptr},
-    {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", nullptr},
+    {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", makeMeta<SemanticAnalyserMeta>},
     {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
     {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},
     {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", nullptr},
@@ -65,9 +66,9 @@ const ClassObjectEntry classObjects[] = {
 
 void registerClassObjects(FLSysInterpreter* sys) {
   for (const ClassObjectEntry& entry : classObjects) {
-    FLSysObject* object = entry.make ? entry.make() : new PendingClassObject(entry.metaName, entry.printName);
-    sys->setAttribute(entry.registryName, object);
-    MemoryManager::release(object);
+    auto object = ManagedRef<FLSysObject>::adopt(entry.make ? entry.make()
+                                                            : new PendingClassObject(entry.metaName, entry.printName));
+    sys->setAttribute(entry.registryName, object.get());
   }
 }
 

@@ -40,6 +40,7 @@
 #include "shell/runtime/FLSysString.h"
 #include "shell/FLogicInterpreter.h"
 #include "shell/runtime/HelpPage.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -94,12 +95,22 @@ const Error noFuncArgsAllowed = sysError(
 
 bool isEscape(FLSysObject* object) { return object && object->isA("FLSysEsc"); }
 
-// Releases every object of an argument list and the list itself.
-void releaseArguments(ArgList* arguments) {
-  if (!arguments) return;
-  for (FLSysObject* argument : *arguments) MemoryManager::release(argument);
-  delete arguments;
-}
+// The arguments of one call, each held with one reference until the call is over.
+struct HeldArguments {
+  ArgList list;
+  HeldArguments() = default;
+  HeldArguments(const HeldArguments&) = delete;
+  HeldArguments& operator=(const HeldArguments&) = delete;
+  ~HeldArguments() {
+    for (FLSysObject* argument : list) MemoryManager::release(argument);
+  }
+};
+
+// Closes a parser's input on every way out of a run over it.
+struct ClosingParser {
+  FParser& parser;
+  ~ClosingParser() { parser.close(); }
+};
 
 std::string symbolName(SymTab* symbols, ParseTreeNode* node) {
   FunctionTerm* term = static_cast<FunctionTerm*>(node);
@@ -495,20 +506,15 @@ FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isL
     symbols = new SymTab();
     symbols->initObjects();
   }
-  FParser* parser = giveParser();
+  auto parser = ManagedRef<FParser>::adopt(giveParser());
   int opened = isLine ? parser->openLine(source) : parser->open(source);
-  if (!opened) {
-    MemoryManager::release(parser);
-    return nullptr;
-  }
+  if (!opened) return nullptr;
+  ClosingParser closing{*parser};
   while (!parser->eof()) {
     int ok = 1;
-    FRule* rule = parser->parse(symbols, &ok);
+    auto rule = ManagedRef<FRule>::adopt(parser->parse(symbols, &ok));
     if (!ok) {
       if (!isLine) interpreter->forgetProgram(nullptr);
-      MemoryManager::release(rule);
-      parser->close();
-      MemoryManager::release(parser);
       return nullptr;
     }
     if (debug) {
@@ -519,20 +525,12 @@ FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isL
       debugChannel << "\n";
     }
     if (rule && rule->analyze() == FRule::Query) {
-      FLSysObject* answer = queryhandle(rule);
-      MemoryManager::release(rule);
-      if (!answer || isEscape(answer)) {
-        parser->close();
-        MemoryManager::release(parser);
-        return answer;
-      }
+      FLSysObject* answer = queryhandle(rule.get());
+      if (!answer || isEscape(answer)) return answer;
     } else {
-      interpreter->addRule(rule, symbols);
-      MemoryManager::release(rule);
+      interpreter->addRule(rule.get(), symbols);
     }
   }
-  parser->close();
-  MemoryManager::release(parser);
   return this;
 }
 
@@ -542,18 +540,16 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
     symbols->initObjects();
   }
   ArgList none;
-  FProgram* kept = interpreter->program(&none);
-  MemoryManager::lock(kept);
+  ManagedRef<FProgram> kept(interpreter->program(&none));
   interpreter->forgetProgram(&none);
 
-  FParser* parser = giveParser();
+  auto parser = ManagedRef<FParser>::adopt(giveParser());
   bool failed = !parser->open(fileName);
   while (!failed && !parser->eof()) {
     int ok = 1;
-    FRule* rule = parser->parse(symbols, &ok);
+    auto rule = ManagedRef<FRule>::adopt(parser->parse(symbols, &ok));
     if (!ok) {
       failed = true;
-      MemoryManager::release(rule);
       break;
     }
     if (!rule) continue;
@@ -568,18 +564,15 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
                                        "FLSysInterpreter::load", ""));
       failed = true;
     }
-    interpreter->addRule(rule, symbols);
-    MemoryManager::release(rule);
+    interpreter->addRule(rule.get(), symbols);
   }
   parser->close();
-  MemoryManager::release(parser);
+  parser = {};
   if (!failed) interpreter->eval();
   interpreter->forgetProgram(&none);
-  if (kept) {
+  if (kept)
     if (leda_list<FRule*>* rules = kept->giveParsetree())
       for (FRule* rule : *rules) interpreter->addRule(rule, symbols);
-    MemoryManager::release(kept);
-  }
   return this;
 }
 
@@ -625,19 +618,17 @@ FLSysObject* FLSysInterpreter::queryhandle(FRule* rule) {
   leda_list<Spec*>* properties = term->isA("FMolecule") ? static_cast<FMolecule*>(term)->giveProperties() : nullptr;
   if (properties && !properties->empty()) return assign(term);
 
-  FLSysObject* result = PathMakeCall(static_cast<CPath*>(term)->giveLeftPath());
+  auto result = ManagedRef<FLSysObject>::adopt(PathMakeCall(static_cast<CPath*>(term)->giveLeftPath()));
   if (!result) return nullptr;
-  if (isEscape(result)) return result;
-  MemoryManager::release(result);
+  if (isEscape(result.get())) return result.detach();
   return this;
 }
 
 FLSysObject* FLSysInterpreter::assign(ParseTreeNode* term) {
   FMolecule* molecule = static_cast<FMolecule*>(term);
-  FLSysObject* host = PathMakeCall(molecule->giveLeftPath());
+  auto host = ManagedRef<FLSysObject>::adopt(PathMakeCall(molecule->giveLeftPath()));
   if (!host || !host->isA("FLSysInterpreter")) {
     CentralErrorHandler.Report(WrongSystemAssignment);
-    MemoryManager::release(host);
     return this;
   }
   for (Spec* spec : *molecule->giveProperties()) {
@@ -651,20 +642,16 @@ FLSysObject* FLSysInterpreter::assign(ParseTreeNode* term) {
       failure = &VarInSystemCommand;
     if (failure) {
       CentralErrorHandler.Report(*failure);
-      MemoryManager::release(host);
       return nullptr;
     }
 
-    FLSysObject* value = nullptr;
+    ManagedRef<FLSysObject> value;
     if (spec->isA("MSpec")) {
       leda_list<Path*>* values = static_cast<MSpec*>(spec)->giveValues();
-      if (!values) {
-        MemoryManager::release(host);
-        return nullptr;
-      }
+      if (!values) return nullptr;
       std::ostringstream text;
-      auto* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
-      channel->setStream(stream);
+      auto stream = ManagedRef<FLSysOStream>::adopt(new FLSysOStreamImpl<std::ostringstream>(text, 0));
+      channel->setStream(stream.get());
       for (Path* path : *values) {
         *channel << "?- ";
         path->print(*channel, symbols, symbols);
@@ -672,20 +659,17 @@ FLSysObject* FLSysInterpreter::assign(ParseTreeNode* term) {
       }
       // Unbind completely: the stream object wraps a local string stream.
       channel->releaseStreams();
-      MemoryManager::release(stream);
-      value = new Block(static_cast<FLSysInterpreter*>(host), text.str());
+      stream = {};
+      value = ManagedRef<FLSysObject>::adopt(new Block(static_cast<FLSysInterpreter*>(host.get()), text.str()));
     } else if (spec->isA("SSpec")) {
-      value = PathMakeCall(static_cast<SSpec*>(spec)->giveValue());
+      value = ManagedRef<FLSysObject>::adopt(PathMakeCall(static_cast<SSpec*>(spec)->giveValue()));
     }
     if (!value) {
       CentralErrorHandler.Report(NoValue);
-      MemoryManager::release(host);
       return nullptr;
     }
-    host->setAttribute(symbolName(symbols, nameTerm), value);
-    MemoryManager::release(value);
+    host->setAttribute(symbolName(symbols, nameTerm), value.get());
   }
-  MemoryManager::release(host);
   return this;
 }
 
@@ -712,30 +696,19 @@ FLSysObject* FLSysInterpreter::RefMakeCall(ParseTreeNode* node) {
     CentralErrorHandler.Report(WrongPathExpression);
     return nullptr;
   }
-  FLSysObject* host = PathMakeCall(step->giveLeftPath());
+  auto host = ManagedRef<FLSysObject>::adopt(PathMakeCall(step->giveLeftPath()));
   if (!host) return nullptr;
-  auto* arguments = new ArgList();
+  HeldArguments arguments;
   if (leda_list<Path*>* written = step->giveArguments()) {
     for (Path* path : *written) {
       FLSysObject* argument = PathMakeCall(path);
-      if (!argument) {
-        releaseArguments(arguments);
-        MemoryManager::release(host);
-        return nullptr;
-      }
-      arguments->append(argument);
+      if (!argument) return nullptr;
+      arguments.list.append(argument);
     }
   }
   std::string name = NameMakeCall(step->giveMethod());
-  if (name.empty()) {
-    releaseArguments(arguments);
-    MemoryManager::release(host);
-    return nullptr;
-  }
-  FLSysObject* result = host->methodCall(name, arguments);
-  releaseArguments(arguments);
-  MemoryManager::release(host);
-  return result;
+  if (name.empty()) return nullptr;
+  return host->methodCall(name, &arguments.list);
 }
 
 std::string FLSysInterpreter::NameMakeCall(ParseTreeNode* node) {
@@ -746,16 +719,13 @@ std::string FLSysInterpreter::NameMakeCall(ParseTreeNode* node) {
     }
     return symbolName(symbols, node);
   }
-  FLSysObject* computed = PathMakeCall(node);
+  auto computed = ManagedRef<FLSysObject>::adopt(PathMakeCall(node));
   if (!computed) return "";
   if (!computed->isA("FLSysString")) {
     CentralErrorHandler.Report(PathIsNoString);
-    MemoryManager::release(computed);
     return "";
   }
-  std::string name = static_cast<FLSysString*>(computed)->giveString();
-  MemoryManager::release(computed);
-  return name;
+  return static_cast<FLSysString*>(computed.get())->giveString();
 }
 
 }  // namespace tarno

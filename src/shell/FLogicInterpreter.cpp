@@ -10,6 +10,7 @@
 #include "shell/runtime/HelpPage.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
+#include "xml/paths/XPathRewriter.h"
 
 namespace tarno {
 
@@ -27,6 +28,7 @@ FLogicInterpreter::~FLogicInterpreter() {
   MemoryManager::release(reinterpret_cast<ManagedObject*>(printer));
   MemoryManager::release(currentProgram);
   MemoryManager::release(emptyProgram);
+  MemoryManager::release(rewriter);
 }
 
 FLSysObject* FLogicInterpreter::methodCall(const std::string& name, ArgList* arguments) {
@@ -72,6 +74,8 @@ FLogicInterpreter* FLogicInterpreter::addRule(FRule* rule, SymTab* symbols) {
   if (!rule) return nullptr;
   FRule::RuleType kind = rule->analyze();
   if (kind != FRule::Fact && kind != FRule::Rule) return this;
+  // A statement the rewriter refuses, or leaves without a head, is dropped.
+  if (rewriter && !rewriter->unnest(rule, symbols)) return this;
   programChanged = 1;
   if (!currentProgram) currentProgram = new FProgram(new leda_list<FRule*>(), symbols);
   currentProgram->append(rule);
@@ -88,9 +92,13 @@ void FLogicInterpreter::resetEvaluation() {
   evaluated = 0;
 }
 
-// The path rewriter of the "Tarno" configuration is not part of the system
-// yet, so both configurations leave the driver without one.
-void FLogicInterpreter::reconfigure(std::string) {}
+// The XML configuration rewrites every statement before it is kept or
+// answered; the plain F-Logic one has nothing to rewrite.
+void FLogicInterpreter::reconfigure(std::string configuration) {
+  if (configuration != "Tarno" && configuration != "FLogic") return;
+  MemoryManager::release(rewriter);
+  rewriter = configuration == "Tarno" ? new XPathRewriter() : nullptr;
+}
 
 namespace {
 const Error noDriver(11, 1234, Error::RealError, "noFLogicInterpreter",

@@ -17,6 +17,7 @@ class SemanticAnalyser;
 class FProgram;
 class FRule;
 class SymTab;
+class XPathRewriter;
 
 class FLogicInterpreter : public FLSysObject {
  public:
@@ -41,6 +42,7 @@ class FLogicInterpreter : public FLSysObject {
   FProgram* giveCurrentProgram() const { return currentProgram; }
   int giveProgramChanged() const { return programChanged; }
   int giveEvaluated() const { return evaluated; }
+  XPathRewriter* giveRewriter() const { return rewriter; }
 
  protected:
   FLogicInterpreter();
@@ -50,6 +52,8 @@ class FLogicInterpreter : public FLSysObject {
   SemanticAnalyser* analyser = nullptr;
   FProgram* currentProgram = nullptr;
   FProgram* emptyProgram = nullptr;
+  // The path rewriter of the "Tarno" configuration; none in "FLogic".
+  XPathRewriter* rewriter = nullptr;
   int programChanged = 0;
   int evaluated = 0;
 };

@@ -3,7 +3,7 @@
 
 A case is a folder:
   args          command-line arguments, one line, split like a shell would
-  env           extra environment, KEY=VALUE per line
+  env           extra environment, KEY=VALUE per line; a line KEY alone removes KEY
   stdin         standard input (without a pseudo-terminal)
   pty           a dialogue under a pseudo-terminal, one step per line:
                   send TEXT     type TEXT and a newline
@@ -11,14 +11,18 @@ A case is a folder:
                   wait TEXT     wait until the screen so far contains TEXT
                   signal NAME   send SIGINT, SIGQUIT, ... to the process
                   eof           type end of input (Ctrl-D)
+  transcript    statements and the output of each, in place of stdin and the
+                expected files (see README.md)
   files/        copied into the fresh working directory first
   expected.out  standard output (under a pty: everything on the terminal)
   expected.err  standard error (missing: must be empty)
   expected.status  exit status (missing: 0)
-The program runs with LANG=C, TERM=dumb, COLUMNS=250 and HOME set to the working
-directory, plus the variables of env.
-In args, env and the expected files @TMP@ stands for the working directory and
-@SRC@ for the source tree.
+The working directory holds tarno.cfg, a copy of default.cfg beside this
+script, and an empty tarno.his, unless files/ brings its own. The program runs with LANG=C, TERM=dumb, COLUMNS=250, HOME set
+to the working directory, TARNOCFG and KARMINCFG to its tarno.cfg and
+TARNOHIS and KARMINHIS to its tarno.his, changed by the lines of env.
+In args, env, the transcript and the expected files @TMP@ stands for the
+working directory and @SRC@ for the source tree.
 """
 import difflib, os, pty, select, shlex, shutil, signal, subprocess, sys, tempfile, time
 
@@ -37,12 +41,63 @@ def expand(text, tmp, src):
     return text.replace("@TMP@", tmp).replace("@SRC@", src)
 
 
-def run_plain(binary, args, env, stdin, cwd):
+def run_plain(binary, args, env, stdin, cwd, merged=False):
     proc = subprocess.run([binary] + args, input=(stdin or "").encode("utf-8", "surrogateescape"),
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, cwd=cwd,
-                          timeout=TIMEOUT)
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT if merged else subprocess.PIPE,
+                          env=env, cwd=cwd, timeout=TIMEOUT)
     return (proc.stdout.decode("utf-8", "surrogateescape"),
-            proc.stderr.decode("utf-8", "surrogateescape"), proc.returncode)
+            (proc.stderr or b"").decode("utf-8", "surrogateescape"), proc.returncode)
+
+
+STATEMENT = "> "
+COMMENT = "## "
+PROMPT = "?- "
+
+
+def parse_transcript(text):
+    """The statements of a transcript and the output expected after each."""
+    records = []
+    for line in text.splitlines(True):
+        if line.startswith(COMMENT) or line.rstrip("\n") == COMMENT.rstrip():
+            continue
+        if line.startswith(STATEMENT):
+            records.append([line[len(STATEMENT):].rstrip("\n"), ""])
+        elif records:
+            records[-1][1] += line
+        elif line.strip():
+            raise SystemExit("transcript: output before the first statement: " + line)
+    return records
+
+
+def transcript_text(records):
+    """The echo of each statement at the prompt followed by its output."""
+    return "".join(f"?- {statement}\n{output}" for statement, output in records)
+
+
+def run_transcript(binary, args, env, records, cwd):
+    """Runs the statements in one session, standard error merged into standard
+    output, and answers the session as a transcript (from the first statement's
+    echo on, without the farewell at the end of input) and the exit status. An
+    output that does not end its last line reads as if it did."""
+    stdin = "".join(statement + "\n" for statement, _ in records)
+    out, _, code = run_plain(binary, args, env, stdin, cwd, merged=True)
+    actual, position, previous = [], None, None
+    for statement, _ in records:
+        echo = f"?- {statement}\n"
+        found = out.find(echo, 0 if position is None else position)
+        if found < 0:
+            break
+        if previous is not None:
+            actual.append([previous, out[position:found]])
+        previous, position = statement, found + len(echo)
+    if previous is not None:
+        # The session ends at the prompt that met the end of input.
+        end = out.rfind(PROMPT, position)
+        actual.append([previous, out[position:end if end >= 0 else len(out)]])
+    for record in actual:
+        if record[1] and not record[1].endswith("\n"):
+            record[1] += "\n"
+    return (transcript_text(actual) if actual else out), code
 
 
 def run_pty(binary, args, env, script, cwd):
@@ -118,22 +173,38 @@ def main():
     try:
         if os.path.isdir(os.path.join(case, "files")):
             shutil.copytree(os.path.join(case, "files"), tmp, dirs_exist_ok=True)
+        if not os.path.exists(os.path.join(tmp, "tarno.cfg")):
+            shutil.copyfile(os.path.join(os.path.dirname(__file__), "default.cfg"), os.path.join(tmp, "tarno.cfg"))
+        if not os.path.exists(os.path.join(tmp, "tarno.his")):
+            open(os.path.join(tmp, "tarno.his"), "w").close()
         # A wide screen, so that the line editor echoes long statements whole.
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": tmp, "LANG": "C",
                "TERM": "dumb", "COLUMNS": "250"}
+        for mode in ("TARNO", "KARMIN"):
+            env[mode + "CFG"] = os.path.join(tmp, "tarno.cfg")
+            env[mode + "HIS"] = os.path.join(tmp, "tarno.his")
         for line in (read(os.path.join(case, "env"), "") or "").splitlines():
             if "=" in line:
                 key, _, value = line.partition("=")
                 env[key] = expand(value, tmp, src)
+            elif line.strip():
+                env.pop(line.strip(), None)
         args = [expand(a, tmp, src) for a in shlex.split(read(os.path.join(case, "args"), "") or "")]
         script = read(os.path.join(case, "pty"))
-        if script is not None:
-            out, err, code = run_pty(binary, args, env, script, tmp)
+        transcript = read(os.path.join(case, "transcript"))
+        if transcript is not None:
+            records = parse_transcript(expand(transcript, tmp, src))
+            out, code = run_transcript(binary, args, env, records, tmp)
+            compared = (("transcript", out, transcript_text(records)),)
         else:
-            out, err, code = run_plain(binary, args, env, read(os.path.join(case, "stdin")), tmp)
+            if script is not None:
+                out, err, code = run_pty(binary, args, env, script, tmp)
+            else:
+                out, err, code = run_plain(binary, args, env, read(os.path.join(case, "stdin")), tmp)
+            compared = tuple((name, got, expand(read(os.path.join(case, name), ""), tmp, src))
+                             for name, got in (("expected.out", out), ("expected.err", err)))
         failed = False
-        for name, got in (("expected.out", out), ("expected.err", err)):
-            want = expand(read(os.path.join(case, name), ""), tmp, src)
+        for name, got, want in compared:
             if got != want:
                 failed = True
                 print(f"--- {name} differs:")

@@ -1,32 +1,33 @@
-// How the built-in predicates read, compute and make numbers. Values are read
-// and computed as double, which holds every stored integer and float exactly;
-// a computed value becomes an identifier by the number rule: a whole value
-// below 2^31 in magnitude is an integer, anything else the nearest float.
+// How the built-in predicates read and compute numbers, on top of the access
+// layer's number syntax and number rule (access/Numbers.h): the text a
+// conversion reads as a number, and the table of arithmetic atoms.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
+#include "access/Numbers.h"
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
 
 namespace tarno {
 
 // An integer or a float identifier.
-bool isNumber(const InternalName& x);
+inline bool isNumber(const InternalName& x) {
+  return x.getType() == InternalName::IntegerValue || x.getType() == InternalName::FloatValue;
+}
 // The exact value of a number identifier; 0 for anything else.
-double numberValue(const InternalName& x);
-// The number rule. False (and out unchanged) for a value that is no finite
-// number or lies beyond the range of a float.
-bool numberFromValue(double value, InternalName& out);
+inline double numberValue(const InternalName& x) {
+  double value = 0;
+  numericValue(x, value);
+  return value;
+}
 
 // The number at the start of a text as the conversions read it: blanks and
 // one "#" may come first, then the longest prefix in decimal syntax (sign,
 // digits, point, digits, exponent). Words such as "inf" or "nan" and hex
-// texts ("0x1A") are no numbers; "12abc" reads as 12. False when there is no number.
+// texts ("0x1A") are no numbers; "12abc" reads as 12. False when there is
+// no number.
 bool readLeadingNumber(std::string_view text, double& value);
-// The length of the decimal prefix of text (0 when it starts with none).
-std::size_t decimalPrefixLength(std::string_view text);
 
 // The outcome of an arithmetic atom a op b = c.
 enum class ArithmeticOutcome { Holds, Fails, DivisionByZero };

@@ -81,16 +81,6 @@ InternalName::InternalName(float value, InternalType requested, int arity)
   }
 }
 
-bool InternalName::representsObject() const {
-  return type == StringValue || type == IntegerValue || type == FloatValue || type == Object;
-}
-
-int InternalName::isAnnotatedLiteral() const { return annotated; }
-
-void InternalName::makeAnnotatedLiteral() { annotated = 1; }
-
-bool InternalName::isVar() const { return type == Variable || type == DontCareVariable; }
-
 float InternalName::asNumber() const {
   if (type == IntegerValue) return static_cast<float>(key);
   if (type == FloatValue) return std::bit_cast<float>(key);

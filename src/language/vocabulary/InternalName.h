@@ -1,11 +1,13 @@
 // The identifier of everything the object base stores and of every value the
-// evaluator moves between operators: a small value of four fields (key, type,
-// arity, annotated-literal flag) whose order fixes the order of every listing.
+// evaluator moves between operators: a plain value of four fields (key, type,
+// arity, annotated-literal flag) in eight bytes, whose order fixes the order
+// of every listing.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <type_traits>
 
 namespace tarno {
 
@@ -41,12 +43,13 @@ class InternalName {
   InternalName(float value, InternalType type, int arity);
   constexpr InternalName(const InternalName&) = default;
   constexpr InternalName& operator=(const InternalName&) = default;
-  virtual ~InternalName() = default;
 
-  virtual bool representsObject() const;
-  virtual int isAnnotatedLiteral() const;
-  virtual void makeAnnotatedLiteral();
-  virtual bool isVar() const;
+  bool representsObject() const {
+    return type == StringValue || type == IntegerValue || type == FloatValue || type == Object;
+  }
+  int isAnnotatedLiteral() const { return annotated; }
+  void makeAnnotatedLiteral() { annotated = 1; }
+  bool isVar() const { return type == Variable || type == DontCareVariable; }
 
   int getKey() const { return key; }
   unsigned getType() const { return type; }
@@ -123,6 +126,10 @@ class InternalName {
   std::int8_t arity;
   std::int16_t annotated;
 };
+
+// A plain value of eight bytes: every tuple and row holds many.
+static_assert(sizeof(InternalName) == 8);
+static_assert(std::is_trivially_copyable_v<InternalName>);
 
 // The order of every container keyed by identifiers.
 inline int compare(const InternalName& a, const InternalName& b) { return a.comp(b); }

@@ -3,10 +3,32 @@
 
 namespace tarno {
 
+namespace {
+
+const ArrowText arrows[] = {
+    {"->", "->", "="},                    // MtFunc
+    {"->>", "->>", "NOT IMPLEMENTED"},    // MtSet
+    {"@->>", "->>", "->"},                // MtAttr
+    {"*->", "*->", "NOT IMPLEMENTED"},    // MtFuncInherit
+    {"*->>", "*->>", "*->"},              // MtSetInherit
+    {"@*->>", "*->>", "*->"},             // MtAttrInherit
+    {"=>", "=>", "NOT IMPLEMENTED"},      // MtFuncSig
+    {"=>>", "=>>", "=>"},                 // MtSetSig
+    {"@=>>", "=>>", "=>"},                // MtAttrSig
+};
+
+}  // namespace
+
+const ArrowText* arrowText(int code) { return code >= MtFunc && code <= MtAttrSig ? &arrows[code] : nullptr; }
+
+std::string dumpedArrow(int code) {
+  const ArrowText* arrow = arrowText(code);
+  return arrow ? std::string(" ") + arrow->dumped + " " : std::string();
+}
+
 std::string methodTypeText(int code) {
-  static const char* const arrows[] = {"->", "->>", "@->>", "*->", "*->>", "@*->>", "=>", "=>>", "@=>>"};
   static const char* const operators[] = {"+", "-", "*", "div", "/"};
-  if (code >= MtFunc && code <= MtAttrSig) return arrows[code];
+  if (const ArrowText* arrow = arrowText(code)) return arrow->written;
   if (code >= MtPlus && code <= MtDivide) return operators[code - MtPlus];
   return "";
 }

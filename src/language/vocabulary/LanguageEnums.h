@@ -72,6 +72,20 @@ enum Relative : int {
   RelNotRelative = 2
 };
 
+// The texts of the arrows of the stored method kinds 0 to 8, by kind.
+struct ArrowText {
+  const char* written;    // in a program: "@->>"
+  const char* dumped;     // in an F-Logic dump, where the "@" of an attribute
+                          // method stands before the method name: "->>"
+  const char* tarnoFact;  // by the facts writer of the XML configuration
+};
+
+// The texts of arrow `code`; null for every code outside 0 to 8.
+const ArrowText* arrowText(int code);
+
+// The dumped arrow between blanks (" ->> "); empty outside 0 to 8.
+std::string dumpedArrow(int code);
+
 // The source text of a method kind or arrow ("->", "@=>>", "+", "div"...);
 // empty for MtAny, MtPredicate and unknown codes.
 std::string methodTypeText(int code);

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <ext/stdio_filebuf.h>
-#include <memory>
 #include <vector>
 
 #include "shell/runtime/Error.h"

@@ -4,6 +4,13 @@
 
 // clang-format off
 #include <OpenSP/config.h>
+#ifdef TARNO_OPENSP_COMPAT
+// Made by the build for Clang (see src/xml/CMakeLists.txt); their include
+// guards keep the library's own copies out.
+#include "opensp_compat/Ptr.h"
+#include "opensp_compat/IList.h"
+#include "opensp_compat/IListIter.h"
+#endif
 #include <OpenSP/CmdLineApp.h>
 #include <OpenSP/EntityApp.h>
 #include <OpenSP/ParserApp.h>

@@ -99,13 +99,13 @@ TEST(NumberRuleTest, WholeValuesBelowTwoToThe31AreIntegers) {
   };
   for (const Case& c : cases) {
     InternalName out;
-    ASSERT_TRUE(numberFromValue(c.value, out)) << c.value;
+    ASSERT_TRUE(numberName(c.value, out)) << c.value;
     EXPECT_EQ(out, c.expected) << c.value;
   }
-  InternalName out = integer(7);
-  EXPECT_FALSE(numberFromValue(1e39, out));
-  EXPECT_FALSE(numberFromValue(0.0 / 0.0, out));
-  EXPECT_EQ(out, integer(7));
+  InternalName out;
+  EXPECT_FALSE(numberName(1e39, out));
+  EXPECT_FALSE(numberName(0.0 / 0.0, out));
+  EXPECT_FALSE(numberName(1.0 / 0.0, out));
   EXPECT_EQ(numberValue(integer(16777217)), 16777217.0);
   EXPECT_EQ(numberValue(floating(2.5f)), 2.5);
 }
@@ -131,8 +131,10 @@ TEST(DecimalSyntaxTest, TheLongestDecimalPrefixIsTheNumber) {
     EXPECT_EQ(readLeadingNumber(c.text, value), c.isNumber) << c.text;
     if (c.isNumber) EXPECT_EQ(value, c.value) << c.text;
   }
-  EXPECT_EQ(decimalPrefixLength("-1.5e+2x"), 7u);
-  EXPECT_EQ(decimalPrefixLength("x1"), 0u);
+  double value = 0;
+  EXPECT_EQ(decimalPrefix("-1.5e+2x", 0, value), 7u);
+  EXPECT_EQ(value, -150.0);
+  EXPECT_EQ(decimalPrefix("x1", 0, value), 0u);
 }
 
 struct ArithmeticCase {

@@ -1,0 +1,38 @@
+// Finds the constructs of the XML path syntax that the path rewriter turns
+// into plain literals: a filter on a molecule, a result attached to a path
+// step, a term relative to the context node. The translator has no meaning
+// for them, so a rule that still holds one is refused, not mistranslated.
+#pragma once
+
+#include "compiler/PtnScanner.h"
+
+namespace tarno {
+
+class FRule;
+
+class RewrittenPathCheck : public PtnScanner {
+ public:
+  // 1 when neither head nor body holds such a construct.
+  int isRewritten(FRule* rule);
+
+  using PtnScanner::scan;
+  void scan(Path*) override;
+
+  void transpose() override {}
+  void transpose(FTermList*) override {}
+  void transpose(FLiteral*) override {}
+  void transpose(PTerm*, int) override {}
+  void transpose(ArithmeticExpr*) override {}
+  void transpose(AggExpr*) override {}
+  void transpose(Spec*, int, int) override {}
+  void transpose(FMolecule*) override {}
+  void transpose(Reference*, int) override {}
+  void transpose(FunctionTerm*, int) override {}
+  void transpose(FVar*) override {}
+  void unspecifiedObj() override {}
+
+ private:
+  bool found = false;
+};
+
+}  // namespace tarno

@@ -1,0 +1,298 @@
+// The dependency graph of a program's rules over the keys they derive and
+// read, its strongly connected components and the strata they give.
+//
+// Rules and keys are both nodes: a rule points to the keys it reads, a key
+// to the rules that derive it. Wildcards get nodes of their own (reading any
+// method, deriving any method, reading everything, deriving everything), so
+// the graph stays linear in the size of the program.
+#include "compiler/analysis/Stratifier.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "compiler/PtnScanner.h"
+#include "language/AggExpr.h"
+#include "language/FLiteralList.h"
+#include "language/FProgram.h"
+#include "language/FRule.h"
+#include "language/FTermList.h"
+#include "language/FunctionTerm.h"
+#include "language/PTerm.h"
+#include "language/Reference.h"
+#include "language/Spec.h"
+
+namespace tarno {
+
+namespace {
+
+enum KeyKind : std::int64_t { PredicateKey, MethodKey, AnyMethodKey, IsaKey, AllKey };
+
+struct Key {
+  KeyKind kind;
+  FSymbol symbol;
+};
+
+struct KeyUse {
+  Key key;
+  bool negative;
+};
+
+Key methodKeyOf(const Path* method) {
+  auto* name = dynamic_cast<const FunctionTerm*>(method);
+  if (name && !name->giveArguments()) return {MethodKey, name->giveValue()};
+  return {AnyMethodKey, FSymbol()};
+}
+
+// Collects the keys a rule head derives or a rule body reads.
+class KeyCollector : public PtnScanner {
+ public:
+  explicit KeyCollector(bool head) : head(head) {}
+
+  std::vector<KeyUse> keys;
+
+  using PtnScanner::scan;
+  void scan(AggExpr* aggregate) override {
+    ++aggregateDepth;
+    PtnScanner::scan(aggregate);
+    --aggregateDepth;
+  }
+
+  void transpose() override {}
+  void transpose(FTermList*) override {}
+  void transpose(FLiteral*) override {}
+  void transpose(PTerm* term, int) override {
+    // In a head only "=" passes the analysis; it merges objects.
+    if (term->isBuiltInPred()) {
+      if (head) add({AllKey, FSymbol()});
+      return;
+    }
+    add({PredicateKey, term->givePredicate()});
+  }
+  void transpose(ArithmeticExpr*) override {}
+  void transpose(AggExpr*) override {}
+  void transpose(Spec* spec, int, int) override { add(methodKeyOf(spec->giveMethod())); }
+  void transpose(FMolecule*) override { add({IsaKey, FSymbol()}); }
+  void transpose(Reference* reference, int) override { add(methodKeyOf(reference->giveMethod())); }
+  void transpose(FunctionTerm*, int) override {}
+  void transpose(FVar*) override {}
+  void unspecifiedObj() override { add({AllKey, FSymbol()}); }
+
+ private:
+  void add(Key key) { keys.push_back({key, !head && (negated || aggregateDepth > 0)}); }
+
+  bool head;
+  int aggregateDepth = 0;
+};
+
+std::int64_t keyCode(const Key& key) {
+  const FSymbol& s = key.symbol;
+  return (static_cast<std::int64_t>(key.kind) << 56) ^ (static_cast<std::int64_t>(s.getType()) << 48) ^
+         (static_cast<std::int64_t>(s.getArity() & 0xff) << 40) ^ static_cast<std::uint32_t>(s.getKey());
+}
+
+}  // namespace
+
+struct Stratifier::Graph {
+  std::vector<FRule*> rules;  // node i < rules.size() is rule i
+  // Successors; a negative edge to v is stored as -(v + 1).
+  std::vector<std::vector<int>> successors;
+  std::unordered_map<std::int64_t, int> keyNodes;
+  std::vector<int> readKeyNodes;  // every key node a read can reach
+  int anyMethodRead = -1, anyMethodDerived = -1, everythingRead = -1, everythingDerived = -1;
+  std::vector<int> component;  // per node
+  std::vector<int> stratumOfRule;
+
+  int newNode() {
+    successors.emplace_back();
+    return static_cast<int>(successors.size()) - 1;
+  }
+  int keyNode(const Key& key) {
+    auto [it, added] = keyNodes.try_emplace(keyCode(key), 0);
+    if (added) {
+      it->second = newNode();
+      readKeyNodes.push_back(it->second);
+    }
+    return it->second;
+  }
+  void edge(int from, int to, bool negative = false) { successors[from].push_back(negative ? -(to + 1) : to); }
+
+  // The node a read of key points to.
+  int readNode(const Key& key) {
+    switch (key.kind) {
+      case AnyMethodKey:
+        return anyMethodRead;
+      case AllKey:
+        return everythingRead;
+      default:
+        return keyNode(key);
+    }
+  }
+  // The node whose successors are the rules deriving key.
+  int derivedNode(const Key& key) {
+    switch (key.kind) {
+      case AnyMethodKey:
+        return anyMethodDerived;
+      case AllKey:
+        return everythingDerived;
+      default:
+        return keyNode(key);
+    }
+  }
+
+  void components();
+};
+
+Stratifier::Stratifier() : graph(new Graph) {}
+
+Stratifier::~Stratifier() { delete graph; }
+
+void Stratifier::build(FProgram* program) {
+  delete graph;
+  graph = new Graph;
+  recursive.clear();
+  Graph& g = *graph;
+  for (auto item = program->first(); item; item = program->succ(item)) {
+    FRule* rule = nullptr;
+    if (program->analyze(item, rule) == FRule::Rule) g.rules.push_back(rule);
+  }
+  for (size_t i = 0; i < g.rules.size(); ++i) g.newNode();
+  g.anyMethodRead = g.newNode();
+  g.anyMethodDerived = g.newNode();
+  g.everythingRead = g.newNode();
+  g.everythingDerived = g.newNode();
+
+  for (size_t r = 0; r < g.rules.size(); ++r) {
+    KeyCollector derived(true);
+    derived.scan(g.rules[r]->giveHead());
+    for (const KeyUse& use : derived.keys) g.edge(g.derivedNode(use.key), static_cast<int>(r));
+    KeyCollector read(false);
+    read.scan(g.rules[r]->giveBody());
+    for (const KeyUse& use : read.keys) g.edge(static_cast<int>(r), g.readNode(use.key), use.negative);
+  }
+
+  // A method read also sees what heads with any method derive; reading any
+  // method sees every method; reading everything sees every key; and every
+  // read sees what "=" heads and bare objects derive.
+  for (const auto& [code, node] : g.keyNodes) {
+    if ((code >> 56) == MethodKey) {
+      g.edge(node, g.anyMethodDerived);
+      g.edge(g.anyMethodRead, node);
+    }
+    g.edge(g.everythingRead, node);
+    g.edge(node, g.everythingDerived);
+  }
+  g.edge(g.anyMethodRead, g.anyMethodDerived);
+  g.edge(g.everythingRead, g.anyMethodRead);
+  g.edge(g.anyMethodRead, g.everythingDerived);
+  g.edge(g.everythingRead, g.everythingDerived);
+
+  g.components();
+
+  std::vector<bool> marked(g.rules.size(), false);
+  for (size_t r = 0; r < g.rules.size(); ++r)
+    for (int s : g.successors[r])
+      if (s < 0 && g.component[-s - 1] == g.component[r]) marked[r] = true;
+  for (size_t r = 0; r < g.rules.size(); ++r)
+    if (marked[r]) recursive.push_back(g.rules[r]);
+}
+
+// Tarjan's components, iteratively; components are numbered in the order
+// they are completed, so every edge leads to a component numbered no higher.
+// Then, in that order, whether a component reaches a rule and its stratum:
+// the highest stratum below it, one more across a negative edge to a key
+// that some rule derives.
+void Stratifier::Graph::components() {
+  int n = static_cast<int>(successors.size());
+  std::vector<int> index(n, -1), low(n, 0), stack;
+  std::vector<bool> onStack(n, false);
+  component.assign(n, -1);
+  int nextIndex = 0, count = 0;
+  std::vector<std::vector<int>> members;
+  struct Frame {
+    int node;
+    size_t next;
+  };
+  for (int root = 0; root < n; ++root) {
+    if (index[root] >= 0) continue;
+    std::vector<Frame> frames{{root, 0}};
+    index[root] = low[root] = nextIndex++;
+    stack.push_back(root);
+    onStack[root] = true;
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      int v = f.node;
+      if (f.next < successors[v].size()) {
+        int w = successors[v][f.next++];
+        if (w < 0) w = -w - 1;
+        if (index[w] < 0) {
+          index[w] = low[w] = nextIndex++;
+          stack.push_back(w);
+          onStack[w] = true;
+          frames.push_back({w, 0});
+        } else if (onStack[w]) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      if (low[v] == index[v]) {
+        members.emplace_back();
+        int w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          onStack[w] = false;
+          component[w] = count;
+          members.back().push_back(w);
+        } while (w != v);
+        ++count;
+      }
+      frames.pop_back();
+      if (!frames.empty()) {
+        int parent = frames.back().node;
+        low[parent] = std::min(low[parent], low[v]);
+      }
+    }
+  }
+
+  int ruleCount = static_cast<int>(rules.size());
+  std::vector<bool> reachesRule(count, false);
+  std::vector<int> stratum(count, 0);
+  for (int c = 0; c < count; ++c) {
+    for (int v : members[c]) {
+      if (v < ruleCount) reachesRule[c] = true;
+      for (int s : successors[v]) {
+        bool negative = s < 0;
+        int w = negative ? -s - 1 : s;
+        int d = component[w];
+        if (d == c) continue;
+        if (reachesRule[d]) reachesRule[c] = true;
+        stratum[c] = std::max(stratum[c], stratum[d] + (negative && reachesRule[d] ? 1 : 0));
+      }
+    }
+  }
+  stratumOfRule.assign(ruleCount, 0);
+  for (int r = 0; r < ruleCount; ++r) stratumOfRule[r] = stratum[component[r]];
+}
+
+std::vector<leda_list<FRule*>> Stratifier::giveStrata(FProgram* program) const {
+  const Graph& g = *graph;
+  int highest = 0;
+  for (int s : g.stratumOfRule) highest = std::max(highest, s);
+  if (highest == 0) return {};
+  std::vector<leda_list<FRule*>> byStratum(highest + 1);
+  size_t r = 0;
+  for (auto item = program->first(); item; item = program->succ(item)) {
+    FRule* rule = nullptr;
+    if (program->analyze(item, rule) == FRule::Rule && r < g.rules.size() && g.rules[r] == rule)
+      byStratum[g.stratumOfRule[r++]].append(rule);
+    else if (rule)
+      byStratum[0].append(rule);
+  }
+  std::vector<leda_list<FRule*>> strata;
+  for (leda_list<FRule*>& stratum : byStratum)
+    if (!stratum.empty()) strata.push_back(stratum);
+  return strata;
+}
+
+}  // namespace tarno
