@@ -148,7 +148,7 @@ void Aggregation::sumAvg(Operand* result, bool average) {
     double sum = state.exact ? static_cast<double>(state.integerSum) : state.sum;
     InternalName value;
     // A value beyond the numbers (an overflowing float sum) files no row.
-    if (numberFromValue(average ? sum / state.count : sum, value)) result->insert(value, groups.row(g));
+    if (numberName(average ? sum / state.count : sum, value)) result->insert(value, groups.row(g));
   }
 }
 
