@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "access/OMAccess.h"
+#include "access/builtins/BuiltinTexts.h"
+#include "access/builtins/MyRegex.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/runtime/MemoryManager.h"
@@ -102,6 +104,11 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     long rows = bench.rows(match, args, 4);
     report("match over 1 MB, 100,000 matches (one scan)", secondsSince(start), 1, rows, 900);
+    start = Clock::now();
+    MyRegex digits("[0-9]+");
+    long found = 0;
+    scanMatches(digits, text.data(), text.size(), [&](const char*, int, int) { ++found; });
+    report("  the scan alone, no result strings", secondsSince(start), 1, found, 100000);
     start = Clock::now();
     long matches = naiveScan("[0-9]+", text);
     report("  plain regexec on the rest, same scan", secondsSince(start), 1, matches, 100000);

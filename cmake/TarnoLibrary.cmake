@@ -36,12 +36,20 @@ function(tarno_library name)
   endif()
 endfunction()
 
-# Every grammar X.y in the calling folder gives X.tab.cpp/X.tab.hpp, every
-# scanner X.l gives X.lex.cpp (prefixes are set inside the files); the
-# generated sources are returned in <out> for tarno_library's GENERATED.
+# Every grammar X.y in the calling folder (or in its subfolder DIR) gives
+# X.tab.cpp/X.tab.hpp, every scanner X.l gives X.lex.cpp (prefixes are set
+# inside the files); the generated sources are returned in <out> for
+# tarno_library's GENERATED.
+#
+#   tarno_generate_parsers(<out> [DIR <subfolder>])
 function(tarno_generate_parsers out)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  set(from ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(from ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+  endif()
   set(generated "")
-  file(GLOB grammars CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.y)
+  file(GLOB grammars CONFIGURE_DEPENDS ${from}/*.y)
   foreach(y IN LISTS grammars)
     get_filename_component(stem ${y} NAME_WE)
     bison_target(${stem}_parser ${y} ${CMAKE_CURRENT_BINARY_DIR}/${stem}.tab.cpp
@@ -49,7 +57,7 @@ function(tarno_generate_parsers out)
                  COMPILE_FLAGS "-Wall -Werror=conflicts-sr -Werror=conflicts-rr")
     list(APPEND generated ${BISON_${stem}_parser_OUTPUTS})
   endforeach()
-  file(GLOB scanners CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.l)
+  file(GLOB scanners CONFIGURE_DEPENDS ${from}/*.l)
   foreach(l IN LISTS scanners)
     get_filename_component(stem ${l} NAME_WE)
     flex_target(${stem}_scanner ${l} ${CMAKE_CURRENT_BINARY_DIR}/${stem}.lex.cpp)

@@ -1,13 +1,16 @@
 // esis_dump: parses one local SGML, XML or HTML file with the in-process
 // parser and prints the ESIS stream it wrote, or with --tree the element tree
-// read back from it. Reports go to standard error.
+// read back from it. Reports and the parser's messages go to standard error.
 //
 //   esis_dump [--html] [--remote] [--tree] FILE
 //
 // --html parses with the HTML form of the argument vector (for HTML and other
 // SGML documents; names containing ".htm" get it anyway); --remote parses as a
 // document fetched from elsewhere, which may read no other local file.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -79,11 +82,22 @@ int main(int argc, char** argv) {
   Error::SetOutputFilter(2);
   CentralErrorHandler.SetOutputFilter(6);
 
+  // The ESIS file and the parser's messages go to a private folder; the
+  // messages are shown once the parse is over.
+  char scratch[] = "/tmp/esis_dump_XXXXXX";
+  if (!::mkdtemp(scratch)) {
+    std::perror("esis_dump");
+    return 1;
+  }
+  std::string messages = std::string(scratch) + "/messages";
   int status = 0;
   {
     auto* handler = new DumpHandler;
-    handler->setSgmlErrFile("/dev/stderr");
+    handler->setTmpDir(std::string(scratch) + "/");
+    handler->setSgmlErrFile(messages);
     SGMLTreeElem* root = handler->parseDocument(file, remote, html);
+    std::ifstream parserMessages(messages, std::ios::binary);
+    if (parserMessages.peek() != std::ifstream::traits_type::eof()) std::cerr << parserMessages.rdbuf();
     if (!root) {
       status = 1;
     } else if (tree) {
@@ -97,6 +111,8 @@ int main(int argc, char** argv) {
     MemoryManager::release(root);
     MemoryManager::release(handler);
   }
+  ::unlink(messages.c_str());
+  ::rmdir(scratch);
   errorChannel.releaseStreams();
   return status;
 }

@@ -48,6 +48,9 @@ class PredicateFrame : public Frame {
  public:
   virtual int insert(const InternalName* row, int n) = 0;
   virtual int appears(const InternalName* row, int n) = 0;
+  using Frame::getIterator;
+  // The rows whose first n columns are `prefix`, read as one range.
+  virtual Iterator* getIterator(const InternalName* prefix, int n, Iterator* previous) = 0;
 };
 
 // Argument rows with their results: methods with arguments and function terms.
@@ -58,6 +61,9 @@ class ParameterFrame : public Frame {
   // 1 and the stored result in `result` when a row has these n arguments.
   virtual int appears(const InternalName* args, int n, InternalName& result) = 0;
   virtual int appears(leda_list<InternalName>& args, InternalName& result) = 0;
+  using Frame::getIterator;
+  // The rows whose first n arguments are `prefix`, read as one range.
+  virtual Iterator* getIterator(const InternalName* prefix, int n, Iterator* previous) = 0;
 };
 
 // Writes the rows of a predicate or parameter frame as "{(c1,c2),\n (..)}"

@@ -18,6 +18,12 @@ Iterator* MainMemParamFrame::getIterator(Iterator* previous) {
   return reuseIterator<ExtendedTupleSetIterator>(previous, &rows, arity);
 }
 
+Iterator* MainMemParamFrame::getIterator(const InternalName* prefix, int n, Iterator* previous) {
+  auto* rowsIter = reuseIterator<ExtendedTupleSetIterator>(previous, &rows, arity);
+  if (prefix) rowsIter->restrict(prefix, n < arity ? n : arity);
+  return rowsIter;
+}
+
 int MainMemParamFrame::size() { return rows.size(); }
 
 void MainMemParamFrame::clear() {

@@ -19,6 +19,7 @@ class MainMemParamFrame : public ParameterFrame {
 
   // An ExtendedTupleSetIterator over the rows; the result is the last column.
   Iterator* getIterator(Iterator* previous) override;
+  Iterator* getIterator(const InternalName* prefix, int n, Iterator* previous) override;
   int size() override;
   // Frees every row.
   void clear() override;

@@ -18,6 +18,12 @@ Iterator* MainMemPredFrame::getIterator(Iterator* previous) {
   return reuseIterator<TupleSetIterator>(previous, &rows, arity);
 }
 
+Iterator* MainMemPredFrame::getIterator(const InternalName* prefix, int n, Iterator* previous) {
+  auto* rowsIter = reuseIterator<TupleSetIterator>(previous, &rows, arity);
+  if (prefix) rowsIter->restrict(prefix, n < arity ? n : arity);
+  return rowsIter;
+}
+
 int MainMemPredFrame::size() { return rows.size(); }
 
 void MainMemPredFrame::clear() {

@@ -17,6 +17,7 @@ class MainMemPredFrame : public PredicateFrame {
 
   // A TupleSetIterator over the rows, arity columns wide.
   Iterator* getIterator(Iterator* previous) override;
+  Iterator* getIterator(const InternalName* prefix, int n, Iterator* previous) override;
   int size() override;
   // Frees every row.
   void clear() override;

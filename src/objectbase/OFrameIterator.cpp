@@ -1,6 +1,10 @@
-// Method entries of an object frame under a type and arity filter. The scan
-// is linear: the filters are tested entry by entry.
+// Method entries of an object frame under a type and arity filter. Entries
+// are ordered by type, arity and method, so the entries of one type (and
+// arity) are one range of the frame: the iterator seeks its start and stops
+// at its end.
 #include "objectbase/OFrameIterator.h"
+
+#include <climits>
 
 #include "shell/runtime/Error.h"
 #include "shell/runtime/ErrorHandler.h"
@@ -39,12 +43,27 @@ int OFrameIterator::settle() {
   for (; position; position = methods->next_item(position)) {
     currentKey = methods->key(position);
     if (passes(currentKey)) return current = 1;
+    if (pastRange(currentKey)) break;
   }
   return current = 0;
 }
 
+bool OFrameIterator::pastRange(const MethodKey& key) const {
+  if (typeFilter == MtAny) return false;
+  if (key.type != typeFilter) return key.type > typeFilter;
+  return arityFilter != -1 && key.arity > arityFilter;
+}
+
 int OFrameIterator::first() {
-  position = methods ? methods->first_item() : nullptr;
+  if (!methods) {
+    position = nullptr;
+  } else if (typeFilter == MtAny) {
+    position = methods->first_item();
+  } else {
+    static const InternalName lowest(INT_MIN, InternalName::PredicateSym, -128);
+    const int arity = arityFilter == -1 ? SHRT_MIN : arityFilter;
+    position = methods->locate_succ(MethodKey(static_cast<MethodType>(typeFilter), arity, lowest));
+  }
   return settle();
 }
 

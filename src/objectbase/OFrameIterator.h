@@ -37,6 +37,8 @@ class OFrameIterator : public Iterator {
 
  private:
   bool passes(const MethodKey& key) const;
+  // Beyond the range of the type and arity filters.
+  bool pastRange(const MethodKey& key) const;
   // From `position` onwards, the first entry that passes the filters.
   int settle();
 

@@ -3,6 +3,9 @@
 // type and in their names, which the subclass gives.
 #pragma once
 
+#include <climits>
+#include <vector>
+
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
 #include "shell/runtime/Error.h"
@@ -18,19 +21,30 @@ class RowSetIterator : public Iterator {
     columns = width;
     current = 0;
     position = nullptr;
+    prefix.clear();
+  }
+
+  // Reads only the rows whose leading columns are `values` (n of them; 0:
+  // every row), as one range of the ordered rows.
+  void restrict(const InternalName* values, int n) {
+    prefix.assign(values, values + (n > 0 ? n : 0));
+    current = 0;
   }
 
   int first() override {
-    position = rows ? rows->first_item() : nullptr;
-    current = position ? 1 : 0;
-    return current;
+    if (!rows)
+      position = nullptr;
+    else if (prefix.empty())
+      position = rows->first_item();
+    else
+      position = rows->locate_succ(probe());
+    return current = position && inRange() ? 1 : 0;
   }
 
   int next() override {
     if (!current) return 0;
     position = rows->next_item(position);
-    current = position ? 1 : 0;
-    return current;
+    return current = position && inRange() ? 1 : 0;
   }
 
   InternalName atColumn(int i) override {
@@ -51,11 +65,29 @@ class RowSetIterator : public Iterator {
       : rows(rows), columns(width), current(0), position(), invalidUse(invalidUse) {}
 
  private:
+  // The smallest row with the prefix: the prefix followed by identifiers
+  // below every stored one.
+  Row probe() {
+    static const InternalName lowest(INT_MIN, InternalName::PredicateSym, -128);
+    probeRow.assign(columns > static_cast<int>(prefix.size()) ? columns : prefix.size(), lowest);
+    std::copy(prefix.begin(), prefix.end(), probeRow.begin());
+    return Row(probeRow.data(), static_cast<int>(probeRow.size()));
+  }
+  bool inRange() const {
+    const Row& row = rows->inf(position);
+    if (row.length < static_cast<int>(prefix.size())) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (row.elements[i] != prefix[i]) return false;
+    return true;
+  }
+
   set<Row>* rows;
   int columns;
   int current;
   typename set<Row>::item position;
   const Error& invalidUse;
+  std::vector<InternalName> prefix;
+  std::vector<InternalName> probeRow;
 };
 
 }  // namespace tarno

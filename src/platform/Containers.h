@@ -382,6 +382,11 @@ class leda_dictionary {
     auto it = const_cast<Map&>(map_).find(k);
     return it == map_.end() ? item() : item(it);
   }
+  // The item of the smallest key not below k; null when there is none.
+  item locate_succ(const K& k) const {
+    auto it = const_cast<Map&>(map_).lower_bound(k);
+    return it == map_.end() ? item() : item(it);
+  }
   I& access(const K& k) { return map_.find(k)->second; }
   const I& access(const K& k) const { return map_.find(k)->second; }
   I& operator[](const K& k) { return map_[k]; }
@@ -428,6 +433,11 @@ class set {
   bool member(const T& x) const { return set_.find(x) != set_.end(); }
   item lookup(const T& x) const {
     auto it = set_.find(x);
+    return it == set_.end() ? item() : item(it);
+  }
+  // The item of the smallest element not below x; null when there is none.
+  item locate_succ(const T& x) const {
+    auto it = set_.lower_bound(x);
     return it == set_.end() ? item() : item(it);
   }
   void del(const T& x) { set_.erase(x); }

@@ -86,6 +86,11 @@ TEST_F(MethodMatch, RowsByBindingPattern) {
        MtFunc,
        {peter, unbound, unbound, unbound},
        {"peter,phone,home,1", "peter,phone,work,2"}},
+      {"method free, arguments bound", MtFunc, {peter, unbound, obj("home"), unbound}, {"peter,phone,home,1"}},
+      {"everything free but the arguments",
+       MtFunc,
+       {unbound, unbound, integer(2021), obj("jan"), unbound},
+       {"peter,salary,2021,jan,12"}},
       {"host free, method bound", MtFunc, {unbound, age, unbound}, {"peter,age,30", "anna,age,5", "bob,age,7"}},
       {"host free, result bound", MtFunc, {unbound, age, integer(5)}, {"anna,age,5"}},
       {"host free, set member bound", MtSet, {unbound, obj("friend"), obj("anna")}, {"carl,friend,anna"}},
@@ -270,6 +275,45 @@ TEST(EmptyIteratorTest, HasNoRowsAndAnswersOnlyToItsName) {
   EXPECT_TRUE(it->isA("EmptyIterator"));
   EXPECT_FALSE(it->isA("Iterator"));
   MemoryManager::release(it);
+}
+
+}  // namespace tarno
+
+namespace tarno {
+
+// An object base whose index of method holders names an object that has no
+// frame (as a store being merged may): the walk skips it.
+class HidingOM : public MainMemOM {
+ public:
+  ObjectFrame* getObjectFrame(const InternalName& x) override {
+    return x == hidden ? nullptr : MainMemOM::getObjectFrame(x);
+  }
+  InternalName hidden;
+};
+
+TEST(RightRefIterTest, AHolderWithoutFrameIsSkipped) {
+  auto* om = new HidingOM();
+  auto* access = new OMAccess(om);
+  InternalName age, hosts[3];
+  om->addObject(om->getSymTab()->getFSymbol("age", InternalName::FunctionSym, 0), age);
+  for (int i = 0; i < 3; ++i) {
+    om->addObject(om->getSymTab()->getFSymbol("h" + std::to_string(i), InternalName::FunctionSym, 0), hosts[i]);
+    access->insertProp(hosts[i], age, nullptr, 0, MtFunc, InternalName(i, InternalName::IntegerValue, 0));
+  }
+  for (int hidden = 0; hidden < 3; ++hidden) {
+    om->hidden = hosts[hidden];
+    InternalName pattern[3] = {InternalName::UndefinedObject, age, InternalName::UndefinedObject};
+    Iterator* it = access->matchBasic(MtFunc, pattern, 3, nullptr);
+    std::vector<int> seen;
+    for (int more = it->first(); more; more = it->next()) seen.push_back(it->atColumn(3).getKey());
+    MemoryManager::release(it);
+    std::vector<int> expected;
+    for (int i = 0; i < 3; ++i)
+      if (i != hidden) expected.push_back(i);
+    EXPECT_EQ(seen, expected) << "hidden " << hidden;
+  }
+  MemoryManager::release(access);
+  MemoryManager::release(om);
 }
 
 }  // namespace tarno

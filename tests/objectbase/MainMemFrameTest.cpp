@@ -1,5 +1,6 @@
 // Object, set, predicate and parameter frames: their answers, the rewriting
 // of one identifier by another, and their printed forms.
+#include <climits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -429,6 +430,65 @@ TEST(MainMemParamFrame, ReplaceRewritesRowsAndReportsConflictingResults) {
     EXPECT_EQ(rowsOfFrame(frame, 3), c.after);
     EXPECT_EQ(pairsOf(merges), c.merges);
   }
+}
+
+}  // namespace
+}  // namespace tarno
+
+namespace tarno {
+namespace {
+
+using namespace frametest;
+
+// The entries of one arrow (and arity) are one range of the frame: entries
+// of neighbouring kinds and arities, also with the smallest and largest
+// identifiers, stay outside it.
+TEST(MainMemObjFrame, RangesOfOneArrowAndArity) {
+  MainMemObjFrame frame;
+  const T smallest(INT_MIN, T::IntegerValue, 0), largest(INT_MAX, T::SetFrameName, 0);
+  for (int type : {MtFunc, MtSet, MtAttr})
+    for (int arity : {0, 1, 2})
+      for (const T& method : {smallest, o(101), largest})
+        ASSERT_EQ(frame.insert(method, o(200 + type * 10 + arity), static_cast<MethodType>(type), arity), 1);
+  Iterator* it = frame.getIterator(MtSet, 1, nullptr);
+  EXPECT_EQ(rowsOf(it, 2), (std::vector<std::vector<T>>{{smallest, o(211)}, {o(101), o(211)}, {largest, o(211)}}));
+  it = frame.getIterator(MtAttr, it);
+  EXPECT_EQ(rowsOf(it, 1).size(), 9u);
+  it = frame.getIterator(MtFuncSig, 0, it);
+  EXPECT_EQ(rowsOf(it, 1).size(), 0u);
+  MemoryManager::release(it);
+}
+
+// Rows whose leading columns are given are read as one range.
+TEST(MainMemPredFrame, RowsWithALeadingPrefix) {
+  MainMemPredFrame frame(3);
+  for (int a : {1, 2, 3})
+    for (int b : {1, 2}) {
+      T row[3] = {i(a), i(b), o(100 + a * 10 + b)};
+      ASSERT_EQ(frame.insert(row, 3), 1);
+    }
+  T prefix[2] = {i(2), i(1)};
+  Iterator* it = frame.getIterator(prefix, 1, nullptr);
+  EXPECT_EQ(rowsOf(it, 3), (std::vector<std::vector<T>>{{i(2), i(1), o(121)}, {i(2), i(2), o(122)}}));
+  it = frame.getIterator(prefix, 2, it);
+  EXPECT_EQ(rowsOf(it, 3), (std::vector<std::vector<T>>{{i(2), i(1), o(121)}}));
+  T absent[1] = {i(9)};
+  it = frame.getIterator(absent, 1, it);
+  EXPECT_EQ(rowsOf(it, 3).size(), 0u);
+  // Reused without a prefix, the iterator reads every row again.
+  it = frame.getIterator(it);
+  EXPECT_EQ(rowsOf(it, 3).size(), 6u);
+  MemoryManager::release(it);
+
+  MainMemParamFrame params(3);
+  for (int a : {1, 2})
+    for (int b : {1, 2}) {
+      T args[2] = {i(a), i(b)};
+      ASSERT_EQ(params.insert(args, 2, o(100 + a * 10 + b)), 1);
+    }
+  it = params.getIterator(prefix, 1, nullptr);
+  EXPECT_EQ(rowsOf(it, 3), (std::vector<std::vector<T>>{{i(2), i(1), o(121)}, {i(2), i(2), o(122)}}));
+  MemoryManager::release(it);
 }
 
 }  // namespace

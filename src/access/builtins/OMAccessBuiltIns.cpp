@@ -170,8 +170,10 @@ bool subjectText(OMAccess& access, InternalName subject, std::string& text) {
 
 Iterator* OMAccess::matchBuiltIn(FSymbol name, InternalName* args, int arity, Iterator* previous) {
   if (previous) MemoryManager::release(previous);
-  std::string text;
-  if (!makeString(name, text, 0, 0) || text.empty() || text == "NULL") {
+  // The name as the symbol table writes it; "NULL" when it has none.
+  SymTab* table = getSymTab();
+  std::string text = table ? table->getName(name) : std::string();
+  if (text.empty() || text == "NULL") {
     report(UnknownPred);
     return nullptr;
   }
@@ -430,6 +432,7 @@ int OMAccess::mapToInternalName(const FSymbol& s, InternalName& out) {
       out = InternalName(s.getKey(), InternalName::FloatValue, 0);
       return 1;
     case InternalName::StringValue:
+      if (!om) return 0;
       addObject(s, out);
       return 1;
     default:

@@ -47,7 +47,7 @@ int FuncOrPredIter::initialize() {
   if (type == MtPredicate) {
     predicateFrame = om->getPredicateFrame(symbol);
     if (!predicateFrame) return 0;
-    predIter = predicateFrame->getIterator(predIter);
+    predIter = predicateFrame->getIterator(pattern, boundPrefix(pattern, columns), predIter);
     if (!predIter) return 0;
   } else if (type == MtFunc) {
     if (!pattern) return 0;
@@ -55,7 +55,7 @@ int FuncOrPredIter::initialize() {
     if (!om->mapToInternalName(symbol, f)) return 0;
     parameterFrame = om->getParameterFrame(f);
     if (!parameterFrame) return 0;
-    paramIter = parameterFrame->getIterator(paramIter);
+    paramIter = parameterFrame->getIterator(pattern + 1, boundPrefix(pattern + 1, columns - 2), paramIter);
     if (!paramIter) return 0;
   } else {
     CentralErrorHandler.Report(InvalidMet);

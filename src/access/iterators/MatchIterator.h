@@ -37,4 +37,12 @@ void replacePattern(InternalName*& copy, int oldWidth, const InternalName* patte
 
 inline bool isFree(const InternalName& x) { return x == InternalName::UndefinedObject; }
 
+// The number of leading entries of `pattern` (of n) that are bound: the
+// stored rows that can agree are one range of the frame's ordered rows.
+inline int boundPrefix(const InternalName* pattern, int n) {
+  int bound = 0;
+  while (bound < n && !isFree(pattern[bound])) ++bound;
+  return bound;
+}
+
 }  // namespace tarno

@@ -100,7 +100,7 @@ int RefIter::accessObjectFrame() {
   if (!inParams) {
     parameterFrame = om->getParameterFrame(value);
     if (!parameterFrame) return inParams = 0;
-    paramIter = parameterFrame->getIterator(paramIter);
+    paramIter = parameterFrame->getIterator(pattern + 2, boundPrefix(pattern + 2, columns - 3), paramIter);
     if (!paramIter || !paramIter->first()) return inParams = 0;
     return inParams = accessParameterFrame();
   }

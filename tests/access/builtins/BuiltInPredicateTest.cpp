@@ -32,6 +32,15 @@ TEST_F(BuiltInTest, DispatchRefusesUnknownNamesAndArities) {
   EXPECT_EQ(lastMessage(), "No lexical representation for builtin predicate");
 }
 
+TEST_F(BuiltInTest, WithoutObjectBaseNothingIsAnswered) {
+  OMAccess* bare = new OMAccess();
+  InternalName args[2] = {integer(1), unbound};
+  EXPECT_EQ(bare->matchBuiltIn(builtIn("=", 2), args, 2, nullptr), nullptr);
+  InternalName out;
+  EXPECT_EQ(bare->mapToInternalName(sym("\"s\"", 0, InternalName::StringValue), out), 0);
+  MemoryManager::release(bare);
+}
+
 TEST_F(BuiltInTest, APreviousIteratorIsReleasedOnEveryPath) {
   for (const char* name : {"foo", "="}) {
     DummyIterator* previous = new DummyIterator(nullptr, 0, 0);

@@ -196,11 +196,11 @@ class SgmlPrintTest : public StringBuiltInTest {
   void child(const std::string& host, const std::string& tag, int position, InternalName value) {
     fact(host, tag, std::vector<InternalName>{integer(position)}, value);
   }
-  // What sgmlprint(element, stdout) writes on standard output, and its rows.
-  std::string printed(const std::string& element, Rows& answered) {
+  // What sgmlprint(element, target) writes on standard output, and its rows.
+  std::string printed(const std::string& element, Rows& answered, const std::string& target = "stdout") {
     std::ostringstream out;
     std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
-    answered = ask("sgmlprint", {element, "stdout"});
+    answered = ask("sgmlprint", {element, target});
     std::cout.rdbuf(saved);
     return out.str();
   }
@@ -235,6 +235,11 @@ TEST_F(SgmlPrintTest, ANamedFileIsOverwrittenButNeverCreated) {
   std::remove(file.c_str());
   EXPECT_EQ(answer(call("sgmlprint", {obj("e"), obj(file)})), Rows{});
   EXPECT_FALSE(std::ifstream(file).good());
+  // The string "stdout" names a file whose name keeps the quotes.
+  Rows answered;
+  EXPECT_EQ(printed("e", answered, "'stdout'"), "");
+  EXPECT_EQ(answered, Rows{});
+  EXPECT_FALSE(std::ifstream("\"stdout\"").good());
 }
 
 }  // namespace
