@@ -13,6 +13,7 @@
 
 #include "access/OMAccess.h"
 #include "language/vocabulary/SymTab.h"
+#include "objectbase/Frame.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/runtime/MemoryManager.h"
 
@@ -118,6 +119,18 @@ int main(int argc, char** argv) {
     InternalName pattern[3] = {hosts[step(i)], age, unbound};
     return access->matchBasic(MtFunc, pattern, 3, prev);
   });
+  {
+    // The object base's own lookups for the same atoms, as a baseline.
+    long found = 0;
+    auto begin = Clock::now();
+    for (long i = 0; i < many; ++i) {
+      InternalName value;
+      ObjectFrame* frame = om->getObjectFrame(hosts[step(i)]);
+      found += frame && frame->belongsTo(age, MtFunc, 0, value);
+    }
+    std::printf("%-46s %9.3f us/call (%ld found)\n", "  baseline: getObjectFrame + belongsTo",
+                secondsSince(begin) * 1e6 / many, found);
+  }
   bench.measure("X[age -> Y] (host free, method bound)", scans, [&](long, Iterator* prev) {
     InternalName pattern[3] = {unbound, age, unbound};
     return access->matchBasic(MtFunc, pattern, 3, prev);

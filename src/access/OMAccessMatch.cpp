@@ -92,40 +92,42 @@ Iterator* OMAccess::matchBasic(MethodType type, InternalName* pattern, int width
   return reuseOrMake<CommonRefIter>(previous, pattern, width, type, om);
 }
 
-Iterator* OMAccess::match(const InternalName& object, const InternalName& cls, InheritanceType kind,
-                          Iterator* previous) {
+namespace {
+
+// An isa atom's iterator of one family (closure or direct), chosen by which of
+// object and class are bound; a previous iterator of another family is
+// reported and released.
+template <class Family, class Left, class Unspec, class Right, class Full, class Source>
+Iterator* isaMatch(const InternalName& object, const InternalName& cls, InheritanceType kind, Iterator* previous,
+                   Source* source) {
   if (!validKind(kind)) {
-    CentralErrorHandler.Report(WrongInhType);
+    CentralErrorHandler.Report(OMAccess::WrongInhType);
     return dropped(previous);
   }
-  if (previous && !previous->isA(EnhIsaIter::ClassName)) {
-    CentralErrorHandler.Report(UnknownIterType);
+  if (previous && !previous->isA(Family::ClassName)) {
+    CentralErrorHandler.Report(OMAccess::UnknownIterType);
     previous = dropped(previous);
   }
-  if (!om) return dropped(previous);
+  if (!source) return dropped(previous);
   const bool objectFree = isFreePosition(object), classFree = isFreePosition(cls);
-  if (!objectFree && classFree) return reuseOrMake<EnhLeftIsaIter>(previous, object, cls, kind, this);
-  if (objectFree && classFree) return reuseOrMake<UnspecifiedIsaIter>(previous, object, cls, kind, this);
-  if (objectFree) return reuseOrMake<EnhRightIsaIter>(previous, object, cls, kind, this);
-  return reuseOrMake<FullySpecifiedIsaIter>(previous, object, cls, kind, this);
+  if (!objectFree && classFree) return reuseOrMake<Left>(previous, object, cls, kind, source);
+  if (objectFree && classFree) return reuseOrMake<Unspec>(previous, object, cls, kind, source);
+  if (objectFree) return reuseOrMake<Right>(previous, object, cls, kind, source);
+  return reuseOrMake<Full>(previous, object, cls, kind, source);
+}
+
+}  // namespace
+
+Iterator* OMAccess::match(const InternalName& object, const InternalName& cls, InheritanceType kind,
+                          Iterator* previous) {
+  return isaMatch<EnhIsaIter, EnhLeftIsaIter, UnspecifiedIsaIter, EnhRightIsaIter, FullySpecifiedIsaIter>(
+      object, cls, kind, previous, om ? this : nullptr);
 }
 
 Iterator* OMAccess::matchSpec(const InternalName& object, const InternalName& cls, InheritanceType kind,
                               Iterator* previous) {
-  if (!validKind(kind)) {
-    CentralErrorHandler.Report(WrongInhType);
-    return dropped(previous);
-  }
-  if (previous && !previous->isA(IsaIterator::ClassName)) {
-    CentralErrorHandler.Report(UnknownIterType);
-    previous = dropped(previous);
-  }
-  if (!om) return dropped(previous);
-  const bool objectFree = isFreePosition(object), classFree = isFreePosition(cls);
-  if (!objectFree && classFree) return reuseOrMake<LeftSpecIsaIter>(previous, object, cls, kind, om);
-  if (objectFree && classFree) return reuseOrMake<UnspecIsaIter>(previous, object, cls, kind, om);
-  if (objectFree) return reuseOrMake<RightSpecIsaIter>(previous, object, cls, kind, om);
-  return reuseOrMake<FullySpecIsaIter>(previous, object, cls, kind, om);
+  return isaMatch<IsaIterator, LeftSpecIsaIter, UnspecIsaIter, RightSpecIsaIter, FullySpecIsaIter>(
+      object, cls, kind, previous, om);
 }
 
 Iterator* OMAccess::match(FSymbol predicate, InternalName* args, int n, Iterator* previous) {

@@ -217,6 +217,15 @@ class MainMemOM : public OM {
   void equatedIntErr(const InternalName& x, const InternalName& y);
   void equatedStringErr(const InternalName& x, const InternalName& y);
   void reportInvalidEquality(const char* kind, const InternalName& x, const InternalName& y);
+  // The identifiers a function-term object (its arguments) or a path object
+  // (its host, method and arguments) is named after; none for other objects.
+  void nameParts(const InternalName& x, std::vector<InternalName>& parts);
+  // True when x occurs in the name of y at any depth, as the equalities
+  // applied and recorded so far stand.
+  bool occursInName(const InternalName& x, const InternalName& y);
+  // A value met while merging is replaced by the one kept (ReplacedByTable
+  // and a forced equality), unless that makes an object part of its own name.
+  void equateValues(const InternalName& replaced, const InternalName& kept);
   // Depth of a path object along PathMapper (0 for a root).
   int pathDepth(const InternalName& x) const;
 

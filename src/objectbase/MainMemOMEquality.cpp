@@ -122,11 +122,108 @@ MainMemOM::NameMap::item MainMemOM::whoReplacesWhom(const InternalName& a, const
     equatedStringErr(replaced, survivor);
     return nullptr;
   }
+  // An object never becomes part of its own name (x = f(x), x = x.m).
+  if (occursInName(replaced, survivor)) {
+    reportInvalidEquality("Object ", replaced, survivor);
+    return nullptr;
+  }
   for (const InternalName* x : {&a, &b}) {
     auto it = PendingEqualTable.lookup(*x);
     if (it && PendingEqualTable.inf(it) == replaced) PendingEqualTable.change_inf(it, survivor);
   }
   return PendingEqualTable.insert(replaced, survivor);
+}
+
+void MainMemOM::nameParts(const InternalName& x, std::vector<InternalName>& parts) {
+  const InternalName r = currentName(x);
+  const int n = r.getArity();
+  if (n > 0) {
+    // A function term: the arguments of its row in its functor's frame.
+    Iterator* names = iterateOverParamFrames(nullptr);
+    Iterator* rows = nullptr;
+    bool found = false;
+    for (int more = names->first(); more && !found; more = names->next()) {
+      const InternalName frameName = names->atColumn(1);
+      if (frameName.getArity() != n || !inverseNameTable.lookup(frameName)) continue;
+      MainMemParamFrame* frame = findParamFrame(frameName);
+      if (!frame) continue;
+      rows = frame->getIterator(rows);
+      for (int row = rows->first(); row && !found; row = rows->next()) {
+        if (rows->atColumn(n) != r) continue;
+        for (int i = 1; i < n; ++i) parts.push_back(rows->atColumn(i));
+        found = true;
+      }
+    }
+    if (rows) MemoryManager::release(rows);
+    MemoryManager::release(names);
+  } else if (n == -1) {
+    // A path: its host, and the method and arguments of the step to it.
+    auto hostItem = PathMapper.lookup(r);
+    if (!hostItem) return;
+    const InternalName host = PathMapper.inf(hostItem);
+    parts.push_back(host);
+    MainMemObjFrame* frame = findObjFrame(host);
+    if (!frame) return;
+    Iterator* slots = nullptr;
+    Iterator* rows = nullptr;
+    for (MethodType arrow : {MtFunc, MtFuncInherit}) {
+      slots = frame->getIterator(arrow, slots);
+      for (int more = slots->first(); more; more = slots->next()) {
+        const InternalName value = slots->atColumn(2);
+        if (value == r) parts.push_back(slots->atColumn(1));
+        MainMemParamFrame* params = value.getType() == InternalName::ParamFrameName ? findParamFrame(value) : nullptr;
+        if (!params) continue;
+        const int width = value.getArity();
+        rows = params->getIterator(rows);
+        for (int row = rows->first(); row; row = rows->next()) {
+          if (rows->atColumn(width) != r) continue;
+          parts.push_back(slots->atColumn(1));
+          for (int i = 1; i < width; ++i) parts.push_back(rows->atColumn(i));
+        }
+      }
+    }
+    if (rows) MemoryManager::release(rows);
+    if (slots) MemoryManager::release(slots);
+  }
+}
+
+bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
+  // Each part counts as what the equalities applied or recorded so far make of it.
+  auto settled = [this](const InternalName& z) {
+    const InternalName current = currentName(z);
+    auto it = PendingEqualTable.lookup(current);
+    return it ? PendingEqualTable.inf(it) : current;
+  };
+  std::vector<InternalName> open = {y};
+  set<InternalName> seen;
+  seen.insert(y);
+  std::vector<InternalName> parts;
+  while (!open.empty()) {
+    const InternalName name = open.back();
+    open.pop_back();
+    parts.clear();
+    nameParts(name, parts);
+    for (const InternalName& part : parts) {
+      const InternalName z = settled(part);
+      if (part == x || z == x) return true;
+      if (!seen.member(z)) {
+        seen.insert(z);
+        open.push_back(z);
+      }
+    }
+  }
+  return false;
+}
+
+void MainMemOM::equateValues(const InternalName& replaced, const InternalName& kept) {
+  // The kept value's name holding the replaced one would make it part of its
+  // own name: refused, and the kept value stays.
+  if (occursInName(replaced, kept)) {
+    reportInvalidEquality("Object ", replaced, kept);
+    return;
+  }
+  ReplacedByTable.insert(replaced, kept);
+  declareAsEqual(replaced, kept, 1);
 }
 
 void MainMemOM::eqTraceOn() { eqTrace = 1; }
@@ -189,6 +286,13 @@ int MainMemOM::makeEqual() {
 
 int MainMemOM::mergeFirstObject(InternalName& survivor) {
   NameMap::item first = PendingEqualTable.first_item();
+  // Merges applied since an equality was recorded may have put the replaced
+  // object into its survivor's name: such an equality is dropped.
+  while (first && occursInName(PendingEqualTable.key(first), PendingEqualTable.inf(first))) {
+    reportInvalidEquality("Object ", PendingEqualTable.key(first), PendingEqualTable.inf(first));
+    PendingEqualTable.del_item(first);
+    first = PendingEqualTable.first_item();
+  }
   if (!first) return 0;
   const InternalName replaced = PendingEqualTable.key(first);
   const InternalName kept = PendingEqualTable.inf(first);
@@ -275,8 +379,7 @@ void MainMemOM::meltObjFrames(const InternalName& replaced, const InternalName& 
       } else if (arrow == MtFunc || arrow == MtFuncInherit) {
         if (value != existing) {
           // The survivor's value wins; a refused equality drops the other one.
-          ReplacedByTable.insert(value, existing);
-          declareAsEqual(value, existing, 1);
+          equateValues(value, existing);
         }
       } else {
         meltSetFrames(value, existing);
@@ -320,8 +423,7 @@ void MainMemOM::meltParamFrames(const InternalName& replaced, const InternalName
     if (r.getType() == InternalName::SetFrameName && kept.getType() == InternalName::SetFrameName) {
       meltSetFrames(r, kept);
     } else if (r.representsObject() && kept.representsObject()) {
-      ReplacedByTable.insert(r, kept);
-      declareAsEqual(r, kept, 1);
+      equateValues(r, kept);
     }
   }
   MemoryManager::release(it);
@@ -342,8 +444,7 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
       const InternalName v = merges.key(it);
       const InternalName k = merges.inf(it);
       if (v.representsObject()) {
-        ReplacedByTable.insert(v, k);
-        declareAsEqual(v, k, 1);
+        equateValues(v, k);
       } else if (v.getType() == InternalName::ParamFrameName) {
         meltParamFrames(v, k);
       } else if (v.getType() == InternalName::SetFrameName) {
@@ -368,10 +469,7 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
     // the kept one so that no value is lost.
     std::vector<std::vector<InternalName>> setRows = setValuedRowsWith(frame, replaced, survivor);
     frame->replace(replaced, survivor, merges);
-    for (auto it : merges.items()) {
-      ReplacedByTable.insert(merges.key(it), merges.inf(it));
-      declareAsEqual(merges.key(it), merges.inf(it), 1);
-    }
+    for (auto it : merges.items()) equateValues(merges.key(it), merges.inf(it));
     merges.clear();
     for (std::vector<InternalName>& row : setRows) {
       InternalName kept;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Sanitizers.h"
+
 namespace tarno {
 
 // Orders of the plain types; program types declare theirs beside the type.
@@ -111,11 +113,7 @@ class ElementIterator {
 // system is single-threaded, so the pools are plain globals).
 // Under AddressSanitizer every node is its own heap block, so that a use of
 // a node after its container let go of it is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool poolNodes = false;
-#else
-inline constexpr bool poolNodes = true;
-#endif
+inline constexpr bool poolNodes = !TARNO_ADDRESS_SANITIZER;
 
 template <std::size_t Stride>
 class NodePool {

@@ -63,6 +63,12 @@ FLSysObject* Block::doIt(ArgList* arguments) {
     }
     position = newline + 1;
   }
+  // Text after the last line end does not run; a run that stops here says why.
+  if (text.find_first_not_of(" \t", position) != std::string::npos)
+    CentralErrorHandler.Report(Error(11, 1022, Error::RealError, "BlockWithoutLineEnd",
+                                     "Block text without a line end is not run: " +
+                                         FLSysInterpreter::sourceStart(text.substr(position)),
+                                     "Block::doIt", ""));
   if (answer && !answer->isA("FLSysEsc")) MemoryManager::lock(answer);
   return answer;
 }

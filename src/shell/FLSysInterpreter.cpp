@@ -112,6 +112,29 @@ struct ClosingParser {
   ~ClosingParser() { parser.close(); }
 };
 
+// The depth of the statement runs now open, over every interpreter.
+int runNesting = 0;
+
+// Counts one statement run while it lives. A run that would nest too deep
+// (a file that consults itself, a block that runs itself) is reported and
+// not started; the runs around it go on.
+class NestedRun {
+ public:
+  explicit NestedRun(const std::string& source) : started(runNesting < FLSysInterpreter::MaxRunNesting) {
+    if (started)
+      ++runNesting;
+    else
+      CentralErrorHandler.Report(FLSysInterpreter::NestingTooDeep(source));
+  }
+  ~NestedRun() {
+    if (started) --runNesting;
+  }
+  NestedRun(const NestedRun&) = delete;
+  NestedRun& operator=(const NestedRun&) = delete;
+
+  const bool started;
+};
+
 std::string symbolName(SymTab* symbols, ParseTreeNode* node) {
   FunctionTerm* term = static_cast<FunctionTerm*>(node);
   return symbols ? symbols->getName(term->giveValue()) : std::string();
@@ -132,6 +155,18 @@ const Error& FLSysInterpreter::NoValue = noValue;
 const Error& FLSysInterpreter::NoFunctionTerm = noFunctionTerm;
 const Error& FLSysInterpreter::NoArgsAllowed = noArgsAllowed;
 const Error& FLSysInterpreter::NoFuncArgsAllowed = noFuncArgsAllowed;
+
+Error FLSysInterpreter::NestingTooDeep(const std::string& source) {
+  return sysError(1021, "NestingTooDeep",
+                  "Nesting of consulted files and blocks too deep (" + std::to_string(MaxRunNesting) +
+                      "): " + sourceStart(source),
+                  "FLSysInterpreter::interpreteFile");
+}
+
+std::string FLSysInterpreter::sourceStart(const std::string& source) {
+  std::string start = source.substr(0, source.find('\n'));
+  return start.size() > 40 ? start.substr(0, 40) + "..." : start;
+}
 
 // ---------------------------------------------------------------------------
 // Construction and the registry
@@ -201,6 +236,11 @@ void FLSysInterpreter::removeAttribute(const std::string& name) {
 FLSysObject* FLSysInterpreter::removeAttr(ArgList* arguments) {
   FLSysObject* name = nullptr;
   if (!checkParams(arguments, "FLSysString", name, nullptr)) return nullptr;
+  // sys itself stays: without it no later command, "end" included, would run.
+  if (static_cast<FLSysString*>(name)->giveString() == "sys") {
+    CentralErrorHandler.Report(WrongArgument);
+    return nullptr;
+  }
   removeAttribute(static_cast<FLSysString*>(name)->giveString());
   return this;
 }
@@ -287,7 +327,12 @@ FLSysObject* FLSysInterpreter::debugOff() {
   return this;
 }
 
-void FLSysInterpreter::addHistory(const char* text) { add_history(text); }
+void FLSysInterpreter::addHistory(const char* text) {
+  // A bounded history: statements piped in by the thousand must not make
+  // every further line slower.
+  if (!history_is_stifled()) stifle_history(MaxHistory);
+  add_history(text);
+}
 
 // ---------------------------------------------------------------------------
 // The command language
@@ -502,6 +547,8 @@ std::string FLSysInterpreter::getInputLine() {
 // The statement runner
 
 FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isLine) {
+  NestedRun run(source);
+  if (!run.started) return nullptr;
   if (!symbols) {
     symbols = new SymTab();
     symbols->initObjects();
@@ -535,6 +582,8 @@ FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isL
 }
 
 FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
+  NestedRun run(fileName);
+  if (!run.started) return nullptr;
   if (!symbols) {
     symbols = new SymTab();
     symbols->initObjects();

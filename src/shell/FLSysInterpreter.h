@@ -52,6 +52,15 @@ class FLSysInterpreter : public FLSysObject {
   virtual Registry::item findAttrItem(const std::string& name) const;
   virtual bool isBuiltIn(const std::string& name) const;
 
+  // Statement runs (consults, loads, blocks, program files and typed lines,
+  // counted together) nest at most this deep.
+  static constexpr int MaxRunNesting = 64;
+  // The line editor's history keeps at most this many statements.
+  static constexpr int MaxHistory = 1000;
+  // The start of a file name or statement text, for messages: its first line,
+  // at most 40 characters.
+  static std::string sourceStart(const std::string& source);
+
   // Reads one statement at the terminal: "?- ", the text and ".\n"; an empty
   // text at end of input.
   std::string getInputLine();
@@ -80,6 +89,7 @@ class FLSysInterpreter : public FLSysObject {
   static const Error& NoFunctionTerm;
   static const Error& NoArgsAllowed;
   static const Error& NoFuncArgsAllowed;
+  static Error NestingTooDeep(const std::string& source);
 
  private:
   FLSysObject* assign(ParseTreeNode* term);

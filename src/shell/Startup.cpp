@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -145,7 +146,10 @@ void init(FLSysInterpreter* sys) {
 
 void gethistory(const std::string& fileName) {
   std::ifstream history(fileName);
-  if (!history) CentralErrorHandler.Report(startupError(1, "NoHistory", "Can't open history-File !", "Can,t find file default.his"));
+  std::error_code ignored;
+  if (!history || std::filesystem::is_directory(fileName, ignored))
+    CentralErrorHandler.Report(
+        startupError(1, "NoHistory", "Can't open history-File !", "Can,t find file default.his"));
 }
 
 void setDefaults(int cfgGiven, int hisGiven, int karminMode, int tarnoMode, FLSysInterpreter*& sys) {

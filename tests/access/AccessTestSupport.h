@@ -9,38 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "access/OMAccess.h"
-#include "language/vocabulary/SymTab.h"
-#include "objectbase/MainMemOM.h"
+#include "objectbase/ObjectBaseTestSupport.h"
 #include "shell/runtime/MemoryManager.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {
 
-class AccessTest : public ::testing::Test {
+class AccessTest : public StoreTest {
  protected:
-  AccessTest() : om(new MainMemOM()), access(new OMAccess(om)) {}
-  ~AccessTest() override {
-    MemoryManager::release(access);
-    MemoryManager::release(om);
-  }
+  AccessTest() : access(new OMAccess(om)) {}
+  ~AccessTest() override { MemoryManager::release(access); }
 
-  FSymbol sym(const std::string& name, int arity = 0, InternalName::InternalType type = InternalName::FunctionSym) {
-    return om->getSymTab()->getFSymbol(name, type, arity);
-  }
-  FSymbol pred(const std::string& name, int arity) { return sym(name, arity, InternalName::PredicateSym); }
   FSymbol builtIn(const std::string& name, int arity) { return sym(name, arity, InternalName::BuiltInSym); }
-  InternalName obj(const std::string& name) {
-    InternalName x;
-    om->addObject(sym(name), x);
-    return x;
-  }
-  InternalName str(const std::string& content) {
-    InternalName x;
-    om->addObject(sym("\"" + content + "\"", 0, InternalName::StringValue), x);
-    return x;
-  }
-  static InternalName integer(int value) { return InternalName(value, InternalName::IntegerValue, 0); }
-  static InternalName real(float value) { return InternalName(value, InternalName::FloatValue, 0); }
   // A free position of a pattern.
   const InternalName unbound = InternalName::UndefinedObject;
 
@@ -74,7 +54,6 @@ class AccessTest : public ::testing::Test {
     access->insertProp(obj(host), obj(method), args.data(), static_cast<int>(args.size()), type, value);
   }
 
-  MainMemOM* om;
   OMAccess* access;
 };
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "access/AccessTestSupport.h"
+#include "access/Trigger.h"
 #include "shell/runtime/FLSysString.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -253,6 +254,93 @@ TEST_F(Insert, ObjectsOfSymbolsTermsAndNumbers) {
   EXPECT_EQ(access->insert(FSymbol(9, InternalName::IntegerValue, 0), args, 2, result), 0);
   EXPECT_EQ(result, before);
   EXPECT_EQ(debug.text(), "");
+}
+
+}  // namespace tarno
+
+namespace tarno {
+
+// The access layer's own calls go through its virtual operations, so that
+// the document layer's access layers take part with their overrides.
+class CountingAccess : public OMAccess {
+ public:
+  using OMAccess::OMAccess;
+  Iterator* match(const InternalName& object, const InternalName& cls, InheritanceType kind,
+                  Iterator* previous) override {
+    ++closureMatches;
+    return OMAccess::match(object, cls, kind, previous);
+  }
+  int insertProp(const InternalName& host, const InternalName& method, InternalName* args, int n, MethodType type,
+                 const InternalName& value) override {
+    ++inserts;
+    return OMAccess::insertProp(host, method, args, n, type, value);
+  }
+  int makeEqual(const InternalName& a, const InternalName& b, int& changed) override {
+    ++equalities;
+    return OMAccess::makeEqual(a, b, changed);
+  }
+  // Records one trigger as a collecting search does.
+  void collect(const Trigger& trigger) {
+    if (!triggerList) triggerList = new leda_list<Trigger>();
+    triggerList->append(trigger);
+  }
+  int closureMatches = 0, inserts = 0, equalities = 0;
+};
+
+TEST_F(Insert, OwnCallsAreVirtual) {
+  auto* counting = new CountingAccess(om);
+  counting->insert(obj("a"), obj("b"), InhSubclass);
+  EXPECT_EQ(counting->closureMatches, 1);
+  counting->insert(obj("b"), obj("a"), InhSubclass);
+  EXPECT_EQ(counting->closureMatches, 4);  // the cycle test and the two sets of equalizePath
+  EXPECT_EQ(counting->equalities, 1);
+
+  // Recorded triggers are inserted through insertProp, each with its own
+  // copy of the arguments, and counted as successes.
+  auto* args = new InternalName[1]{integer(1)};
+  Trigger trigger(obj("o"), obj("m"), args, 1, MtFunc, integer(5));
+  counting->collect(trigger);
+  counting->collect(trigger);
+  counting->insertTriggerList();
+  EXPECT_EQ(counting->inserts, 2);
+  EXPECT_EQ(counting->clearSuccess(), 1);
+  counting->insertTriggerList();  // the list is gone: nothing more
+  EXPECT_EQ(counting->inserts, 2);
+  MemoryManager::release(counting);
+}
+
+TEST(AccessRecords, TextsOfTheStaticRecords) {
+  struct Case {
+    const Error& record;
+    int number;
+    const char* id;
+    const char* message;
+    const char* place;
+  };
+  const Case cases[] = {
+      {OMAccess::WrongMetType, 20, "WrongMetType", "Wrong MethodType used, NULL pointer returnd as result ",
+       "OMAccess::match "},
+      {OMAccess::WrongInhType, 21, "WrongInhType", "Wrong InheritanceType used, NULL pointer returnd as result ",
+       "OMAccess::match "},
+      {OMAccess::DivisionByZero, 111, "Division by zero",
+       "The second argument of operator / was 0. Unable to compute an answer", "OMAccess::Arithmetic"},
+      {OMAccess::UnknownIterType, 22, "UnknownIterType",
+       "Got pointer of  unknown iterator type to reinitialise, given pointer is deleted and new pointer of known "
+       "type is created",
+       "OMAccess::match "},
+      {OMAccess::AxisWithArgs, 22, "UnknownIterType",
+       "Arguments are not allowed when Axis is used, Unable to compute an Answer", "OMAccess::match "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(c.record.giveOrigin(), 6);
+    EXPECT_EQ(c.record.giveNumber(), c.number);
+    EXPECT_EQ(c.record.Seriousness(), Error::RealError);
+    EXPECT_EQ(c.record.giveId(), c.id);
+    EXPECT_EQ(c.record.giveMessage(), c.message);
+    EXPECT_EQ(c.record.givePlace(), c.place);
+    EXPECT_EQ(c.record.giveHint(), "");
+  }
 }
 
 }  // namespace tarno

@@ -36,16 +36,23 @@ class IsaMatch : public AccessTest {
   Rows direct(const std::string& x, const std::string& c, InheritanceType kind) {
     return rows(access->matchSpec(at(x), at(c), kind, nullptr));
   }
-};
-
-TEST_F(IsaMatch, DirectLinksByBindingPattern) {
-  chain();
+  // An atom x kind c ("" for a free position) and the rows it must give.
   struct Case {
     const char* x;
     const char* c;
     InheritanceType kind;
     Rows expected;
   };
+  void expectRows(const std::vector<Case>& cases, bool overClosure) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.x) + " " + std::to_string(c.kind) + " " + c.c);
+      EXPECT_EQ(overClosure ? closure(c.x, c.c, c.kind) : direct(c.x, c.c, c.kind), c.expected);
+    }
+  }
+};
+
+TEST_F(IsaMatch, DirectLinksByBindingPattern) {
+  chain();
   const std::vector<Case> cases = {
       {"o", "a", InhMember, {"o,a"}},
       {"o", "b", InhMember, {}},
@@ -58,20 +65,11 @@ TEST_F(IsaMatch, DirectLinksByBindingPattern) {
       {"nobody", "", InhMember, {}},
       {"", "nobody", InhSubclass, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.x) + " " + std::to_string(c.kind) + " " + c.c);
-    EXPECT_EQ(direct(c.x, c.c, c.kind), c.expected);
-  }
+  expectRows(cases, false);
 }
 
 TEST_F(IsaMatch, ClosureByBindingPattern) {
   chain();
-  struct Case {
-    const char* x;
-    const char* c;
-    InheritanceType kind;
-    Rows expected;
-  };
   const std::vector<Case> cases = {
       {"o", "", InhMember, {"o,a", "o,b", "o,c"}},
       {"", "c", InhMember, {"o,c", "p,c"}},
@@ -86,10 +84,7 @@ TEST_F(IsaMatch, ClosureByBindingPattern) {
       {"c", "a", InhSubclass, {}},
       {"a", "c", InhSubclass, {"a,c"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.x) + " " + std::to_string(c.kind) + " " + c.c);
-    EXPECT_EQ(closure(c.x, c.c, c.kind), c.expected);
-  }
+  expectRows(cases, true);
 }
 
 TEST_F(IsaMatch, BothFreeListsEveryObjectWithItsClasses) {

@@ -12,6 +12,7 @@
 #include "shell/runtime/FLSysInteger.h"
 #include "shell/runtime/FLSysString.h"
 #include "shell/runtime/OutputChannel.h"
+#include "support/ShellCall.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {
@@ -22,38 +23,14 @@ using testing::Capture;
 using testing::HandlerState;
 using testing::shownError;
 
-const std::string wrongNumber = shownError("A method was called with a wrong number of arguments.");
-const std::string wrongArgument = shownError("A method was called with an invalid argument.");
+using testing::Arg;
+using testing::call;
+using testing::Outcome;
+using testing::wrongArgument;
+using testing::wrongNumber;
+
 std::string undefinedArg(const std::string& command) {
   return shownError("Invalid Method Argument(s) to method call " + command + " to the OM");
-}
-
-// An argument of a shell command: a string or an integer.
-struct Arg {
-  Arg(const char* text) : text(text) {}
-  Arg(int number) : number(number), isNumber(true) {}
-  std::string text;
-  int number = 0;
-  bool isNumber = false;
-};
-
-// What one command did: its answer (released by the caller) and the texts
-// of the channels.
-struct Outcome {
-  FLSysObject* answer;
-  std::string errors, debug, help, answers;
-};
-
-Outcome call(FLSysObject& receiver, const std::string& name, const std::vector<Arg>& args, bool nullList = false) {
-  HandlerState handler;
-  Capture errors(errorChannel), debug(debugChannel), help(helpChannel), answers(answerChannel);
-  ArgList list;
-  for (const Arg& a : args)
-    list.append(a.isNumber ? static_cast<FLSysObject*>(new FLSysInteger(a.number))
-                           : static_cast<FLSysObject*>(new FLSysString(a.text)));
-  FLSysObject* answer = receiver.methodCall(name, nullList ? nullptr : &list);
-  for (FLSysObject* a : list) MemoryManager::release(a);
-  return {answer, errors.text(), debug.text(), help.text(), answers.text()};
 }
 
 std::string fileText(const std::string& path) {

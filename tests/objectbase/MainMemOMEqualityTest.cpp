@@ -109,6 +109,59 @@ TEST_F(ObjectBaseEquality, RefusedAndEmptyEqualities) {
   }
 }
 
+// An equality that would make an object part of its own name is refused like
+// one of two numbers: declared, or forced by a merge. The store's names stay
+// finite, so every object still renders.
+TEST_F(ObjectBaseEquality, NoObjectBecomesPartOfItsOwnName) {
+  const std::string tail = ". This would lead to an inconsistent OM. \nEquality is not applied.";
+  InternalName x = obj("x");
+  InternalName fx = term("f", {x}), gfx = term("g", {fx});
+  InternalName xk = path(x, "k"), xkl = path(xk, "l");
+  struct Case {
+    const char* what;
+    InternalName replaced, survivor;
+    std::string shown;
+  } cases[] = {
+      {"x = f(x)", x, fx, "x is equated to f(x)"},
+      {"x = g(f(x))", x, gfx, "x is equated to g(f(x))"},
+      {"f(x) = g(f(x))", fx, gfx, "f(x) is equated to g(f(x))"},
+      {"x = x.k", x, xk, "x is equated to x.k"},
+      {"x = x.k.l", x, xkl, "x is equated to x.k.l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ErrorCapture errors;
+    EXPECT_EQ(om->declareAsEqual(c.replaced, c.survivor, 1), 0);
+    EXPECT_TRUE(om->givePendingEqualTable().empty());
+    EXPECT_EQ(errors.text(), ErrorCapture::shown("Object " + c.shown + tail));
+    EXPECT_EQ(reports.lastId(), "Invalid Equality");
+  }
+  // The other way round the term is replaced by the plain object: allowed.
+  EXPECT_EQ(om->declareAsEqual(x, fx, 0), 1);
+  EXPECT_EQ(pendingFor(fx), x);
+
+  // o[n -> p]. o[n -> q]. p[m -> x]. q[m -> f(x)]. Merging p into q forces
+  // x = f(x): refused, and q keeps its value f(x).
+  om->clear();
+  InternalName o = obj("o"), p = obj("p"), q = obj("q");
+  x = obj("x");
+  fx = term("f", {x});
+  om->addProperty(o, obj("n"), nullptr, 0, MtFunc, p);
+  om->addProperty(p, obj("m"), nullptr, 0, MtFunc, x);
+  om->addProperty(q, obj("m"), nullptr, 0, MtFunc, fx);
+  ErrorCapture errors;
+  EXPECT_EQ(om->addProperty(o, obj("n"), nullptr, 0, MtFunc, q), 1);
+  EXPECT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(errors.text(), ErrorCapture::shown("Object x is equated to f(x)" + tail));
+  EXPECT_EQ(named("p"), q);
+  InternalName value;
+  ASSERT_EQ(om->getObjectFrame(q)->belongsTo(obj("m"), MtFunc, 0, value), 1);
+  EXPECT_EQ(value, fx);
+  for (const InternalName& each : {o, p, q, x, fx}) EXPECT_FALSE(text(each).empty());
+  EXPECT_EQ(text(x), "x");
+  EXPECT_EQ(text(fx), "f(x)");
+}
+
 // A chain of declarations keeps one lookup to the final survivor.
 TEST_F(ObjectBaseEquality, DeclaredChainsPointAtTheLastSurvivor) {
   InternalName a = obj("a"), b = obj("b"), c = obj("c");

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "shell/runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
 #include "shell/runtime/FLSysString.h"
+#include "shell/runtime/OutputChannel.h"
 #include "shell/FLogicInterpreter.h"
 
 namespace tarno {
@@ -123,6 +125,18 @@ TEST_F(LineInput, ContinuationPromptOnlyAfterText) {
   type("% remark\np(X)\n   \n.\n");
   EXPECT_EQ(sys->getInputLine(), "?- p(X) .\n");
   EXPECT_EQ(echoed(), "?- % remark\n?- p(X)\n  >   \n  >.\n");
+}
+
+// Statements piped in by the thousand: the history keeps the last 1,000.
+TEST_F(LineInput, HistoryKeepsTheLatestStatements) {
+  std::string typed;
+  for (int i = 1; i <= 1500; ++i) typed += "p(" + std::to_string(i) + ").\n";
+  type(typed);
+  for (int i = 1; i <= 1500; ++i) ASSERT_EQ(sys->getInputLine(), "?- p(" + std::to_string(i) + ").\n");
+  std::vector<std::string> entries = history();
+  ASSERT_EQ(entries.size(), static_cast<size_t>(FLSysInterpreter::MaxHistory));
+  EXPECT_EQ(entries.front(), "p(501).");
+  EXPECT_EQ(entries.back(), "p(1500).");
 }
 
 TEST_F(LineInput, EndOfInputKeepsTheLastStatement) {
@@ -244,6 +258,90 @@ TEST_F(Blocks, NeedsAnInterpreter) {
   EXPECT_EQ(block->doIt(nullptr), nullptr);
   EXPECT_EQ(errors.text(), shownError("There is no interpreter found."));
   MemoryManager::release(block);
+}
+
+// A block whose text does not end in a line end leaves its last statement
+// unrun, and says so.
+TEST_F(Blocks, TextWithoutLineEndIsReported) {
+  Capture errors(errorChannel), out(answerChannel);
+  Block* block = new Block(sys, "?- sys.echo@(\"1\").\n?- sys.echo@(\"no newline\").  ");
+  FLSysObject* answer = block->doIt(nullptr);
+  EXPECT_EQ(answer, sys);
+  MemoryManager::release(answer);
+  EXPECT_EQ(out.text(), "1\n");
+  EXPECT_EQ(errors.text(), shownError("Block text without a line end is not run: ?- sys.echo@(\"no newline\").  "));
+  MemoryManager::release(block);
+}
+
+// Runs nest at most 64 deep: a block that runs itself, or a file that
+// consults itself, ends with one report instead of a stack overflow, and sys
+// goes on working.
+TEST_F(Registry, RunsNestAtMost64Deep) {
+  std::string name = ::testing::TempDir() + "tarno_self_" + std::to_string(getpid()) + ".flp";
+  {
+    std::ofstream file(name);
+    file << "?- sys.echo@(\"in\").\n?- sys.consult@(\"" << name << "\").\n";
+  }
+  FLSysObject* meta = new BlockMeta();
+  sys->setAttribute("classBlock", meta);
+  MemoryManager::release(meta);
+  struct Case {
+    std::string text;
+    std::string start;  // of the run refused
+    std::string echoed;
+  } cases[] = {
+      {"?- sys[b -> sys.classBlock.new@(sys, \"?- sys.b.doIt.\\n\")]. ?- sys.b.doIt.", "?- sys.b.doIt.", ""},
+      {"?- sys.consult@(\"" + name + "\").", name, "in\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Capture errors(errorChannel), out(answerChannel);
+    EXPECT_EQ(sys->interpreteFile(c.text, 1), nullptr);
+    EXPECT_EQ(errors.text(), shownError("Nesting of consulted files and blocks too deep (64): " + c.start));
+    // The outermost run is the text itself: the 63 runs nested in it echo.
+    std::string echoes;
+    for (int i = 0; i < FLSysInterpreter::MaxRunNesting - 1; ++i) echoes += c.echoed;
+    EXPECT_EQ(out.text(), echoes);
+  }
+  Capture out(answerChannel);
+  EXPECT_EQ(sys->interpreteFile("?- sys.echo@(\"after\").", 1), sys);
+  EXPECT_EQ(out.text(), "after\n");
+  std::remove(name.c_str());
+}
+
+// sys cannot remove itself; a directory is no program file; resetStream
+// without an earlier stream fails and says so.
+TEST_F(Registry, CommandsThatWouldStopEverythingAreRefused) {
+  Capture errors(errorChannel);
+  OutputChannel* channel = new OutputChannel();
+  sys->setAttribute("c", channel);
+  MemoryManager::release(channel);
+  const std::string folder = ::testing::TempDir();
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"?- sys.remove@(\"sys\").", shownError("A method was called with an invalid argument.")},
+      {"?- sys.consult@(\"" + folder + "\").", shownError(folder + ": No such file or directory")},
+      {"?- sys.load@(\"" + folder + "\").", shownError(folder + ": No such file or directory")},
+      {"?- sys.c.resetStream.", shownError("resetStream: the channel has no earlier stream to return to")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    errors.clear();
+    FLSysObject* answer = sys->interpreteFile(c.text, 1);
+    // ("load" also meets the placeholder driver, which reports as well.)
+    EXPECT_NE(errors.text().find(c.error), std::string::npos) << errors.text();
+    if (answer != sys) {
+      EXPECT_EQ(answer, nullptr);
+    }
+  }
+  EXPECT_TRUE(sys->findAttrItem("sys"));
+  EXPECT_EQ(sys->interpreteFile(folder, 0), nullptr);
+  FLSysObject* end = sys->interpreteFile("?- sys.end.", 1);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(static_cast<std::string>(*end), "end");
+  MemoryManager::release(end);
 }
 
 // The placeholder driver refuses queries and engine commands but keeps the

@@ -87,19 +87,23 @@ void EnhLeftIsaIter::computeIsaHierarchy() {
   }
 }
 
+int EnhSetIsaIter::startRows() {
+  cursor = result.first_item();
+  return rowCurrent = cursor ? 1 : 0;
+}
+
+int EnhSetIsaIter::next() {
+  if (!rowCurrent) return 0;
+  cursor = result.next_item(cursor);
+  return rowCurrent = cursor ? 1 : 0;
+}
+
 int EnhLeftIsaIter::first() {
   rowCurrent = 0;
   if (!fits(true, false)) return 0;
   computeIsaHierarchy();
   if (inheritance == InhSubclass) result.insert(object);
-  cursor = result.first_item();
-  return rowCurrent = cursor ? 1 : 0;
-}
-
-int EnhLeftIsaIter::next() {
-  if (!rowCurrent) return 0;
-  cursor = result.next_item(cursor);
-  return rowCurrent = cursor ? 1 : 0;
+  return startRows();
 }
 
 InternalName EnhLeftIsaIter::atColumn(int i) {
@@ -159,14 +163,7 @@ int EnhRightIsaIter::first() {
     computeIsaHierarchy1();
     if (inheritance == InhSubclass) result.insert(cls);
   }
-  cursor = result.first_item();
-  return rowCurrent = cursor ? 1 : 0;
-}
-
-int EnhRightIsaIter::next() {
-  if (!rowCurrent) return 0;
-  cursor = result.next_item(cursor);
-  return rowCurrent = cursor ? 1 : 0;
+  return startRows();
 }
 
 InternalName EnhRightIsaIter::atColumn(int i) {

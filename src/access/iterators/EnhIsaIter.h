@@ -54,31 +54,40 @@ class EnhIsaIter : public Iterator {
   int rowCurrent;
 };
 
-// The classes (or superclasses, or ancestors) of a bound object, in
-// identifier order, each once.
-class EnhLeftIsaIter : public EnhIsaIter {
+// The kinds that compute their answer into an ordered set and walk it.
+class EnhSetIsaIter : public EnhIsaIter {
  public:
   using EnhIsaIter::EnhIsaIter;
 
-  int first() override;
   int next() override;
-  InternalName atColumn(int i) override;
-  virtual void computeIsaHierarchy();
 
  protected:
+  // Positions on the first element of the result.
+  int startRows();
+
   set<InternalName> result;
   set<InternalName>::item cursor;
 };
 
+// The classes (or superclasses, or ancestors) of a bound object, in
+// identifier order, each once.
+class EnhLeftIsaIter : public EnhSetIsaIter {
+ public:
+  using EnhSetIsaIter::EnhSetIsaIter;
+
+  int first() override;
+  InternalName atColumn(int i) override;
+  virtual void computeIsaHierarchy();
+};
+
 // The members (or subclasses, or descendants) of a bound class, in
 // identifier order, each once.
-class EnhRightIsaIter : public EnhIsaIter {
+class EnhRightIsaIter : public EnhSetIsaIter {
  public:
-  using EnhIsaIter::EnhIsaIter;
+  using EnhSetIsaIter::EnhSetIsaIter;
   ~EnhRightIsaIter() override;
 
   int first() override;
-  int next() override;
   InternalName atColumn(int i) override;
   // The subclasses or descendants of the class.
   virtual void computeIsaHierarchy1();
@@ -86,8 +95,6 @@ class EnhRightIsaIter : public EnhIsaIter {
   virtual void computeIsaHierarchy2();
 
  protected:
-  set<InternalName> result;
-  set<InternalName>::item cursor;
   Iterator* secondIter = nullptr;
 };
 

@@ -23,18 +23,7 @@ RefIter::RefIter(InternalName* pattern, int width, MethodType type, OM* om)
   readPattern();
 }
 
-RefIter::RefIter()
-    : pattern(nullptr),
-      ready(0),
-      inParams(0),
-      objectFrame(nullptr),
-      parameterFrame(nullptr),
-      setFrame(nullptr),
-      methodIter(nullptr),
-      paramIter(nullptr),
-      type(MtFunc),
-      argsBound(1),
-      methodBound(0) {}
+RefIter::RefIter() : RefIter(nullptr, 0, MtFunc, nullptr) {}
 
 RefIter::~RefIter() {
   delete[] pattern;

@@ -1,13 +1,16 @@
 // The scanner of the F-Logic syntax: turns characters into the tokens of the
 // F-Logic grammar, decides where a statement ends, skips blanks and comments,
-// counts lines and reports characters that start no token. It takes its input
-// a line at a time, so a statement typed on standard input is scanned as soon
-// as its line is complete and no statement after it is read early; what it
-// holds of a line beyond the last statement is counted by unreadCharacters.
+// counts lines and reports characters that start no token. It takes standard
+// input a line at a time, so a statement typed there is scanned as soon as its
+// line is complete and no statement after it is read early; files and texts it
+// reads in blocks. What it holds beyond the last statement is counted by
+// unreadCharacters.
 #pragma once
 
 #include <istream>
 #include <string>
+
+#include "language/parser/ScannerInput.h"
 
 // The generated scanner class; the scanner source gets it from the generator
 // itself and defines flogicFlexLexerDeclared before including this header.
@@ -39,8 +42,8 @@ class FLogicScanner : public flogicFlexLexer {
   int unreadCharacters();
 
  protected:
-  // Up to one line per call; a stream that fails is reported and read as
-  // end of input.
+  // Up to one line per call from standard input, otherwise a block; a stream
+  // that fails is reported and read as end of input.
   int LexerInput(char* buffer, int maxSize) override;
   void LexerError(const char* message) override;
 
@@ -54,6 +57,8 @@ class FLogicScanner : public flogicFlexLexer {
   // Built on first use, so scanners work during static initialisation too.
   static int& lineNumber();
   static std::string& fileName();
+
+  ScannerInput input;
 
   // The newline after a terminating dot, counted when the next token is asked for.
   bool newlinePending;

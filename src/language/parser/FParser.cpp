@@ -2,6 +2,7 @@
 // closed here, statements come from the driver the subclass creates.
 #include "language/parser/FParser.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,7 +26,9 @@ int FParser::open(const std::string& name) {
   input = nullptr;
 
   std::istream* stream = name == "stdin" ? static_cast<std::istream*>(&std::cin) : new std::ifstream(name);
-  if (stream->fail()) {
+  // A directory opens as a stream without failing, and would read as empty.
+  std::error_code ignored;
+  if (stream->fail() || (stream != &std::cin && std::filesystem::is_directory(name, ignored))) {
     CentralErrorHandler.Report(Error(3, 1, Error::RealError, "ParseError", name + ": No such file or directory",
                                      "FParser::open()", ""));
     if (stream != &std::cin) delete stream;

@@ -14,13 +14,52 @@ InternalFLogicParser::InternalFLogicParser(std::istream& in) : ParserDriver(in, 
   yylval.text = nullptr;
 }
 
-bool InternalFLogicParser::holdsUnreadInput() { return scanner->unreadCharacters() > 0; }
-
 void InternalFLogicParser::startStatement() {
   // The texts of the previous statement are no longer referenced.
   if (textBlocks.size() > 1) textBlocks.resize(1);
   textBlockUsed = 0;
   longTexts.clear();
+}
+
+NestingGauge::Kind InternalFLogicParser::nestingKind(int token) {
+  switch (token) {
+    case LEFT_PARENTHESIS:
+    case LEFT_BRACE:
+      return NestingGauge::Open;
+    case LEFT_BRACKET:
+      return NestingGauge::OpenBracket;
+    case RIGHT_PARENTHESIS:
+    case RIGHT_BRACKET:
+    case RIGHT_BRACE:
+      return NestingGauge::Close;
+    case ADDBINOP:
+    case MULTBINOP:
+    case DOT:
+    case VBAR:
+      return NestingGauge::Chain;
+    case COMMA:
+      return NestingGauge::Comma;
+    case SEMICOLON:
+    case IMPL:
+    case QUERY:
+    case METH_ARROW_1:
+    case METH_ARROW_2:
+    case METH_ARROW_3:
+    case SPEC_PRED:
+    case COLON:
+      return NestingGauge::Separator;
+    case IDENTIFIER:
+    case VARIABLE:
+    case CHAR_STRING:
+    case INTEGER:
+    case FLOAT:
+      return NestingGauge::Term;
+    case END_OF_RULE:
+    case 0:
+      return NestingGauge::End;
+    default:
+      return NestingGauge::Other;
+  }
 }
 
 int InternalFLogicParser::yylex() {
@@ -29,6 +68,7 @@ int InternalFLogicParser::yylex() {
     ok = 0;
     token = scanner->yylex();
   }
+  token = gaugeDepth(token, nestingKind(token), END_OF_RULE);
   const char* text = scanner->YYText();
   switch (token) {
     case COLON:

@@ -59,12 +59,13 @@ class InternalFLogicParser : public ParserDriver<FLogicScanner> {
 
   explicit InternalFLogicParser(std::istream& in);
 
-  bool holdsUnreadInput() override;
   int yyparse(FRule*& rule) override;
 
   // The next token, skipping (and failing the statement on) illegal
   // characters; its value is left in yylval.
   virtual int yylex();
+  // What a token does to the nesting depth of the statement.
+  static NestingGauge::Kind nestingKind(int token);
 
   // Read by the grammar's actions.
   Value yylval;

@@ -23,12 +23,59 @@ void InternalWexaParser::startStatement() { finalDotSeen = false; }
 
 int InternalWexaParser::yyparse(FRule*& rule) { return wexaparse(*this, rule); }
 
+NestingGauge::Kind InternalWexaParser::nestingKind(int token) {
+  switch (token) {
+    case LEFT_PARENTHESIS:
+    case LEFT_BRACE:
+      return NestingGauge::Open;
+    case LEFT_BRACKET:
+      return NestingGauge::OpenBracket;
+    case RIGHT_PARENTHESIS:
+    case RIGHT_BRACKET:
+    case RIGHT_BRACE:
+      return NestingGauge::Close;
+    case ADDBINOP:
+    case MULTBINOP:
+    case DOT:
+    case DOUBLEDOT:
+    case EXCL:
+    case DOUBLEEXCL:
+    case SLASH:
+    case DOUBLESLASH:
+    case VBAR:
+      return NestingGauge::Chain;
+    case COMMA:
+      return NestingGauge::Comma;
+    case SEMICOLON:
+    case IMPL:
+    case QUERY:
+    case METH_ARROW_2:
+    case SPEC_PRED:
+    case COLON:
+    case AND:
+    case SUBCL:
+      return NestingGauge::Separator;
+    case IDENTIFIER:
+    case VARIABLE:
+    case CHAR_STRING:
+    case INTEGER:
+    case FLOAT:
+      return NestingGauge::Term;
+    case END_OF_RULE:
+    case 0:
+      return NestingGauge::End;
+    default:
+      return NestingGauge::Other;
+  }
+}
+
 int InternalWexaParser::yylex() {
   int token = scanner->yylex();
   while (token == ILLEGAL_CHAR) {
     ok = 0;
     token = scanner->yylex();
   }
+  token = gaugeDepth(token, nestingKind(token), END_OF_RULE);
   // Error recovery that discards the final dot of the input would otherwise
   // be handed that dot again forever: the second time it is the end.
   if (token == END_OF_RULE && scanner->endedAfterDot()) {

@@ -70,6 +70,8 @@ class InternalWexaParser : public ParserDriver<WexaScanner> {
   // The next token, skipping (and failing the statement on) illegal
   // characters; its value is left in yylval.
   virtual int yylex();
+  // What a token does to the nesting depth of the statement.
+  static NestingGauge::Kind nestingKind(int token);
 
   // The Wexa file name and line number, where rules and messages take them.
   std::string giveFileName() const;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "language/parser/FParser.h"
+#include "language/parser/NestingGauge.h"
 #include "language/parser/ParserSupport.h"
 #include "language/vocabulary/SymTab.h"
 #include "shell/runtime/Error.h"
@@ -35,6 +36,8 @@ class ParserDriver : public InternalFParser {
     }
     symTab = table;
     ok = 1;
+    refused = false;
+    gauge.reset();
     startStatement();
     MemoryManager::release(ruleVars);
     ruleVars = nullptr;
@@ -59,6 +62,8 @@ class ParserDriver : public InternalFParser {
     scanner->setFileName(fileName);
   }
 
+  bool holdsUnreadInput() override { return scanner->unreadCharacters() > 0; }
+
   // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
   // parser stack exhausted.
   virtual int yyparse(FRule*& rule) = 0;
@@ -70,11 +75,27 @@ class ParserDriver : public InternalFParser {
     reported = 0;
   }
 
-  // Reports "ParseError" with the prefix and the reason, once per prefix.
+  // Reports "ParseError" with the prefix and the reason, once per prefix;
+  // nothing more once the statement was refused for its depth.
   virtual void reportError(const char* reason) {
-    if (reported) return;
+    if (reported || refused) return;
     reportParseError(message + reason);
     reported = 1;
+  }
+
+  // Follows the token for the depth of the statement. A statement that nests
+  // too deeply is refused with one syntax error: the rest of it is skipped and
+  // the token that ends it (the end of the statement or of the input) is
+  // answered in place of the one given.
+  int gaugeDepth(int token, NestingGauge::Kind kind, int endOfRule) {
+    if (gauge.follow(kind)) return token;
+    yyerror("");
+    reportError("expression nested too deeply");
+    ok = 0;
+    refused = true;
+    while (token != 0 && token != endOfRule) token = scanner->yylex();
+    gauge.reset();
+    return token;
   }
 
   // The variable table of the statement, created on first use.
@@ -97,6 +118,9 @@ class ParserDriver : public InternalFParser {
   SymTab* ruleVars = nullptr;
   std::string message;
   int reported = 0;
+  // Set when the statement was refused for nesting too deeply.
+  bool refused = false;
+  NestingGauge gauge;
 
  protected:
   // noSymTab is reported when parse is given no symbol table.

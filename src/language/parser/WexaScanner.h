@@ -1,14 +1,17 @@
 // The scanner of the Wexa syntax: turns characters into the tokens of the
 // Wexa grammar (F-Logic tokens plus the path tokens "/", "//", "::", "@" and
 // the axis words), decides where a statement ends, skips blanks and comments,
-// counts lines and reports characters that start no token. It reads one
-// character at a time, so a statement typed on standard input is scanned as
-// soon as its terminating dot and the next character have arrived, and the
-// stream always stands right behind the last statement read.
+// counts lines and reports characters that start no token. From standard
+// input it reads one character at a time, so a statement typed there is
+// scanned as soon as its terminating dot and the next character have arrived
+// and nothing after it is taken; files and texts it reads in blocks, and what
+// it holds of them beyond the last statement is counted by unreadCharacters.
 #pragma once
 
 #include <istream>
 #include <string>
+
+#include "language/parser/ScannerInput.h"
 
 // The generated scanner class; the scanner source gets it from the generator
 // itself and defines wexaFlexLexerDeclared before including this header.
@@ -41,13 +44,18 @@ class WexaScanner : public wexaFlexLexer {
   // END_OF_RULE.
   bool endedAfterDot();
 
+  // Characters taken from the stream but not yet scanned.
+  int unreadCharacters();
+
  protected:
-  // One character per call; a stream that fails is reported and read as end
-  // of input.
+  // One character per call from standard input, otherwise a block; a stream
+  // that fails is reported and read as end of input.
   int LexerInput(char* buffer, int maxSize) override;
   void LexerError(const char* message) override;
 
  private:
+  // A terminating dot at the end of a line.
+  void endBeforeNewline();
   void reportIllegalCharacter(char c);
   void reportCommentAtEnd();
   std::string location();
@@ -55,6 +63,10 @@ class WexaScanner : public wexaFlexLexer {
   // Built on first use, so scanners work during static initialisation too.
   static int& lineNumber();
   static std::string& fileName();
+
+  ScannerInput input;
+  // The newline after a terminating dot, counted when the next token is asked for.
+  bool newlinePending;
 };
 
 }  // namespace tarno

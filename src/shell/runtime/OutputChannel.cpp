@@ -2,6 +2,7 @@
 // earlier ones that lets output be redirected and given back.
 #include "shell/runtime/OutputChannel.h"
 
+#include "shell/runtime/ErrorHandler.h"
 #include "shell/runtime/HelpPage.h"
 #include "shell/runtime/MemoryManager.h"
 
@@ -37,7 +38,14 @@ FLSysObject* OutputChannel::methodCall(const std::string& name, ArgList* argumen
     return MemoryManager::lock(help());
   }
   if (name == "setStream") return MemoryManager::lock(setStream(arguments));
-  if (name == "resetStream") return MemoryManager::lock(resetStream());
+  if (name == "resetStream") {
+    // Nothing to return to: the command fails, and says so.
+    if (OutputChannel* channel = resetStream()) return MemoryManager::lock(channel);
+    CentralErrorHandler.Report(Error(11, 1023, Error::RealError, "NoEarlierStream",
+                                     "resetStream: the channel has no earlier stream to return to",
+                                     "OutputChannel::resetStream", ""));
+    return nullptr;
+  }
   if (name == "print") {
     if (!noArguments(arguments)) return nullptr;
     systemChannel << "anOutputChannel";

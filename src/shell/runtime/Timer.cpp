@@ -58,7 +58,7 @@ std::span<const Command<FLSysObject>> Timer::classCommands() {
   return table;
 }
 
-Timer::Timer() : measured{}, stopDone(0), startSec{}, startUsec{}, totalSec{}, totalUsec{} { tzset(); }
+Timer::Timer() : measured{}, stopDone(0), running(0), startSec{}, startUsec{}, totalSec{}, totalUsec{} { tzset(); }
 
 FLSysObject* Timer::methodCall(const std::string& name, ArgList* arguments) {
   if (!isOk()) return nullptr;
@@ -94,6 +94,9 @@ void Timer::cont() { init(); }
 
 void Timer::stop() {
   stopDone = 1;
+  // Stopped without a start, or a second time: there is no piece to add.
+  if (!running) return;
+  running = 0;
   measureTime();
   addPiece(0);
   addPiece(1);
@@ -113,19 +116,20 @@ FLSysObject* Timer::help() const {
 void Timer::measureTime() {
   timeval now;
   gettimeofday(&now, nullptr);
-  measured[0][0] = static_cast<std::int32_t>(now.tv_sec);
-  measured[0][1] = static_cast<std::int32_t>(now.tv_usec);
+  measured[0][0] = now.tv_sec;
+  measured[0][1] = now.tv_usec;
   tms processTimes;
   times(&processTimes);
   long ticksPerSecond = sysconf(_SC_CLK_TCK);
   long ticks = static_cast<long>(processTimes.tms_utime);
-  measured[1][0] = static_cast<std::int32_t>(ticks / ticksPerSecond);
+  measured[1][0] = ticks / ticksPerSecond;
   double fraction = static_cast<double>(ticks) / ticksPerSecond - static_cast<double>(ticks / ticksPerSecond);
-  measured[1][1] = static_cast<std::int32_t>(fraction * 1000000);
+  measured[1][1] = static_cast<std::int64_t>(fraction * 1000000);
 }
 
 void Timer::init() {
   stopDone = 0;
+  running = 1;
   measureTime();
   for (int i = 0; i < 2; ++i) {
     startSec[i] = measured[i][0];
@@ -134,8 +138,8 @@ void Timer::init() {
 }
 
 void Timer::addPiece(int index) {
-  std::int32_t sec = measured[index][0] - startSec[index];
-  std::int32_t usec = measured[index][1] - startUsec[index];
+  std::int64_t sec = measured[index][0] - startSec[index];
+  std::int64_t usec = measured[index][1] - startUsec[index];
   if (usec < 0) {
     usec += 1000000;
     sec -= 1;
@@ -150,20 +154,20 @@ void Timer::addPiece(int index) {
 
 std::string Timer::internaldiff(int index) {
   if (!stopDone) return "no stop done";
-  std::int32_t seconds = totalSec[index];
+  std::int64_t seconds = totalSec[index];
   std::string text;
   static const struct {
-    std::int32_t length;
+    std::int64_t length;
     const char* unit;
   } units[] = {{86400, "d"}, {3600, "h"}, {60, "min"}};
   for (const auto& unit : units) {
-    std::int32_t count = seconds / unit.length;
+    std::int64_t count = seconds / unit.length;
     if (count > 0) {
       text += std::to_string(count) + unit.unit;
       seconds -= count * unit.length;
     }
   }
-  std::int32_t hundredths = totalUsec[index] / 10000;
+  std::int64_t hundredths = totalUsec[index] / 10000;
   return text + std::to_string(seconds) + "." + (hundredths <= 9 ? "0" : "") + std::to_string(hundredths) + "sec";
 }
 

@@ -45,13 +45,15 @@ class Timer : public FLSysObject {
   void addPiece(int index);
 
   // Index 0: real time, index 1: user processor time; [index][0] seconds,
-  // [index][1] microseconds.
-  std::int32_t measured[2][2];
+  // [index][1] microseconds. Seconds are kept in 64 bits, so no sum overflows.
+  std::int64_t measured[2][2];
   std::int32_t stopDone;
-  std::int32_t startSec[2];
-  std::int32_t startUsec[2];
-  std::int32_t totalSec[2];
-  std::int32_t totalUsec[2];
+  // 1 from a start or cont until the next stop: only a running timer adds a piece.
+  std::int32_t running;
+  std::int64_t startSec[2];
+  std::int64_t startUsec[2];
+  std::int64_t totalSec[2];
+  std::int64_t totalUsec[2];
 };
 
 using TimerMeta = Meta<Timer>;

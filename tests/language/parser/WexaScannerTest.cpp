@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "WexaTestSupport.h"
@@ -239,7 +240,10 @@ std::string readStatements(std::istream& in, SymTab* symbols, WexaReader& reader
   InternalWexaParser driver(in);
   driver.reset("t");
   std::string out;
-  for (int guard = 0; guard < 40 && in.peek() != std::char_traits<char>::eof(); ++guard) {
+  // Until the input is at its end: nothing held unscanned by the driver and
+  // nothing left in the stream.
+  for (int guard = 0; guard < 40 && (driver.holdsUnreadInput() || in.peek() != std::char_traits<char>::eof());
+       ++guard) {
     int ok = -1;
     FRule* rule = driver.parse(symbols, &ok);
     out += std::to_string(ok) + (rule ? reader.show(rule) : std::string("-\n"));
@@ -265,10 +269,14 @@ TEST(WexaParser, FilesAndPipesReadTheSameStatements) {
   };
   WexaReader reader;
   for (const char* text : texts) {
+    // A file is read in blocks, standard input (a pipe here) a character at a time.
     std::istringstream file(text);
     UnseekableText pipeText(text);
-    std::istream pipe(&pipeText);
-    EXPECT_EQ(readStatements(file, reader.symbols, reader), readStatements(pipe, reader.symbols, reader)) << text;
+    std::streambuf* saved = std::cin.rdbuf(&pipeText);
+    std::string fromPipe = readStatements(std::cin, reader.symbols, reader);
+    std::cin.rdbuf(saved);
+    std::cin.clear();
+    EXPECT_EQ(readStatements(file, reader.symbols, reader), fromPipe) << text;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
+#include "platform/Sanitizers.h"
 
 namespace tarno {
 namespace {
@@ -245,7 +246,7 @@ TEST(MemoryManager, AHolderKeepsExactlyOneReference) {
 }
 
 TEST(MemoryManagerDeathTest, RunningOutOfMemoryEndsTheProcessWithAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
+#if TARNO_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer stops oversized allocations itself";
 #endif
   EXPECT_EXIT(MemoryManager::newObject(SIZE_MAX / 16), ::testing::ExitedWithCode(1), "Memory allocation failed.");

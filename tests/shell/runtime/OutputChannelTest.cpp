@@ -159,7 +159,8 @@ TEST(OutputChannel, ShellCommands) {
       {"setStream", {other}, false, shownError("A method was called with an invalid argument."), "", "", 1},
       {"setStream", {}, false, shownError("A method was called with a wrong number of arguments."), "", "", 1},
       {"resetStream", {other}, true, "", "", "", 0},
-      {"resetStream", {}, false, "", "", "", 0},
+      // With nothing to return to the command fails, and says so.
+      {"resetStream", {}, false, shownError("resetStream: the channel has no earlier stream to return to"), "", "", 0},
       {"print", {}, true, "", "anOutputChannel", "", 0},
       {"print", {&answerChannel}, false, "", "", "", 0},
       {"display", {&answerChannel}, true, "", "", "anOutputChannel\n", 0},

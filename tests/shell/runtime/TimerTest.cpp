@@ -83,6 +83,23 @@ TEST(Timer, TextsNeedAStopAfterTheLastStartOrCont) {
   EXPECT_EQ(timer.diffReal(), "no stop done");
 }
 
+// A stop without a start, or a second stop, has no piece to add: the totals
+// stay as they were instead of taking the time since the epoch.
+TEST(Timer, StopWithoutStartOrTwiceAddsNothing) {
+  Timer fresh;
+  fresh.stop();
+  EXPECT_EQ(fresh.diffReal(), "0.00sec");
+  EXPECT_EQ(fresh.diffUser(), "0.00sec");
+  std::regex shortTime("[0-9]\\.[0-9][0-9]sec");
+  for (Timer* timer : {&fresh, &CentralTimer}) {
+    timer->start();
+    timer->stop();
+    timer->stop();
+    EXPECT_TRUE(std::regex_match(timer->diffReal(), shortTime)) << timer->diffReal();
+    EXPECT_TRUE(std::regex_match(timer->diffUser(), shortTime)) << timer->diffUser();
+  }
+}
+
 TEST(Timer, DateAndDayTime) {
   Timer timer;
   EXPECT_TRUE(std::regex_match(timer.date(), std::regex("[1-9][0-9]? (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "

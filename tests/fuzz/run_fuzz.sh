@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fuzzes targets of a build made with -DTARNO_FUZZ=ON, one after the other.
+#   tests/fuzz/run_fuzz.sh BUILD_DIR SECONDS [NAME...]   (no NAME: every target)
+# e.g. tests/fuzz/run_fuzz.sh build/fuzz 900   runs each target 15 minutes.
+# New inputs that reach new code are kept in BUILD_DIR/tests/fuzz/corpus/NAME;
+# an input that crashes is saved as BUILD_DIR/tests/fuzz/artifacts/NAME-*,
+# and the run ends with status 1. Rerun one input with
+#   BUILD_DIR/tests/fuzz/fuzz_NAME FILE
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR SECONDS [NAME...]" >&2; exit 2; }
+build=$(cd "$1" && pwd)/tests/fuzz
+seconds=$2
+shift 2
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for binary in "$build"/fuzz_*; do names+=("$(basename "$binary" | sed 's/^fuzz_//')"); done
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+for name in "${names[@]}"; do
+  corpus=$build/corpus/$name
+  mkdir -p "$corpus" "$build/artifacts"
+  echo "fuzzing $name for ${seconds}s"
+  "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=4096 \
+    -dict="$build/$name.dict" -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 \
+    "$corpus" "$here/seeds/$name" 2>&1 | grep --line-buffered -v '^#[0-9].*\(NEW\|REDUCE\|pulse\)'
+  result=${PIPESTATUS[0]}
+  if [ "$result" -ne 0 ]; then
+    echo "fuzz_$name failed (status $result); inputs: $build/artifacts/$name-*"
+    status=1
+  fi
+done
+exit $status
