@@ -4,6 +4,7 @@
 
 #include "access/OMAccessMeta.h"
 #include "compiler/analysis/SemanticAnalyser.h"
+#include "evaluation/algebra/AlgebraicEval.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
@@ -46,7 +47,7 @@ const ClassObjectEntry classObjects[] = {
     {"classOMAccess", "OMAccessMeta", "OMAccess", makeMeta<OMAccessMeta>},
     {"classCreator1", "Creator1Meta", "Creator1", nullptr},
     {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
-    {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", nullptr},
+    {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", makeMeta<AlgebraicEvalMeta>},
     {"classBlock", "BlockMeta", "Block", makeMeta<BlockMeta>},
     {"classMatcher", "MatcherMeta", "Matcher", nullptr},
     {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", nullptr},

@@ -1,0 +1,211 @@
+// Rows filed under keys, with hashed duplicate tests and a lazily sorted view.
+#include "evaluation/algebra/RowStore.h"
+
+#include <algorithm>
+
+namespace tarno {
+
+namespace {
+
+constexpr std::uint32_t firstTableSize = 16;
+
+// The final mix of a hash (the 64-bit finaliser of MurmurHash3), so that
+// the low bits the tables use depend on every field.
+inline std::uint32_t fold(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return static_cast<std::uint32_t>(h);
+}
+
+}  // namespace
+
+RowStore::RowStore(int width) : columns(width < 0 ? 0 : width) {}
+
+std::uint32_t RowStore::hashRow(std::uint32_t group, const InternalName* row) const {
+  std::uint64_t h = 0x84222325cbf29ce4ull ^ group;
+  h *= 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < columns; ++i) h = hashInto(h, row[i]);
+  return fold(h);
+}
+
+bool RowStore::sameRow(std::uint32_t r, std::uint32_t group, const InternalName* other) const {
+  // With one group every row is in it.
+  if (keys.size() > 1 && rowGroup[r] != group) return false;
+  const InternalName* own = row(r);
+  for (int i = 0; i < columns; ++i)
+    if (own[i].comp(other[i]) != 0) return false;
+  return true;
+}
+
+std::uint32_t RowStore::findGroup(const InternalName& key) const {
+  if (keyTable.empty()) return None;
+  std::uint32_t h = fold(hashInto(0x51ed2701u, key));
+  std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
+  for (std::uint32_t slot = h & mask;; slot = (slot + 1) & mask) {
+    std::uint32_t g = keyTable[slot];
+    if (g == None) return None;
+    if (keyHash[g] == h && keys[g].comp(key) == 0) return g;
+  }
+}
+
+std::uint32_t RowStore::addGroup(const InternalName& key) {
+  // Rows mostly come key by key: the last group is tried first.
+  if (lastGroup < keys.size() && keys[lastGroup].comp(key) == 0) return lastGroup;
+  std::uint32_t found = findGroup(key);
+  if (found != None) lastGroup = found;
+  if (found != None) return found;
+  if ((keys.size() + 1) * 2 > keyTable.size()) growKeyTable();
+  std::uint32_t g = static_cast<std::uint32_t>(keys.size());
+  std::uint32_t h = fold(hashInto(0x51ed2701u, key));
+  keys.push_back(key);
+  keyHash.push_back(h);
+  groupFirst.push_back(None);
+  groupLast.push_back(None);
+  groupRows.push_back(0);
+  std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
+  std::uint32_t slot = h & mask;
+  while (keyTable[slot] != None) slot = (slot + 1) & mask;
+  keyTable[slot] = g;
+  lastGroup = g;
+  groupsOrdered = false;
+  rowsLaidOut = false;
+  return g;
+}
+
+std::uint32_t RowStore::findRow(std::uint32_t group, const InternalName* row) const {
+  if (rowTable.empty() || group == None) return None;
+  std::uint32_t h = hashRow(group, row);
+  std::uint32_t mask = static_cast<std::uint32_t>(rowTable.size()) - 1;
+  for (std::uint32_t slot = h & mask;; slot = (slot + 1) & mask) {
+    const Slot& entry = rowTable[slot];
+    if (entry.row == None) return None;
+    if (entry.hash == h && sameRow(entry.row, group, row)) return entry.row;
+  }
+}
+
+bool RowStore::insert(const InternalName& key, const InternalName* row) {
+  std::uint32_t before = rowCount();
+  insertRow(key, row);
+  return rowCount() != before;
+}
+
+std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* row) {
+  std::uint32_t group = addGroup(key);
+  if ((rowGroup.size() + 1) * 2 > rowTable.size()) growRowTable();
+  std::uint32_t h = hashRow(group, row);
+  std::uint32_t mask = static_cast<std::uint32_t>(rowTable.size()) - 1;
+  std::uint32_t slot = h & mask;
+  for (;; slot = (slot + 1) & mask) {
+    const Slot& entry = rowTable[slot];
+    if (entry.row == None) break;
+    if (entry.hash == h && sameRow(entry.row, group, row)) return entry.row;
+  }
+  std::uint32_t r = static_cast<std::uint32_t>(rowGroup.size());
+  values.insert(values.end(), row, row + columns);
+  rowGroup.push_back(group);
+  rowNext.push_back(None);
+  rowHash.push_back(h);
+  rowTable[slot] = {h, r};
+  if (groupLast[group] == None)
+    groupFirst[group] = r;
+  else
+    rowNext[groupLast[group]] = r;
+  groupLast[group] = r;
+  ++groupRows[group];
+  rowsLaidOut = false;
+  return r;
+}
+
+void RowStore::growRowTable() {
+  std::size_t size = rowTable.empty() ? firstTableSize : rowTable.size() * 2;
+  rowTable.assign(size, Slot{0, None});
+  std::uint32_t mask = static_cast<std::uint32_t>(size) - 1;
+  for (std::uint32_t r = 0; r < rowGroup.size(); ++r) {
+    std::uint32_t slot = rowHash[r] & mask;
+    while (rowTable[slot].row != None) slot = (slot + 1) & mask;
+    rowTable[slot] = {rowHash[r], r};
+  }
+}
+
+void RowStore::growKeyTable() {
+  std::size_t size = keyTable.empty() ? firstTableSize : keyTable.size() * 2;
+  keyTable.assign(size, None);
+  std::uint32_t mask = static_cast<std::uint32_t>(size) - 1;
+  for (std::uint32_t g = 0; g < keys.size(); ++g) {
+    std::uint32_t slot = keyHash[g] & mask;
+    while (keyTable[slot] != None) slot = (slot + 1) & mask;
+    keyTable[slot] = g;
+  }
+}
+
+const std::vector<std::uint32_t>& RowStore::orderedGroups() {
+  if (!groupsOrdered) {
+    groupOrder.resize(keys.size());
+    for (std::uint32_t g = 0; g < keys.size(); ++g) groupOrder[g] = g;
+    std::sort(groupOrder.begin(), groupOrder.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return keys[a].comp(keys[b]) < 0; });
+    groupsOrdered = true;
+  }
+  return groupOrder;
+}
+
+void RowStore::layOutGroups() {
+  segmentStart.resize(keys.size() + 1);
+  std::uint32_t start = 0;
+  for (std::uint32_t g = 0; g < keys.size(); ++g) {
+    segmentStart[g] = start;
+    start += groupRows[g];
+  }
+  segmentStart[keys.size()] = start;
+  rowOrder.resize(rowGroup.size());
+  for (std::uint32_t g = 0; g < keys.size(); ++g) {
+    std::uint32_t at = segmentStart[g];
+    for (std::uint32_t r = groupFirst[g]; r != None; r = rowNext[r]) rowOrder[at++] = r;
+  }
+  segmentSorted.assign(keys.size(), 0);
+  rowsLaidOut = true;
+}
+
+std::pair<const std::uint32_t*, const std::uint32_t*> RowStore::orderedRows(std::uint32_t group) {
+  if (!rowsLaidOut) layOutGroups();
+  std::uint32_t* begin = rowOrder.data() + segmentStart[group];
+  std::uint32_t* end = rowOrder.data() + segmentStart[group + 1];
+  if (!segmentSorted[group]) {
+    if (columns > 0)
+      std::sort(begin, end, [this](std::uint32_t a, std::uint32_t b) {
+        const InternalName* x = row(a);
+        const InternalName* y = row(b);
+        for (int i = 0; i < columns; ++i)
+          if (int c = x[i].comp(y[i])) return c < 0;
+        return false;
+      });
+    segmentSorted[group] = 1;
+  }
+  return {begin, end};
+}
+
+void RowStore::clear() {
+  values.clear();
+  rowGroup.clear();
+  rowNext.clear();
+  rowHash.clear();
+  std::fill(rowTable.begin(), rowTable.end(), Slot{0, None});
+  keys.clear();
+  keyHash.clear();
+  groupFirst.clear();
+  groupLast.clear();
+  groupRows.clear();
+  std::fill(keyTable.begin(), keyTable.end(), None);
+  lastGroup = None;
+  groupsOrdered = true;
+  rowsLaidOut = true;
+  groupOrder.clear();
+  rowOrder.clear();
+  segmentStart.clear();
+  segmentSorted.clear();
+}
+
+}  // namespace tarno

@@ -1,0 +1,107 @@
+// The storage behind the algebra's relations: rows of identifiers filed in
+// groups under key objects. Rows lie back to back in one array (no heap node
+// per row), duplicates are found by hashing the identifiers' fields, and the
+// key and row orders that listings and answers follow are built only when a
+// reader first asks for them, one sort per group.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "language/vocabulary/InternalName.h"
+
+namespace tarno {
+
+class RowStore {
+ public:
+  static constexpr std::uint32_t None = 0xffffffffu;
+
+  // Every row has `width` identifiers; a group of width 0 holds at most one
+  // (empty) row.
+  explicit RowStore(int width);
+
+  int width() const { return columns; }
+  std::uint32_t groupCount() const { return static_cast<std::uint32_t>(keys.size()); }
+  std::uint32_t rowCount() const { return static_cast<std::uint32_t>(rowGroup.size()); }
+  bool empty() const { return keys.empty(); }
+
+  // Files a copy of the row under key unless the key holds an equal row
+  // already; true when the row was added. The group is created on first use.
+  bool insert(const InternalName& key, const InternalName* values);
+  // The same, answering the number of the row (new or already there).
+  std::uint32_t insertRow(const InternalName& key, const InternalName* values);
+  // Adds the group of key (without a row); answers its number.
+  std::uint32_t addGroup(const InternalName& key);
+  // The group filed under key, or None.
+  std::uint32_t findGroup(const InternalName& key) const;
+  // The row of the group equal to values, or None.
+  std::uint32_t findRow(std::uint32_t group, const InternalName* values) const;
+
+  const InternalName& groupKey(std::uint32_t group) const { return keys[group]; }
+  std::uint32_t groupSize(std::uint32_t group) const { return groupRows[group]; }
+  // The identifiers of a row; valid until the next insertion.
+  std::uint32_t groupOfRow(std::uint32_t r) const { return rowGroup[r]; }
+  const InternalName* row(std::uint32_t r) const { return values.data() + static_cast<std::size_t>(r) * columns; }
+
+  // The rows of a group in the order they were filed, without sorting:
+  // firstRow, then nextRow until None.
+  std::uint32_t firstRow(std::uint32_t group) const { return groupFirst[group]; }
+  std::uint32_t nextRow(std::uint32_t r) const { return rowNext[r]; }
+
+  // The groups in key order (sorted when first asked after a change).
+  const std::vector<std::uint32_t>& orderedGroups();
+  // The rows of a group in row order, as a range of row numbers (the
+  // group's rows are sorted when first asked after a change).
+  std::pair<const std::uint32_t*, const std::uint32_t*> orderedRows(std::uint32_t group);
+
+  // Forgets every group and row, keeping the allocated memory.
+  void clear();
+
+ private:
+  std::uint32_t hashRow(std::uint32_t group, const InternalName* values) const;
+  bool sameRow(std::uint32_t r, std::uint32_t group, const InternalName* values) const;
+  void growRowTable();
+  void growKeyTable();
+  void layOutGroups();
+
+  int columns;
+  std::vector<InternalName> values;       // row r at values[r * columns]
+  std::vector<std::uint32_t> rowGroup;    // group of each row
+  std::vector<std::uint32_t> rowNext;     // next row of the same group, in filing order
+  std::vector<std::uint32_t> rowHash;     // hash of (group, row)
+  // Open addressing over rows: each slot the row's hash and number, so that
+  // a probe touches a row only when the hashes agree.
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t row;
+  };
+  std::vector<Slot> rowTable;
+  std::vector<InternalName> keys;         // key of each group
+  std::vector<std::uint32_t> keyHash;
+  std::vector<std::uint32_t> groupFirst;  // first and last row of each group
+  std::vector<std::uint32_t> groupLast;
+  std::vector<std::uint32_t> groupRows;   // number of rows of each group
+  std::vector<std::uint32_t> keyTable;    // open addressing over group numbers
+  std::uint32_t lastGroup = None;         // the group of the latest insertion
+
+  // The ordered view: groups in key order; the rows of all groups laid out
+  // group by group, each segment sorted on first read.
+  bool groupsOrdered = true;
+  bool rowsLaidOut = true;
+  std::vector<std::uint32_t> groupOrder;
+  std::vector<std::uint32_t> rowOrder;
+  std::vector<std::uint32_t> segmentStart;  // per group, into rowOrder
+  std::vector<char> segmentSorted;
+};
+
+// Hash of one identifier's fields (key, type, arity); the annotated flag is
+// left to the equality test.
+inline std::uint64_t hashInto(std::uint64_t h, const InternalName& v) {
+  std::uint64_t x = static_cast<std::uint32_t>(v.getKey()) | (static_cast<std::uint64_t>(v.getType()) << 32) |
+                    (static_cast<std::uint64_t>(static_cast<std::uint8_t>(v.getArity())) << 40);
+  h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 31);
+}
+
+}  // namespace tarno

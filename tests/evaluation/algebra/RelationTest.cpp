@@ -1,0 +1,235 @@
+// The three relation forms: duplicates, order, keys, iterator reuse and the
+// listings.
+#include <gtest/gtest.h>
+
+#include "access/iterators/EmptyIterator.h"
+#include "evaluation/algebra/DicIterator.h"
+#include "evaluation/algebra/GroupRowIterator.h"
+#include "evaluation/algebra/Operand2.h"
+#include "evaluation/algebra/Prop.h"
+#include "evaluation/algebra/RowStore.h"
+#include "evaluation/algebra/TupleSetOperand.h"
+#include "evaluation/algebra/AlgebraTestSupport.h"
+#include "support/ChannelCapture.h"
+
+namespace tarno {
+namespace {
+
+TEST(SetOperandTest, KeepsEachRowOncePerKeyAndReadsInOrder) {
+  auto rel = held(relation({1, 2}, {{obj(7), {num(2), num(1)}},
+                                    {obj(5), {num(3), num(3)}},
+                                    {obj(7), {num(1), num(9)}},
+                                    {obj(7), {num(2), num(1)}},
+                                    {obj(5), {num(2), num(1)}}}));
+  EXPECT_EQ(rel->size(), 2);
+  EXPECT_EQ(rel->contextSize(obj(7)), 2);
+  EXPECT_EQ(rel->contextSize(obj(6)), 0);
+  EXPECT_EQ(contents(*rel), (std::vector<std::string>{"o5: i2 i1", "o5: i3 i3", "o7: i1 i9", "o7: i2 i1"}));
+  EXPECT_TRUE(rel->resultObject(obj(5)));
+  EXPECT_FALSE(rel->resultObject(obj(6)));
+}
+
+TEST(SetOperandTest, InsertsAfterReadingAreReadInOrderToo) {
+  auto rel = held(relation({1}, {{undef(), {num(5)}}, {undef(), {num(3)}}}));
+  EXPECT_EQ(contents(*rel), (std::vector<std::string>{"o0: i3", "o0: i5"}));
+  rel->insert(undef(), Row{num(4)}.data());
+  rel->insert(obj(1), Row{num(1)}.data());
+  EXPECT_EQ(contents(*rel), (std::vector<std::string>{"o0: i3", "o0: i4", "o0: i5", "o1: i1"}));
+}
+
+TEST(SetOperandTest, AbsentKeyAnswersNullAndGivesUpThePreviousIterator) {
+  auto rel = held(relation({1}, {{obj(1), {num(1)}}}));
+  Iterator* previous = rel->getContextIterator(obj(1), nullptr);
+  ASSERT_NE(previous, nullptr);
+  MemoryManager::lock(previous);
+  EXPECT_EQ(rel->getContextIterator(obj(2), previous), nullptr);
+  EXPECT_EQ(previous->giveUseCount(), 1);
+  MemoryManager::release(previous);
+}
+
+TEST(SetOperandTest, ReusesIteratorsOfItsClassAndReplacesOthers) {
+  auto rel = held(relation({1}, {{obj(1), {num(1)}}, {obj(2), {num(2)}}}));
+  Iterator* rows = rel->getContextIterator(obj(1), nullptr);
+  EXPECT_EQ(rel->getContextIterator(obj(2), rows), rows);
+  ASSERT_TRUE(rows->first());
+  EXPECT_EQ(rows->atColumn(1), num(2));
+
+  Iterator* keys = rel->getOperandIterator(nullptr);
+  EXPECT_EQ(rel->getOperandIterator(keys), keys);
+  MemoryManager::lock(keys);
+  Iterator* replaced = rel->getContextIterator(obj(1), keys);
+  EXPECT_NE(replaced, keys);
+  EXPECT_TRUE(replaced->isA(GroupRowIterator::ClassName));
+  EXPECT_EQ(keys->giveUseCount(), 1);
+  MemoryManager::release(keys);
+  MemoryManager::release(replaced);
+}
+
+TEST(SetOperandTest, CompTotalSizeComparesKeysAndRowCounts) {
+  auto a = held(relation({1}, {{obj(1), {num(1)}}, {obj(1), {num(2)}}, {obj(2), {num(1)}}}));
+  auto b = held(relation({1}, {{obj(1), {num(7)}}, {obj(1), {num(8)}}, {obj(2), {num(9)}}}));
+  auto c = held(relation({1}, {{obj(1), {num(7)}}, {obj(2), {num(8)}}, {obj(2), {num(9)}}}));
+  EXPECT_EQ(a->compTotalSize(*b), 1);
+  EXPECT_EQ(a->compTotalSize(*c), 0);
+}
+
+TEST(SetOperandTest, EmptyPatternKeepsOneEmptyRowPerKey) {
+  auto rel = held(relation({}, {{obj(3), {}}, {obj(3), {}}, {undef(), {}}}));
+  EXPECT_EQ(rel->contextSize(obj(3)), 1);
+  EXPECT_EQ(contents(*rel), (std::vector<std::string>{"o0:", "o3:"}));
+}
+
+TEST(SetOperandTest, ListingsWithoutNames) {
+  ChannelCapture debug(debugChannel);
+  auto empty = held(relation({1}, {}));
+  empty->display(debugChannel);
+  EXPECT_EQ(debug.text(), "Operand is empty");
+  debug.clear();
+
+  auto rel = held(relation({4, 6}, {{undef(), {num(1), obj(9)}}, {obj(9), {num(2), num(3)}}}));
+  rel->display(debugChannel);
+  EXPECT_EQ(debug.text(), "true\n   v4/i1  v6/o9  \n\no9\n   v4/i2  v6/i3  \n\n\n");
+  debug.clear();
+
+  auto bare = held(relation({}, {{obj(2), {}}}));
+  bare->display(debugChannel);
+  EXPECT_EQ(debug.text(), "o2\n   \n\n\n");
+}
+
+TEST(TupleSetOperandTest, IgnoresKeysAndWalksRowsAsKeys) {
+  auto rel = held(new TupleSetOperand(vars({1, 2}), Operand::RowSet));
+  rel->insert(obj(1), Row{num(2), num(1)}.data());
+  rel->insert(obj(2), Row{num(2), num(1)}.data());
+  rel->insert(obj(3), Row{num(1), num(5)}.data());
+  EXPECT_EQ(rel->size(), 2);
+  EXPECT_EQ(rel->resultObject(obj(1)), 0);
+  EXPECT_EQ(rel->contextSize(obj(1)), 0);
+  Iterator* keys = rel->getOperandIterator(nullptr);
+  ASSERT_TRUE(keys->first());
+  EXPECT_EQ(keys->atColumn(1), num(1));
+  EXPECT_EQ(keys->atColumn(2), num(5));
+  ASSERT_TRUE(keys->next());
+  EXPECT_EQ(keys->atColumn(1), num(2));
+  EXPECT_FALSE(keys->next());
+  Iterator* rows = rel->getContextIterator(num(1), nullptr);
+  EXPECT_TRUE(rows->isA(EmptyIterator::ClassName));
+  EXPECT_FALSE(rows->first());
+  MemoryManager::release(rows);
+  MemoryManager::release(keys);
+
+  ChannelCapture debug(debugChannel);
+  rel->display(debugChannel, nullptr);
+  EXPECT_EQ(debug.text(), "v1/i1  v2/i5  \nv1/i2  v2/i1  \n");
+}
+
+TEST(Operand2Test, HoldsObjectsWithoutRows) {
+  auto a = held(new Operand2());
+  a->insert(num(3), nullptr);
+  a->insert(num(1), nullptr);
+  a->insert(num(3), nullptr);
+  EXPECT_EQ(a->size(), 2);
+  EXPECT_EQ(contents(*a), (std::vector<std::string>{"i1:", "i3:"}));
+  EXPECT_TRUE(a->resultObject(num(1)));
+  EXPECT_EQ(a->contextSize(num(1)), 0);
+  auto b = held(new Operand2());
+  b->insert(num(8), nullptr);
+  b->insert(num(9), nullptr);
+  EXPECT_EQ(a->compTotalSize(*b), 1);
+  EXPECT_TRUE(a->getContextPattern()->empty());
+}
+
+TEST(RelationTest, PrintAndClassNames) {
+  struct Case {
+    Operand* operand;
+    const char* printed;
+    const char* className;
+  };
+  Case cases[] = {{new SetOperand(vars({1}), Operand::RowSet), "anSetOperand", "SetOperand"},
+                  {new TupleSetOperand(vars({1}), Operand::RowSet), "anTupleSetOperand", "TupleSetOperand"},
+                  {new Operand2(), "anOperand2", "Operand2"}};
+  for (const Case& c : cases) {
+    ChannelCapture debug(debugChannel);
+    c.operand->print(debugChannel);
+    EXPECT_EQ(debug.text(), c.printed);
+    EXPECT_TRUE(c.operand->isA(c.className));
+    EXPECT_TRUE(c.operand->isA("Operand"));
+    EXPECT_FALSE(c.operand->isA("Iterator"));
+    EXPECT_EQ(c.operand->getType(), Operand::RowSet);
+    MemoryManager::release(c.operand);
+  }
+}
+
+TEST(RowIteratorTest, DicIteratorEdges) {
+  RowStore store(1);
+  store.insert(obj(2), Row{num(1)}.data());
+  store.insert(obj(1), Row{num(1)}.data());
+  DicIterator keys(&store);
+  ASSERT_EQ(keys.first(), 1);
+  EXPECT_EQ(keys.atColumn(1), obj(1));
+  EXPECT_EQ(keys.atColumn(2), undef());
+  ASSERT_EQ(keys.next(), 1);
+  EXPECT_EQ(keys.atColumn(1), obj(2));
+  EXPECT_EQ(keys.next(), 0);
+  EXPECT_EQ(keys.atColumn(1), undef());
+  EXPECT_EQ(keys.next(), 0);
+  EXPECT_EQ(keys.width(), 1);
+  EXPECT_FALSE(keys.isA("Iterator"));
+
+  DicIterator none(nullptr);
+  EXPECT_EQ(none.first(), 0);
+  EXPECT_EQ(none.next(), 0);
+  RowStore empty(2);
+  none.reinitialize(&empty);
+  EXPECT_EQ(none.first(), 0);
+}
+
+TEST(RowIteratorTest, HelpIteratorHoldsOneRow) {
+  InternalName row[] = {num(1), num(2), num(3)};
+  Prop::HelpIterator help(row, 3);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(help.first(), 1);
+  EXPECT_EQ(help.next(), 0);
+  EXPECT_EQ(help.atColumn(0), undef());
+  EXPECT_EQ(help.atColumn(4), undef());
+  EXPECT_EQ(help.atColumn(3), num(3));
+  EXPECT_TRUE(help.isA("HelpIterator"));
+  EXPECT_FALSE(help.isA("Prop::HelpIterator"));
+  EXPECT_FALSE(help.isA("Iterator"));
+  InternalName other[] = {num(7), num(8), num(9)};
+  help.reinitialize(other);
+  EXPECT_EQ(help.atColumn(1), num(7));
+  EXPECT_EQ(help.width(), 3);
+}
+
+TEST(RowStoreTest, ManyRowsGrowTheTablesWithoutLosingAny) {
+  RowStore store(2);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 20000; ++i) store.insert(obj(i % 37), Row{num(i), num(i % 5)}.data());
+  EXPECT_EQ(store.rowCount(), 20000u);
+  EXPECT_EQ(store.groupCount(), 37u);
+  std::uint32_t total = 0;
+  for (std::uint32_t g : store.orderedGroups()) {
+    auto range = store.orderedRows(g);
+    for (const std::uint32_t* r = range.first; r + 1 < range.second; ++r)
+      EXPECT_LT(store.row(*r)[0].comp(store.row(*(r + 1))[0]), 0);
+    total += static_cast<std::uint32_t>(range.second - range.first);
+  }
+  EXPECT_EQ(total, 20000u);
+  EXPECT_NE(store.findRow(store.findGroup(obj(3)), Row{num(3), num(3)}.data()), RowStore::None);
+  EXPECT_EQ(store.findRow(store.findGroup(obj(3)), Row{num(4), num(4)}.data()), RowStore::None);
+  store.clear();
+  EXPECT_TRUE(store.empty());
+  EXPECT_TRUE(store.insert(obj(1), Row{num(1), num(1)}.data()));
+}
+
+TEST(RowStoreTest, AnnotatedFlagTellsValuesApart) {
+  RowStore store(1);
+  InternalName plain = obj(4);
+  InternalName annotated = obj(4);
+  annotated.makeAnnotatedLiteral();
+  EXPECT_TRUE(store.insert(undef(), &plain));
+  EXPECT_TRUE(store.insert(undef(), &annotated));
+  EXPECT_FALSE(store.insert(undef(), &annotated));
+}
+
+}  // namespace
+}  // namespace tarno
