@@ -4,6 +4,7 @@
 
 #include "access/OMAccessMeta.h"
 #include "compiler/analysis/SemanticAnalyser.h"
+#include "compiler/translation/Translator.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
@@ -39,7 +40,7 @@ FLSysObject* makeMeta() {
 }
 
 const ClassObjectEntry classObjects[] = {
-    {"classTranslator", "TranslatorMeta", "Translator", nullptr},
+    {"classTranslator", "TranslatorMeta", "Translator", makeMeta<TranslatorMeta>},
     {"classOM", "OMMeta", "OM", makeMeta<OMMeta>},
     {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", nullptr},
     {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
