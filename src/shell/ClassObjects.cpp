@@ -6,9 +6,12 @@
 #include "compiler/analysis/SemanticAnalyser.h"
 #include "compiler/translation/Translator.h"
 #include "evaluation/algebra/AlgebraicEval.h"
+#include "evaluation/insertion/Creator1.h"
 #include "objectbase/OMMeta.h"
 #include "shell/Block.h"
 #include "shell/FLSysInterpreter.h"
+#include "shell/FLogicInterpreter.h"
+#include "shell/PrettyPrinter.h"
 #include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/OutputChannel.h"
 #include "shell/runtime/StatisticHandler.h"
@@ -46,14 +49,14 @@ const ClassObjectEntry classObjects[] = {
     {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
     {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", nullptr},
     {"classOMAccess", "OMAccessMeta", "OMAccess", makeMeta<OMAccessMeta>},
-    {"classCreator1", "Creator1Meta", "Creator1", nullptr},
+    {"classCreator1", "Creator1Meta", "Creator1", makeMeta<Creator1Meta>},
     {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
     {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", makeMeta<AlgebraicEvalMeta>},
     {"classBlock", "BlockMeta", "Block", makeMeta<BlockMeta>},
     {"classMatcher", "MatcherMeta", "Matcher", nullptr},
-    {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", nullptr},
+    {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", makeMeta<PrettyPrinterMeta>},
     {"classNaiveEval", "NaiveEvalMeta", "NaiveEval", nullptr},
-    {"classFLogicInterpreter", "FLogicInterpreterMeta", "FLogicInterpreter", nullptr},
+    {"classFLogicInterpreter", "FLogicInterpreterMeta", "FLogicInterpreter", makeMeta<FLogicInterpreterMeta>},
     {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", makeMeta<SemanticAnalyserMeta>},
     {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
     {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},

@@ -4,8 +4,17 @@
 // evaluate.
 #include "shell/FLogicInterpreter.h"
 
+#include <vector>
+
+#include "compiler/analysis/SemanticAnalyser.h"
+#include "evaluation/Evaluation.h"
+#include "evaluation/algebra/Operand.h"
 #include "language/FProgram.h"
 #include "language/FRule.h"
+#include "shell/PrettyPrinter.h"
+#include "shell/runtime/ManagedRef.h"
+#include "shell/runtime/StatisticHandler.h"
+#include "shell/runtime/Timer.h"
 #include "shell/runtime/ErrorHandler.h"
 #include "shell/runtime/HelpPage.h"
 #include "shell/runtime/MemoryManager.h"
@@ -16,19 +25,35 @@ namespace tarno {
 
 FLogicInterpreter::FLogicInterpreter(Evaluation* evaluation, PrettyPrinter* printer, SemanticAnalyser* analyser)
     : evaluation(evaluation), printer(printer), analyser(analyser) {
-  MemoryManager::lock(reinterpret_cast<ManagedObject*>(evaluation));
-  MemoryManager::lock(reinterpret_cast<ManagedObject*>(printer));
+  MemoryManager::lock(evaluation);
+  MemoryManager::lock(printer);
+  // Held too: "switch" or "remove" could otherwise leave the driver with an
+  // analyser that no longer exists.
+  MemoryManager::lock(analyser);
   emptyProgram = new FProgram(nullptr, nullptr);
 }
 
 FLogicInterpreter::FLogicInterpreter() = default;
 
 FLogicInterpreter::~FLogicInterpreter() {
-  MemoryManager::release(reinterpret_cast<ManagedObject*>(evaluation));
-  MemoryManager::release(reinterpret_cast<ManagedObject*>(printer));
+  MemoryManager::release(evaluation);
+  MemoryManager::release(printer);
+  MemoryManager::release(analyser);
   MemoryManager::release(currentProgram);
   MemoryManager::release(emptyProgram);
   MemoryManager::release(rewriter);
+}
+
+std::span<const Command<FLSysObject>> FLogicInterpreter::classCommands() {
+  static const Command<FLSysObject> table[] = {
+      {"new", args("Evaluation", "PrettyPrinter", "SemanticAnalyser"),
+       [](FLSysObject&, CommandCall& call) -> FLSysObject* {
+         return new FLogicInterpreter(static_cast<Evaluation*>(call.checked[0]),
+                                      static_cast<PrettyPrinter*>(call.checked[1]),
+                                      static_cast<SemanticAnalyser*>(call.checked[2]));
+       }},
+  };
+  return table;
 }
 
 FLSysObject* FLogicInterpreter::methodCall(const std::string& name, ArgList* arguments) {
@@ -39,9 +64,9 @@ FLSysObject* FLogicInterpreter::methodCall(const std::string& name, ArgList* arg
   return FLSysObject::methodCall(name, arguments);
 }
 
-// The engine components are not part of the shell yet: a driver without an
-// evaluator and a printer is not usable.
-int FLogicInterpreter::isOk() { return 0; }
+int FLogicInterpreter::isOk() {
+  return evaluation && printer && evaluation->isOk() == 1 && printer->isOk() == 1 ? 1 : 0;
+}
 
 void FLogicInterpreter::display(OutputChannel& channel) {
   channel << "a " << (isOk() == 1 ? "normal" : "corrupted") << " FLogicInterpreter \n";
@@ -53,14 +78,84 @@ int FLogicInterpreter::isA(const std::string& className) const {
   return className == "FLogicInterpreter" ? 1 : FLSysObject::isA(className);
 }
 
-FLogicInterpreter* FLogicInterpreter::eval() { return nullptr; }
+namespace {
 
-FLogicInterpreter* FLogicInterpreter::tp() { return nullptr; }
+// A statistics line: the label, the timer's real and processor time.
+void fileTime(const char* label, Timer& timer) {
+  std::string line = std::string(label) + timer.diffReal() + " real    " + timer.diffUser() + " user";
+  CentralStatistic.insert(line, 0);
+}
+
+}  // namespace
+
+int FLogicInterpreter::analyse(Timer* timer) {
+  if (timer) timer->start();
+  int ok = analyser ? analyser->analyse(currentProgram, currentProgram->giveSymbols()) : 0;
+  if (timer) timer->stop();
+  return ok;
+}
+
+int FLogicInterpreter::evaluateProgram() {
+  const auto& strata = analyser ? analyser->giveStrata() : std::vector<leda_list<FRule*>>();
+  if (strata.empty()) {
+    int ok = evaluation->evaluate(currentProgram);
+    evaluation->resetEvaluation(0);
+    return ok;
+  }
+  // Negation and aggregation read only facts that earlier strata have
+  // completed: one fixpoint per stratum, lowest first.
+  for (const leda_list<FRule*>& stratum : strata) {
+    auto* program = new FProgram(new leda_list<FRule*>(), currentProgram->giveSymbols());
+    program->setInheritance(currentProgram->giveInheritance());
+    for (FRule* rule : stratum) program->append(rule);
+    int ok = evaluation->evaluate(program);
+    evaluation->resetEvaluation(0);
+    MemoryManager::release(program);
+    if (!ok) return 0;
+  }
+  return 1;
+}
+
+FLogicInterpreter* FLogicInterpreter::eval() {
+  if (!currentProgram || !evaluation) return nullptr;
+  if (programChanged) {
+    evaluation->resetEvaluation(0);
+    evaluated = 0;
+  }
+  if (evaluated) return this;
+  auto timer = ManagedRef<Timer>::adopt(new Timer());
+  int ok = analyse(timer.get());
+  fileTime("Time spent in semantic analyses : ", *timer);
+  if (!ok) return nullptr;
+  timer->start();
+  ok = evaluateProgram();
+  timer->stop();
+  evaluated = 1;
+  fileTime("Total time spent in evaluation  : ", *timer);
+  if (!ok) return nullptr;
+  programChanged = 0;
+  return this;
+}
+
+FLogicInterpreter* FLogicInterpreter::tp() {
+  if (!currentProgram || !evaluation) return nullptr;
+  if (programChanged) {
+    evaluation->resetEvaluation(0);
+    programChanged = 0;
+  }
+  evaluated = 0;
+  // One round of an unchecked program could translate unsafe rules.
+  if (!analyse(nullptr)) return nullptr;
+  Evaluation* ok = evaluation->tp(currentProgram);
+  evaluation->resetEvaluation(0);
+  return ok ? this : nullptr;
+}
 
 FLogicInterpreter* FLogicInterpreter::forgetProgram(ArgList* arguments) {
   if (!checkParams(arguments, nullptr)) return nullptr;
   MemoryManager::release(currentProgram);
   currentProgram = nullptr;
+  if (evaluation) evaluation->resetEvaluation(0);
   programChanged = 1;
   return this;
 }
@@ -82,13 +177,29 @@ FLogicInterpreter* FLogicInterpreter::addRule(FRule* rule, SymTab* symbols) {
   return this;
 }
 
-FLogicInterpreter* FLogicInterpreter::queryhandle(FRule* query, SymTab*) {
-  if (!query) return nullptr;
-  return nullptr;
+FLogicInterpreter* FLogicInterpreter::queryhandle(FRule* query, SymTab* symbols) {
+  if (!query || !printer || !evaluation) return nullptr;
+  printer->makeAddOutput(query);
+  if (rewriter && !rewriter->unnest(query, symbols)) return nullptr;
+  if (!analyser || !analyser->analyse(query, symbols)) return nullptr;
+  auto computing = ManagedRef<Timer>::adopt(new Timer());
+  computing->start();
+  Operand* answer = evaluation->retrieve(query, query->giveVariables());
+  computing->stop();
+  if (!answer) return nullptr;
+  auto printing = ManagedRef<Timer>::adopt(new Timer());
+  printing->start();
+  printer->makeOutput(query, *answer);
+  printing->stop();
+  fileTime("Time spent in computing answers : ", *computing);
+  fileTime("Time spent in pretty-printing   : ", *printing);
+  MemoryManager::release(answer);
+  return this;
 }
 
 void FLogicInterpreter::resetEvaluation() {
   if (currentProgram) programChanged = 1;
+  if (evaluation) evaluation->resetEvaluation(1);
   evaluated = 0;
 }
 

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
+#include "shell/runtime/Meta.h"
 
 namespace tarno {
 
@@ -17,6 +19,7 @@ class SemanticAnalyser;
 class FProgram;
 class FRule;
 class SymTab;
+class Timer;
 class XPathRewriter;
 
 class FLogicInterpreter : public FLSysObject {
@@ -44,8 +47,16 @@ class FLogicInterpreter : public FLSysObject {
   int giveEvaluated() const { return evaluated; }
   XPathRewriter* giveRewriter() const { return rewriter; }
 
+  static constexpr const char* shellClassName = "FLogicInterpreter";
+  // "new"@(Evaluation, PrettyPrinter, SemanticAnalyser).
+  static std::span<const Command<FLSysObject>> classCommands();
+
  protected:
   FLogicInterpreter();
+  // The analysis of the current program, timed when a timer is given.
+  int analyse(Timer* timer);
+  // One fixpoint, or one per stratum when the analysis found strata.
+  int evaluateProgram();
 
   Evaluation* evaluation = nullptr;
   PrettyPrinter* printer = nullptr;
@@ -57,6 +68,8 @@ class FLogicInterpreter : public FLSysObject {
   int programChanged = 0;
   int evaluated = 0;
 };
+
+using FLogicInterpreterMeta = Meta<FLogicInterpreter>;
 
 class EmptyFLogicInterp : public FLogicInterpreter {
  public:

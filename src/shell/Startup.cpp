@@ -15,6 +15,7 @@
 
 #include "access/DumpFormatters.h"
 #include "shell/ClassObjects.h"
+#include "shell/PrettyPrinter.h"
 #include "shell/runtime/ErrorHandler.h"
 #include "shell/runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
@@ -114,6 +115,7 @@ int isEnd(FLSysObject* result) {
 void init(FLSysInterpreter* sys) {
   if (!sys) return;
   installDumpFormatters();
+  installPrettyPrinter();
   FLSysObject* cout = new FLSysOStreamImpl<std::ostream>(std::cout, 0);
   FLSysObject* cerr = new FLSysOStreamImpl<std::ostream>(std::cerr, 0);
   // An output file stream that is never opened discards what it is given.

@@ -1,0 +1,41 @@
+// The head inserter's interface: the matcher hands it a rule head and the
+// relation of bindings the body produced (none for a fact); it inserts every
+// head atom for every binding row and says whether the object base changed.
+#pragma once
+
+#include <string>
+
+#include "compiler/PtnScanner.h"
+#include "shell/runtime/Error.h"
+
+namespace tarno {
+
+class OMAccess;
+class Operand;
+class ParseTreeNode;
+
+class Creator : public PtnScanner {
+ public:
+  Creator() = default;
+  // References the access layer.
+  explicit Creator(OMAccess* access);
+  ~Creator() override;
+
+  void print(OutputChannel& channel) const override;
+  int isA(const std::string& className) const override;
+
+  virtual void create(ParseTreeNode* head, Operand* bindings) = 0;
+  // 0 nothing changed, 1 the object base changed, -1 the insertion was abandoned.
+  virtual int getOMChanged() = 0;
+  virtual void setOMChanged(int value) = 0;
+  // Forgets compiled heads and the rows already inserted.
+  virtual void clear() = 0;
+  virtual int makeEqual() = 0;
+
+  static const Error NoInsert;
+
+ protected:
+  OMAccess* access = nullptr;
+};
+
+}  // namespace tarno

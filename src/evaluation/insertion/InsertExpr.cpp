@@ -1,0 +1,191 @@
+#include "evaluation/insertion/InsertExpr.h"
+
+#include "access/OMAccess.h"
+#include "objectbase/Iterator.h"
+#include "shell/runtime/MemoryManager.h"
+
+namespace tarno {
+
+namespace {
+
+// Kinds of a position: a column of the row (> 0), a constant, a sub-expression.
+constexpr int ConstantPosition = 0;
+constexpr int SubExprPosition = -1;
+
+}  // namespace
+
+InsertExpr::InsertExpr(OMAccess* access, int n) : access(access), n(n) {
+  if (n < 1) return;
+  constants.resize(n);
+  subExprs.assign(n, nullptr);
+  kinds.assign(n, ConstantPosition);
+}
+
+InsertExpr::~InsertExpr() {
+  for (InsertExpr* expr : subExprs) MemoryManager::release(expr);
+}
+
+void InsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  refused = false;
+  for (InsertExpr* expr : subExprs) {
+    if (!expr) continue;
+    expr->create(row, result, changed);
+    refused = refused || expr->wasRefused();
+  }
+}
+
+void InsertExpr::mapConstants() {
+  for (InsertExpr* expr : subExprs)
+    if (expr) expr->mapConstants();
+}
+
+void InsertExpr::variableAt(int column, int position) {
+  if (position < 0 || position >= n) return;
+  kinds[position] = column;
+}
+
+void InsertExpr::constantAt(FSymbol& symbol, int position) {
+  if (position < 0 || position >= n) return;
+  kinds[position] = ConstantPosition;
+  constants[position] = symbol;
+}
+
+void InsertExpr::subExprAt(InsertExpr* expr, int position) {
+  if (position < 0 || position >= n) {
+    MemoryManager::release(expr);
+    return;
+  }
+  MemoryManager::release(subExprs[position]);
+  kinds[position] = SubExprPosition;
+  subExprs[position] = expr;
+}
+
+void InsertExpr::fill(Iterator* row, int position, InternalName& field, int& changed) {
+  const int kind = kinds[position];
+  if (kind > 0) {
+    field = row->atColumn(kind);
+  } else if (kind == SubExprPosition && subExprs[position]) {
+    subExprs[position]->create(row, field, changed);
+    refused = refused || subExprs[position]->wasRefused();
+  }
+}
+
+void InsertExpr::mapConstant(int position, InternalName& field) {
+  if (kinds[position] == SubExprPosition) {
+    if (subExprs[position]) subExprs[position]->mapConstants();
+  } else if (kinds[position] == ConstantPosition) {
+    field = InternalName::UndefinedObject;
+    access->insert(constants[position], nullptr, 0, field);
+  }
+}
+
+// ---- predicates and function terms ----
+
+ObjPredInsertExpr::ObjPredInsertExpr(OMAccess* access, FSymbol& symbol, InternalName* args, int n)
+    : InsertExpr(access, n), symbol(symbol), arguments(args) {}
+
+ObjPredInsertExpr::~ObjPredInsertExpr() { delete[] arguments; }
+
+void ObjPredInsertExpr::mapConstants() {
+  for (int p = 0; p < n; ++p) mapConstant(p, arguments[p]);
+}
+
+void ObjPredInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  refused = false;
+  for (int p = 0; p < n; ++p) fill(row, p, arguments[p], changed);
+  if (refused) return;
+  if (symbol.getType() == InternalName::FunctionSym) {
+    result = InternalName::UndefinedObject;
+    if (access->insert(symbol, arguments, n, result)) changed = 1;
+  } else {
+    if (access->insert(symbol, arguments, n)) changed = 1;
+    result = InternalName::UndefinedObject;
+  }
+}
+
+// ---- class membership and subclasses ----
+
+IsaInsertExpr::IsaInsertExpr(OMAccess* access, InheritanceType kind) : InsertExpr(access, 2), kind(kind) {}
+
+void IsaInsertExpr::mapConstants() {
+  mapConstant(0, object);
+  mapConstant(1, cls);
+}
+
+void IsaInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  refused = false;
+  fill(row, 0, object, changed);
+  fill(row, 1, cls, changed);
+  if (refused) return;
+  if (access->insert(object, cls, kind)) changed = 1;
+  result = object;
+}
+
+// ---- method values ----
+
+PropInsertExpr::PropInsertExpr(OMAccess* access, MethodType type, InternalName* args, int a, int v)
+    : InsertExpr(access, a + v + 2), type(type), arguments(args), a(a), v(v) {}
+
+PropInsertExpr::~PropInsertExpr() { delete[] arguments; }
+
+void PropInsertExpr::mapConstants() {
+  mapConstant(0, host);
+  mapConstant(1, method);
+  for (int i = 0; i < a; ++i) mapConstant(2 + i, arguments[i]);
+  constantValues.clear();
+  for (int i = 0; i < v; ++i) {
+    mapConstant(2 + a + i, value);
+    if (v > 1 && kinds[2 + a + i] == 0) constantValues.insert(value);
+  }
+}
+
+void PropInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  refused = false;
+  fill(row, 0, host, changed);
+  fill(row, 1, method, changed);
+  for (int i = 0; i < a; ++i) fill(row, 2 + i, arguments[i], changed);
+  if (v > 1) values = constantValues;
+  for (int i = 0; i < v; ++i) {
+    const int p = 2 + a + i;
+    if (kinds[p] == 0) continue;  // a constant: already in the set
+    fill(row, p, value, changed);
+    if (v > 1) values.insert(value);
+  }
+  if (refused) return;
+  int answer = v > 1 || v == 0 ? access->insertProp(host, method, arguments, a, type, values)
+                               : access->insertProp(host, method, arguments, a, type, value);
+  if (answer) changed = 1;
+  values.clear();
+  result = host;
+}
+
+// ---- paths and arithmetic ----
+
+PathInsertExpr::PathInsertExpr(OMAccess* access, MethodType type, InternalName* args, int a)
+    : InsertExpr(access, a + 2), type(type), arguments(args), a(a) {}
+
+PathInsertExpr::~PathInsertExpr() { delete[] arguments; }
+
+void PathInsertExpr::mapConstants() {
+  mapConstant(0, host);
+  mapConstant(1, method);
+  for (int i = 0; i < a; ++i) mapConstant(2 + i, arguments[i]);
+}
+
+void PathInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  refused = false;
+  fill(row, 0, host, changed);
+  fill(row, 1, method, changed);
+  for (int i = 0; i < a; ++i) fill(row, 2 + i, arguments[i], changed);
+  if (refused) return;
+  result = InternalName::UndefinedObject;
+  int answer = access->insertPath(host, method, arguments, a, type, result);
+  if (answer < 0) {
+    // A path or computation the access layer refused (reported there).
+    refused = true;
+    return;
+  }
+  if (answer && type < 100) changed = 1;
+}
+
+}  // namespace tarno

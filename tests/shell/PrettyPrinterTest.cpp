@@ -1,0 +1,211 @@
+// The answer printer over small answer relations: the four styles, the modes,
+// the texts of identifiers that stand for no value, cancellation, and the
+// links of the "html" style.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "access/OMAccess.h"
+#include "evaluation/algebra/SetOperand.h"
+#include "language/FRule.h"
+#include "language/parser/FLogicParser.h"
+#include "language/vocabulary/SymTab.h"
+#include "objectbase/MainMemOM.h"
+#include "shell/PrettyPrinter.h"
+#include "shell/runtime/Flags.h"
+#include "support/ShellTestSupport.h"
+
+namespace tarno {
+namespace {
+
+class AnswerPrinter : public ::testing::Test {
+ protected:
+  AnswerPrinter() {
+    access = new OMAccess(om);
+    printer = new PrettyPrinter(access);
+  }
+  ~AnswerPrinter() override {
+    for (FRule* rule : rules) MemoryManager::release(rule);
+    MemoryManager::release(printer);
+    MemoryManager::release(access);
+    MemoryManager::release(om);
+    BreakFlag = 0;
+  }
+
+  FRule* query(const std::string& text) {
+    FLogicParser* parser = new FLogicParser();
+    parser->openLine(text);
+    int ok = 0;
+    FRule* rule = parser->parse(om->getSymTab(), &ok);
+    MemoryManager::release(parser);
+    rules.push_back(rule);
+    return rule;
+  }
+
+  InternalName object(const std::string& name) {
+    InternalName x;
+    om->addObject(om->getSymTab()->getFSymbol(name, InternalName::FunctionSym, 0), x);
+    return x;
+  }
+
+  // A relation over the query's variables (in the order given) with one row
+  // per entry; each row is filed under the key given with it.
+  SetOperand* answer(FRule* rule, const std::vector<std::string>& columns,
+                     const std::vector<std::pair<InternalName, std::vector<InternalName>>>& rows) {
+    leda_list<FSymbol> pattern;
+    for (const std::string& c : columns)
+      pattern.append(rule->giveVariables()->getFSymbol(c, InternalName::Variable, 0));
+    auto* relation = new SetOperand(pattern, Operand::RowSet);
+    for (const auto& [key, values] : rows) relation->insert(key, values.data());
+    return relation;
+  }
+
+  std::string printed(FRule* rule, Operand* relation) {
+    ChannelCapture out{answerChannel};
+    printer->makeOutput(rule, *relation);
+    MemoryManager::release(relation);
+    return out.text();
+  }
+
+  MainMemOM* om = new MainMemOM();
+  OMAccess* access = nullptr;
+  PrettyPrinter* printer = nullptr;
+  std::vector<FRule*> rules;
+  const InternalName none = InternalName::UndefinedObject;
+};
+
+TEST_F(AnswerPrinter, HeaderShowsTheQuery) {
+  ChannelCapture out{answerChannel};
+  printer->makeAddOutput(query("?- anc(ann, X)."));
+  EXPECT_EQ(out.text(), "\n% Answer to query : ?- anc(ann,X).\n\n");
+}
+
+TEST_F(AnswerPrinter, FalseTrueAndRowsInTheBoundStyle) {
+  FRule* q = query("?- anc(ann, X).");
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {})), "% false\n");
+  FRule* ground = query("?- anc(ann, bob).");
+  EXPECT_EQ(printed(ground, answer(ground, {}, {{none, {}}})), "% true\n");
+
+  InternalName bob = object("bob"), cid = object("cid");
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {{none, {bob}}, {none, {cid}}})),
+            "X/bob   \nX/cid   \n\n% 2 output(s) printed \n");
+}
+
+TEST_F(AnswerPrinter, InstanceStylePrintsTheBodyPerAnswer) {
+  printer->style("instance");
+  FRule* q = query("?- anc(ann, X), p(X, Y).");
+  InternalName bob = object("bob"), cid = object("cid");
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {{none, {bob}}, {none, {cid}}})),
+            "anc(ann,bob), p(bob,Y).\nanc(ann,cid), p(cid,Y).\n\n% 2 output(s) printed \n");
+}
+
+TEST_F(AnswerPrinter, ModesAndValuesWithoutText) {
+  FRule* q = query("?- p(X).");
+  InternalName bob = object("bob");
+  printer->mode("poor");
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {{none, {bob}}})), "X/" + bob.asString() + "   \n\n% 1 output(s) printed \n");
+
+  printer->mode("first");
+  ErrorChannelCapture errors{2};
+  InternalName setFrame(7, InternalName::SetFrameName, 0);
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {{none, {none}}, {bob, {setFrame}}})),
+            "X/_   \nX/???   \n\n% 2 output(s) printed \n");
+  EXPECT_EQ(errors.text(), "\n*** ERROR : An InternalName could not be converted into a string by the PrettyPrinter.\n\n");
+}
+
+TEST_F(AnswerPrinter, CancelledPrintingStopsBeforeTheNextKeyGroup) {
+  FRule* q = query("?- p(X).");
+  InternalName a = object("a"), b = object("b");
+  BreakFlag = 1;
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {{a, {a}}, {b, {b}}})),
+            "\n% 0 output(s) printed \n\nPrinting aborted\n");
+  EXPECT_EQ(BreakFlag, 0);
+}
+
+TEST_F(AnswerPrinter, ResultSetNeedsOneColumn) {
+  printer->style("resultSet");
+  FRule* q = query("?- p(X, Y).");
+  InternalName a = object("a");
+  ErrorChannelCapture errors{2};
+  EXPECT_EQ(printed(q, answer(q, {"X", "Y"}, {{none, {a, a}}})), "<result>\n");
+  EXPECT_EQ(errors.text(), "\n*** ERROR : Result cannot be printed as ResultSet\n\n");
+}
+
+TEST_F(AnswerPrinter, UnknownSettingsAreRefusedAndChangeNothing) {
+  ErrorChannelCapture errors{2};
+  printer->style("HTML");
+  printer->mode("fast");
+  printer->setAnnotatedLiterals("yes");
+  EXPECT_EQ(printer->giveStyle(), PrettyPrinter::Bound);
+  EXPECT_EQ(printer->giveMode(), PrettyPrinter::First);
+  std::string expected = "\n*** ERROR : A method was called with an invalid argument. \n\n";
+  EXPECT_EQ(errors.text(), expected + expected + expected);
+}
+
+TEST_F(AnswerPrinter, LinksInHtmlTexts) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"plain", "plain  "},
+      {"\"http://a\" and \"ftp://b\"",
+       "<A HREF=\"http://a\">\"http://a\"</A> and <A HREF=\"ftp://b\">\"ftp://b\"</A>  "},
+      {"\"http://a\"\"file:/b\"", "<A HREF=\"http://a\">\"http://a\"</A><A HREF=\"file:/b\">\"file:/b\"</A>  "},
+      {"\"mailto:x", "&quot;mailto:x  "},
+      {"a<b & \"c\"", "a&lt;b &amp; &quot;c&quot;  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ChannelCapture out{answerChannel};
+    std::string text = c.text;
+    printer->printAsLink(text);
+    EXPECT_EQ(out.text(), c.written);
+  }
+}
+
+class HtmlAnswerFile : public AnswerPrinter {
+ protected:
+  HtmlAnswerFile() {
+    char pattern[] = "/tmp/tarno_html_XXXXXX";
+    dir = mkdtemp(pattern);
+    getcwd(previous, sizeof previous);
+    chdir(dir.c_str());
+  }
+  ~HtmlAnswerFile() override {
+    chdir(previous);
+    std::remove((dir + "/.karminoutput.html").c_str());
+    rmdir(dir.c_str());
+  }
+  static std::string file() {
+    std::ifstream in(".karminoutput.html");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string dir;
+  char previous[4096] = {};
+};
+
+TEST_F(HtmlAnswerFile, PageHeadsAreAppendedAndClearRestarts) {
+  const std::string head = "<HTML>\n<HEAD>\n<TITLE> KARMINs answer </TITLE>\n</HEAD>\n<BODY>\n";
+  ChannelCapture out{answerChannel};
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);  // no browser is started
+  printer->style("html");
+  printer->style("html");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(file(), head + head);
+  printer->style("bound");
+  printer->style("bound");
+  printer->clear();
+  EXPECT_EQ(file(), " \n" + head);
+}
+
+}  // namespace
+}  // namespace tarno
