@@ -5,6 +5,8 @@
 #include "access/OMAccessMeta.h"
 #include "compiler/analysis/SemanticAnalyser.h"
 #include "compiler/translation/Translator.h"
+#include "evaluation/Matcher.h"
+#include "evaluation/NaiveEval.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "evaluation/insertion/Creator1.h"
 #include "objectbase/OMMeta.h"
@@ -53,9 +55,9 @@ const ClassObjectEntry classObjects[] = {
     {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
     {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", makeMeta<AlgebraicEvalMeta>},
     {"classBlock", "BlockMeta", "Block", makeMeta<BlockMeta>},
-    {"classMatcher", "MatcherMeta", "Matcher", nullptr},
+    {"classMatcher", "MatcherMeta", "Matcher", makeMeta<MatcherMeta>},
     {"classPrettyPrinter", "PrettyPrinterMeta", "PrettyPrinter", makeMeta<PrettyPrinterMeta>},
-    {"classNaiveEval", "NaiveEvalMeta", "NaiveEval", nullptr},
+    {"classNaiveEval", "NaiveEvalMeta", "NaiveEval", makeMeta<NaiveEvalMeta>},
     {"classFLogicInterpreter", "FLogicInterpreterMeta", "FLogicInterpreter", makeMeta<FLogicInterpreterMeta>},
     {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", makeMeta<SemanticAnalyserMeta>},
     {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
