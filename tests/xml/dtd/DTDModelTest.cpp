@@ -17,7 +17,7 @@ namespace {
 
 using ListRef = ManagedRef<DTDPropSpecList>;
 
-// "name min max" per spec, in list order.
+// "name min max" for each property in the list, in order.
 std::string cardinalities(const DTDPropSpecList& list) {
   std::string text;
   for (const DTDPropSpec* spec : *list.getList()) {
