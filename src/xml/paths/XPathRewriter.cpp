@@ -458,12 +458,9 @@ Spec* XPathRewriter::makeSpec(Path* path) {
 
 Spec* XPathRewriter::makeSpecFromLong(Path* path, FLiteralList* generated) {
   if (!path->isA("CPath")) return nullptr;
-  Path* above = path;
-  Path* step = static_cast<CPath*>(path)->giveLeftPath();
-  while (step && (step->giveLength() > 2 || step->isA("FMolecule")) && step->isA("CPath")) {
-    above = step;
-    step = static_cast<CPath*>(step)->giveLeftPath();
-  }
+  Path* above = nullptr;
+  Path* step = firstStep(static_cast<CPath*>(path)->giveLeftPath(), above);
+  if (!above) above = path;
   if (!step || !step->isA("Reference")) return nullptr;
   auto reference = ManagedRef<Reference>(static_cast<Reference*>(step));
 
