@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInBench.h"
 #include "access/OMAccess.h"
 #include "access/builtins/BuiltinTexts.h"
 #include "access/builtins/MyRegex.h"
@@ -19,42 +20,9 @@
 #include "shell/runtime/MemoryManager.h"
 
 using namespace tarno;
+using namespace tarno::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-struct Bench {
-  MainMemOM* om = new MainMemOM();
-  OMAccess* access = new OMAccess(om);
-  ~Bench() {
-    MemoryManager::release(access);
-    MemoryManager::release(om);
-  }
-  InternalName string(const std::string& content) {
-    return access->mapStrToObj("\"" + content + "\"", InternalName::StringValue);
-  }
-  FSymbol builtIn(const char* name, int arity) {
-    return om->getSymTab()->getFSymbol(name, InternalName::BuiltInSym, arity);
-  }
-  // Rows of one built-in call; the iterator is released.
-  long rows(FSymbol name, InternalName* args, int n) {
-    Iterator* it = access->matchBuiltIn(name, args, n, nullptr);
-    long count = 0;
-    if (it) {
-      for (int more = it->first(); more; more = it->next()) ++count;
-      MemoryManager::release(it);
-    }
-    return count;
-  }
-};
-
-void report(const char* what, double seconds, long calls, long rows, long expectedRows) {
-  std::printf("%-46s %9.3f ms  %8.3f us/call  %ld rows%s\n", what, seconds * 1e3, seconds * 1e6 / calls, rows,
-              rows == expectedRows ? "" : "  (UNEXPECTED ROWS)");
-}
 
 // Every match of pattern in text by plain regexec on the rest of the text.
 long naiveScan(const char* pattern, const std::string& text) {
@@ -76,7 +44,7 @@ long naiveScan(const char* pattern, const std::string& text) {
 int main(int argc, char** argv) {
   long n = argc > 1 ? std::atol(argv[1]) : 100000;
   if (n < 1) n = 1;
-  Bench bench;
+  BuiltInBench bench;
   std::printf("built-in predicates through the access layer, N = %ld\n", n);
 
   // "match" on short subjects, one call per row, the same pattern each time.

@@ -259,6 +259,7 @@ class OMAccess : public FLSysObject {
   // patterns compiled for earlier calls.
   RegexCall* regexCall = nullptr;
   RegexCache regexCache;
+  PerlPatternCache perlPatternCache;
   SymTab* symTab;
   int searching;
   int successCount;

@@ -1,8 +1,8 @@
 // The built-in predicates of the access layer: the dispatcher by name and
 // arity, and the routines behind "=", the type tests, the comparisons, the
 // conversions between strings, numbers and objects, arithmetic atoms, the
-// string built-ins, "sgmlprint" and POSIX "match". Every answer is a new
-// iterator of rows over the atom's positions.
+// string built-ins, "sgmlprint" and POSIX "match" ("pmatch" has a file of its
+// own). Every answer is a new iterator of rows over the atom's positions.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -604,9 +604,5 @@ void OMAccess::handleFormat(MyRegex& re, const char* text, int start, int length
 // Placeholder until the method-listing iterators are in the access layer:
 // "describe" has no rows yet.
 Iterator* OMAccess::describe(InternalName*, int) { return nullptr; }
-
-// "pmatch" runs in the embedded Perl interpreter, which is not part of this
-// access layer yet: until it is, the call answers no rows.
-void OMAccess::pmatchregexp(InternalName&, int) {}
 
 }  // namespace tarno

@@ -58,8 +58,7 @@ sub t_find_next { my $re = $_[1]; $_[0] =~ /$re/gc ? 1 : 0 }
 sub t_bind_up_matches {
   my $a = $_[0];
   @$a = ();
-  for (my $i = 1; exists $main::{$i}; ++$i) {
-    my $v = ${"main::$i"};
+  for my $v (@{^CAPTURE}) {
     last unless defined $v;
     push @$a, $v;
   }
@@ -232,6 +231,32 @@ SV* callIn(PerlInterpreter* my_perl, SV* code, const perlcall::Arg* arguments, i
   return result;
 }
 
+// A result of another interpreter handed on as a value of the running one:
+// every value operation works in the running interpreter, so a value of
+// another would be read and freed there. Its bytes are copied across and the
+// original freed where it was made.
+SV* adoptResult(PerlInterpreter* from, SV* owned) {
+  PerlInterpreter* running = runningPerl();
+  if (from == running) return owned;
+  std::string bytes;
+  bool defined = false;
+  if (owned) {
+    dTHXa(from);
+    PERL_SET_CONTEXT(from);
+    if (SvOK(owned)) {
+      STRLEN n = 0;
+      const char* p = SvPV(owned, n);
+      bytes.assign(p, n);
+      defined = true;
+    }
+    SvREFCNT_dec(owned);
+  }
+  setContext(running);
+  if (!running || !defined) return nullptr;
+  dTHXa(running);
+  return newSVpvn(bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 wPerl* wPerl::running_interpreter = nullptr;
@@ -339,12 +364,12 @@ wPerlScalar wPerl::eval(const char* code) {
   SV* error = get_sv(glueError, 0);
   bool failed = error && SvTRUE(error);
   if (failed) std::fprintf(stderr, "eval '%s' failed: %s\n", code, SvPV_nolen(error));
-  setContext(runningPerl());
   if (failed) {
     if (result) SvREFCNT_dec(result);
+    setContext(runningPerl());
     return {};
   }
-  return wPerlScalar(result, wPerlScalar::XV_Keep{});
+  return wPerlScalar(adoptResult(interpreter, result), wPerlScalar::XV_Keep{});
 }
 
 bool wPerl::use(const char* module, const char* a1) const {
@@ -388,8 +413,7 @@ sv* wPerl::internal_call(const sv* code, int count, const sv** arguments) const 
   perlcall::Arg list[8];
   for (int i = 0; i < count; ++i) list[i] = perlcall::Arg::alias(const_cast<SV*>(arguments[i]));
   SV* result = callIn(interpreter, const_cast<SV*>(code), list, count, true);
-  setContext(runningPerl());
-  return result;
+  return adoptResult(interpreter, result);
 }
 
 const wPerlScalar& wPerl::undef() {

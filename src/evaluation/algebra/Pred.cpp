@@ -1,7 +1,15 @@
 // Predicate literals.
 #include "evaluation/algebra/Pred.h"
 
+#include <string>
+#include <vector>
+
 #include "access/OMAccess.h"
+#include "access/builtins/BuiltinTexts.h"
+#include "access/builtins/MatchRowsIterator.h"
+#include "access/perl/PerlIdentifiers.h"
+#include "access/perl/wPerl.h"
+#include "access/perl/wPerlArray.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -68,9 +76,52 @@ void Pred::internalCompute() {
   MemoryManager::release(match);
 }
 
-Iterator* Pred::handlePerl(InternalName*, int) {
-  // The embedded interpreter is not part of this build yet: no rows.
-  return nullptr;
+Iterator* Pred::handlePerl(InternalName* arguments, int arity) {
+  return access ? handlePerl(*access, arguments, arity, k) : nullptr;
+}
+
+wPerl* Pred::perl() { return wPerl::run(); }
+
+Iterator* Pred::handlePerl(OMAccess& access, const InternalName* arguments, int arity, int k) {
+  wPerl* interpreter = perl();
+  if (!interpreter || k < 1 || k > arity) return nullptr;
+  // Looked up once and kept, like the interpreter, to the end of the process.
+  static wPerlArrayShadow& in = *new wPerlArrayShadow(interpreter->array("main::in", wPerl::Lookup_Create));
+  static wPerlArrayShadow& out = *new wPerlArrayShadow(interpreter->array("main::out", wPerl::Lookup_Create));
+
+  // Inputs reach Perl as data, never as code.
+  in.clear();
+  for (int i = 1; i < k; ++i) {
+    if (arguments[i] == InternalName::nilsym) continue;
+    in.push(perlValueOf(access, access.resolveAnnotatedLiteral(arguments[i])));
+  }
+  out.clear();
+  auto* rows = new MatchRowsIterator(arity);
+  // Code that is not a string runs nothing and yields nothing.
+  if (arguments[0].getType() != InternalName::StringValue) return rows;
+  std::string code;
+  access.makeString(arguments[0], code, 0, 0);
+  interpreter->eval(std::string(stringContent(code)).c_str());
+
+  std::vector<InternalName> row(arguments, arguments + arity);
+  // No outputs, or the empty output list: the call holds once.
+  if (arity == k || arguments[k] == InternalName::nilsym) {
+    rows->addRow(row.data(), arity);
+    return rows;
+  }
+  int perRow = arity - k;
+  int groups = out.length() / perRow;
+  for (int g = 0; g < groups; ++g) {
+    bool accepted = true;
+    for (int j = 0; j < perRow && accepted; ++j) {
+      InternalName x = identifierOfPerlValue(access, out.get(g * perRow + j));
+      const InternalName& given = arguments[k + j];
+      accepted = given == InternalName::UndefinedObject || given == x;
+      row[static_cast<std::size_t>(k + j)] = x;
+    }
+    if (accepted) rows->addRow(row.data(), arity);
+  }
+  return rows;
 }
 
 void Pred::display() const {

@@ -11,6 +11,7 @@
 namespace tarno {
 
 class SetOperand;
+class wPerl;
 
 class Pred : public BaseOperator {
  public:
@@ -35,6 +36,12 @@ class Pred : public BaseOperator {
   // Runs the Perl code of a "perl" literal; an iterator over the rows it
   // yields, or null.
   Iterator* handlePerl(InternalName* arguments, int arity);
+  // The same for any access layer: arguments are the code, the inputs (up
+  // to position k) and the outputs (up to arity).
+  static Iterator* handlePerl(OMAccess& access, const InternalName* arguments, int arity, int k);
+  // The interpreter every "perl" literal runs in, built at first use; null
+  // when it cannot be built.
+  static wPerl* perl();
 
  private:
   FSymbol predicate;

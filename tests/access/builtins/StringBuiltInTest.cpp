@@ -1,4 +1,4 @@
-// The string built-ins and POSIX "match" answered by the access layer: string
+// The string built-ins, POSIX "match" and Perl "pmatch" answered by the access layer: string
 // and document subjects (a document is an object whose local file the access
 // layer names), the length limits, bad patterns and "sgmlprint".
 #include <unistd.h>
@@ -27,12 +27,32 @@ class StringBuiltInTest : public BuiltInTest {
     documents->fileName = ::testing::TempDir() + "tarno_builtin_doc_" + std::to_string(::getpid());
     std::ofstream(documents->fileName, std::ios::binary) << bytes;
   }
-  Rows match(const std::string& subject, const std::string& pattern, std::vector<std::string> formats,
-             std::vector<std::string> results) {
+  static std::vector<std::string> patternArguments(const std::string& subject, const std::string& pattern,
+                                                   std::vector<std::string> formats, std::vector<std::string> results) {
     std::vector<std::string> args{subject, pattern};
     args.insert(args.end(), formats.begin(), formats.end());
     args.insert(args.end(), results.begin(), results.end());
-    return ask("match", args);
+    return args;
+  }
+  Rows match(const std::string& subject, const std::string& pattern, std::vector<std::string> formats,
+             std::vector<std::string> results) {
+    return ask("match", patternArguments(subject, pattern, std::move(formats), std::move(results)));
+  }
+  // The result columns of each row of "pmatch", joined by ",".
+  Rows pmatch(const std::string& subject, const std::string& pattern, std::vector<std::string> formats,
+              std::vector<std::string> results) {
+    std::size_t n = results.size();
+    Rows out;
+    for (const std::string& row : ask("pmatch", patternArguments(subject, pattern, std::move(formats), std::move(results)))) {
+      std::size_t at = row.size();
+      for (std::size_t columns = 0; columns < n;) {
+        at = row.rfind(",'", at - 1);
+        if (at == std::string::npos) return {"unexpected row " + row};
+        ++columns;
+      }
+      out.push_back(row.substr(at + 1));
+    }
+    return out;
   }
 };
 
@@ -185,6 +205,61 @@ TEST_F(StringBuiltInTest, MatchOverADocument) {
   std::remove(documents->fileName.c_str());
   EXPECT_EQ(match("doc", "'[a-z]+'", {"''"}, {"X"}), Rows{});
   EXPECT_EQ(match("other", "'[a-z]+'", {"''"}, {"X"}), Rows{});
+}
+
+TEST_F(StringBuiltInTest, PMatchFormatsAndRepetition) {
+  struct Case {
+    const char* subject;
+    const char* pattern;
+    std::vector<std::string> formats;
+    Rows results;
+  } cases[] = {
+      {"'key=42'", "'/(\\w+)=(\\d+)/'", {"'$2'", "'$1'"}, {"'42','key'"}},
+      {"'a=1,b=2'", "'/(\\w)=(\\d)/g'", {"'$1$2'"}, {"'a1'", "'b2'"}},
+      {"'a=1,b=2'", "'/(\\w)=(\\d)/'", {"'$1$2'"}, {"'a1'"}},
+      {"'abc'", "'/(a)(b)/'", {"''"}, {"'ab'"}},
+      // A missing group adds nothing; "$" alone is itself; $10 is group 1 and "0".
+      {"'abc'", "'/(a)(b)/'", {"'<$3>'", "'$'", "'$10'", "'\\2\\'"}, {"'<>','$','a0','b\\'"}},
+      {"'abc'", "'/(a)(b)/'", {"'$12$0$x'"}, {"'$0$x'"}},
+      {"123", "'/(2)/'", {"''"}, {"'2'"}},
+      {"'aXaYa'", "'/(a)/g'", {"'$1'"}, {"'a'"}},
+      // An empty first match at the start does not move on.
+      {"'abc'", "'/x*/g'", {"'[$1]'"}, {"'[]'"}},
+      // Every "(" counts as a group for the empty format, captured or not.
+      {"'(a'", "'/\\((a)/'", {"''"}, {"'a'"}},
+      {"'a(b)c'", "'m{\\((\\w)\\)}'", {"'$1'"}, {"'b'"}},
+      {"'abc'", "'B'", {"''"}, {}},
+      {"'abc'", "'/B/i'", {"'x'"}, {"'x'"}},
+      {"'abc'", "'b'", {"'$1'"}, {"''"}},
+      {"'abc'", "'/x/'", {"''"}, {}},
+  };
+  for (const Case& c : cases)
+    for (int round = 0; round < 2; ++round)  // the second round reads the cached pattern
+      EXPECT_EQ(pmatch(c.subject, c.pattern, c.formats, Rows(c.formats.size(), "X")), c.results)
+          << c.subject << " " << c.pattern << " round " << round;
+}
+
+TEST_F(StringBuiltInTest, PMatchBoundResultsAndFailures) {
+  resetReports();
+  EXPECT_EQ(pmatch("'a=1,b=2'", "'/(\\w)=(\\d)/g'", {"'$1'", "'$2'"}, {"X", "'2'"}), (Rows{"'b','2'"}));
+  EXPECT_EQ(pmatch("'a=1,b=2'", "'/(\\w)=(\\d)/g'", {"'$1'"}, {"'c'"}), Rows{});
+  EXPECT_EQ(pmatch("'x'", "'/(x)/'", {"'$1'"}, {"x"}), Rows{});
+  // Patterns that do not compile or are not allowed: no rows, nothing said.
+  for (const char* bad : {"'/a(b/'", "'/a/e'", "'/a'"}) EXPECT_EQ(pmatch("'ab'", bad, {"''"}, {"X"}), Rows{}) << bad;
+  EXPECT_EQ(pmatch("obj", "'/o/'", {"''"}, {"X"}), Rows{});
+  EXPECT_EQ(lastId(), "OK");
+  std::string marker = ::testing::TempDir() + "tarno_pmatch_pw_" + std::to_string(::getpid());
+  std::string code = "/(?{ open my $f, '>', '" + marker + "' })/";
+  EXPECT_EQ(answer(call("pmatch", {str("x"), str(code), str(""), unbound})), Rows{});
+  EXPECT_NE(::access(marker.c_str(), F_OK), 0);
+}
+
+TEST_F(StringBuiltInTest, PMatchOverADocument) {
+  document(std::string("k1=v1\nk2=v2\0k3=v3", 17));
+  EXPECT_EQ(pmatch("doc", "'/(k\\d)=/g'", {"'$1'"}, {"X"}), (Rows{"'k1'", "'k2'", "'k3'"}));
+  EXPECT_EQ(pmatch("doc", "'/v2.k3/s'", {"'ok'"}, {"X"}), (Rows{"'ok'"}));
+  std::remove(documents->fileName.c_str());
+  EXPECT_EQ(pmatch("doc", "'/k/'", {"''"}, {"X"}), Rows{});
 }
 
 class SgmlPrintTest : public StringBuiltInTest {

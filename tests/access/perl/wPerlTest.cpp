@@ -46,6 +46,28 @@ TEST_F(PerlTest, OneRunningInterpreterBuiltOnce) {
   EXPECT_EQ(perl().eval("1+1").as_integer(), 2);
 }
 
+TEST_F(PerlTest, ValuesOfASecondInterpreterBelongToTheRunningOne) {
+  wPerl second;
+  ASSERT_TRUE(second.ready());
+  second.eval("$only_here = 'second';");
+  wPerlScalar text = second.eval("'ab' x 2");
+  wPerlScalar number = second.eval("6 * 7");
+  wPerlScalar nothing = second.eval("undef");
+  wPerlScalar code = second.eval("sub { 1 }");
+  EXPECT_STREQ(text.as_string(), "abab");
+  EXPECT_EQ(number.as_integer(), 42);
+  EXPECT_FALSE(nothing.defined());
+  // A reference cannot cross: it arrives as its text.
+  EXPECT_FALSE(code.isa_subroutine());
+  text.append("c", 1);
+  EXPECT_STREQ(text.as_string(), "ababc");
+  EXPECT_FALSE(perl().eval("defined $only_here").is_true());
+  EXPECT_STREQ(second.eval("$only_here").as_string(), "second");
+  wPerlScalar copy = text;
+  EXPECT_STREQ(copy.as_string(), "ababc");
+  EXPECT_EQ(perl().eval("2+2").as_integer(), 4);
+}
+
 TEST_F(PerlTest, GlueThatDoesNotParseLeavesTheWrapperEmpty) {
   ::testing::internal::CaptureStderr();
   wPerl broken("sub {");
