@@ -4,7 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=(cmake g++ make ninja-build python3 googletest libgtest-dev libgmock-dev
-          bison flex libreadline-dev libosp-dev libperl-dev libcurl4-openssl-dev)
+          bison flex libreadline-dev libosp-dev libperl-dev libcurl4-openssl-dev
+          python3-pyftpdlib)
 
 install_missing() {
   local missing=()

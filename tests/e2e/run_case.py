@@ -14,6 +14,10 @@ A case is a folder:
   transcript    statements and the output of each, in place of stdin and the
                 expected files (see README.md)
   files/        copied into the fresh working directory first
+  servers       test servers started before tarno and stopped after it, one a
+                line: "http DIR" (tests/support/canned_http.py) or "ftp DIR"
+                (tests/support/ftp_server.py), DIR relative to the case;
+                @HTTPPORT@ and @FTPPORT@ stand for their ports
   expected.out  standard output (under a pty: everything on the terminal)
   expected.err  standard error (missing: must be empty)
   expected.status  exit status (missing: 0)
@@ -37,8 +41,35 @@ def read(path, default=None):
         return default
 
 
+PORTS = {}  # "@HTTPPORT@" and "@FTPPORT@" once the case's servers run
+
+
+def expand_ports(text):
+    for marker, port in PORTS.items():
+        text = text.replace(marker, port)
+    return text
+
+
 def expand(text, tmp, src):
-    return text.replace("@TMP@", tmp).replace("@SRC@", src)
+    return expand_ports(text.replace("@TMP@", tmp).replace("@SRC@", src))
+
+
+SERVERS = {"http": ("canned_http.py", "@HTTPPORT@"), "ftp": ("ftp_server.py", "@FTPPORT@")}
+
+
+def start_servers(case, src):
+    """Starts the servers the case names; answers their processes."""
+    procs = []
+    for line in (read(os.path.join(case, "servers"), "") or "").splitlines():
+        if not line.strip():
+            continue
+        kind, _, folder = line.partition(" ")
+        script, marker = SERVERS[kind]
+        proc = subprocess.Popen(["/usr/bin/python3", os.path.join(src, "tests", "support", script),
+                                 os.path.join(case, folder.strip())], stdout=subprocess.PIPE)
+        procs.append(proc)
+        PORTS[marker] = proc.stdout.readline().decode().strip()
+    return procs
 
 
 def run_plain(binary, args, env, stdin, cwd, merged=False):
@@ -170,7 +201,9 @@ def main():
     binary, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     src = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     tmp = tempfile.mkdtemp(prefix="tarno-e2e-")
+    servers = []
     try:
+        servers = start_servers(case, src)
         if os.path.isdir(os.path.join(case, "files")):
             shutil.copytree(os.path.join(case, "files"), tmp, dirs_exist_ok=True)
         if not os.path.exists(os.path.join(tmp, "tarno.cfg")):
@@ -200,7 +233,7 @@ def main():
             if script is not None:
                 out, err, code = run_pty(binary, args, env, script, tmp)
             else:
-                out, err, code = run_plain(binary, args, env, read(os.path.join(case, "stdin")), tmp)
+                out, err, code = run_plain(binary, args, env, expand_ports(read(os.path.join(case, "stdin"), "")), tmp)
             compared = tuple((name, got, expand(read(os.path.join(case, name), ""), tmp, src))
                              for name, got in (("expected.out", out), ("expected.err", err)))
         failed = False
@@ -217,6 +250,9 @@ def main():
             print(f"--- exit status {code}, expected {want_code}")
         return 1 if failed else 0
     finally:
+        for proc in servers:
+            proc.kill()
+            proc.wait()
         shutil.rmtree(tmp, ignore_errors=True)
 
 
