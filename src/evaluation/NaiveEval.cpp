@@ -146,6 +146,9 @@ int NaiveEval::evaluate(FProgram* program) {
     program->display(debugChannel);
   }
   BreakFlag = 0;
+  // A round abandoned by an earlier "tp" says nothing about this evaluation.
+  lastRoundAbandoned = false;
+  // From zero; every body's retrieval adds its piece (cont ... stop).
   retrievalTimer->start();
   retrievalTimer->stop();
   int changed = -1;
@@ -188,7 +191,7 @@ int NaiveEval::tpOperator(FProgram* program) {
       if (debugFlags) {
         debugChannel << "." << std::flush;
       }
-      retrievalTimer->start();
+      retrievalTimer->cont();
       Operand* answers = matcher->retrieve(rule, nullptr, symbols);
       retrievalTimer->stop();
       // A rule whose retrieval was cut short has incomplete answers.

@@ -18,6 +18,7 @@
 #include "shell/runtime/OutputChannel.h"
 #include "shell/runtime/StatisticHandler.h"
 #include "shell/runtime/Timer.h"
+#include "xml/web/WebOMAccess.h"
 
 namespace tarno {
 
@@ -47,7 +48,7 @@ FLSysObject* makeMeta() {
 const ClassObjectEntry classObjects[] = {
     {"classTranslator", "TranslatorMeta", "Translator", makeMeta<TranslatorMeta>},
     {"classOM", "OMMeta", "OM", makeMeta<OMMeta>},
-    {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", nullptr},
+    {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", makeMeta<WebOMAccessMeta>},
     {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
     {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", nullptr},
     {"classOMAccess", "OMAccessMeta", "OMAccess", makeMeta<OMAccessMeta>},

@@ -316,4 +316,53 @@ TEST(RightRefIterTest, AHolderWithoutFrameIsSkipped) {
   MemoryManager::release(om);
 }
 
+// Atoms along a navigation axis while no document is stored: the self axis
+// answers its one row, every other axis reads the plain facts.
+TEST_F(MethodMatch, AxesOverPlainFacts) {
+  const InternalName peter = obj("peter"), age = obj("age"), self = obj("self"), kids = obj("kids");
+  struct Case {
+    const char* what;
+    MethodType type;
+    Axis axis;
+    std::vector<InternalName> pattern;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {"no axis", MtFunc, NoAxis, {peter, age, unbound}, {"peter,age,30"}},
+      {"child", MtFunc, ChildAxis, {peter, age, unbound}, {"peter,age,30"}},
+      {"child, set member", MtSet, ChildAxis, {peter, kids, obj("bob")}, {"peter,kids,bob"}},
+      {"descendant", MtFunc, DescendantAxis, {unbound, age, integer(5)}, {"anna,age,5"}},
+      {"attribute", MtFunc, AttributeAxis, {peter, age, unbound}, {"peter,age,30"}},
+      {"self, result free", MtFunc, SelfAxis, {peter, self, unbound}, {"peter,self,peter"}},
+      {"self, result the host", MtSet, SelfAxis, {peter, self, peter}, {"peter,self,peter"}},
+      {"self, result another object", MtFunc, SelfAxis, {peter, self, obj("anna")}, {}},
+      {"self, host free", MtFunc, SelfAxis, {unbound, self, unbound}, {}},
+      {"a signature atom ignores the axis", MtSetSig, SelfAxis, {peter, self, unbound}, {}},
+      {"an inheritable set atom ignores the axis", MtSetInherit, SelfAxis, {peter, self, unbound}, {}},
+      {"an axis out of range", MtFunc, static_cast<Axis>(9), {peter, age, unbound}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportWatch reports;
+    // A previous iterator is taken over on every path.
+    Iterator* previous = access->matchBasic(MtFunc, const_cast<InternalName*>(c.pattern.data()), 3, nullptr);
+    std::vector<InternalName> pattern = c.pattern;
+    Rows found = rows(access->match(c.type, c.axis, pattern.data(), static_cast<int>(pattern.size()), previous));
+    EXPECT_EQ(found, c.expected);
+    EXPECT_TRUE(reports.quiet());
+  }
+}
+
+TEST_F(MethodMatch, AxisAtomsWithArgumentsAreRefused) {
+  ReportWatch reports;
+  InternalName pattern[4] = {obj("peter"), obj("phone"), obj("home"), unbound};
+  EXPECT_EQ(access->match(MtFunc, ChildAxis, pattern, 4, nullptr), nullptr);
+  EXPECT_TRUE(reports.saw(OMAccess::AxisWithArgs));
+  // Without an axis the same atom is an ordinary one.
+  EXPECT_EQ(rows(access->match(MtFunc, NoAxis, pattern, 4, nullptr)), Rows{"peter,phone,home,1"});
+  reports.clear();
+  EXPECT_EQ(access->match(MtFunc, ChildAxis, pattern, 2, nullptr), nullptr);
+  EXPECT_TRUE(reports.saw(OMAccess::WrongMetType));
+}
+
 }  // namespace tarno

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/analysis/RewrittenPathCheck.h"
 #include "language/FLiteral.h"
 #include "language/FLiteralList.h"
 #include "language/WexaMolecule.h"
@@ -21,6 +22,7 @@ struct Rewritten {
   std::string printed;
   std::vector<std::string> errors;
   std::vector<std::string> freshNames;  // the rule's "_#" variables, in order of occurrence
+  int plain = 0;                        // 1 when the analysis finds nothing left to rewrite
 };
 
 class SmallBoundsRewriter : public XPathRewriter {
@@ -38,6 +40,8 @@ class PathRewriter : public ::testing::Test {
     if (!rule) return {-1, "<no statement>", log.messages(), {}};
     int kept = rewriter->unnest(rule, reader.symbols);
     std::string printed = reader.show(rule);
+    RewrittenPathCheck check;
+    int plain = check.isRewritten(rule);
     std::vector<std::string> fresh;
     if (leda_list<FSymbol>* vars = rule->giveVars()) {
       for (const FSymbol& v : *vars) {
@@ -47,7 +51,7 @@ class PathRewriter : public ::testing::Test {
       delete vars;
     }
     MemoryManager::release(rule);
-    return {kept, printed, log.messages(), fresh};
+    return {kept, printed, log.messages(), fresh, plain};
   }
 
   wexatest::WexaReader reader;
@@ -111,6 +115,9 @@ TEST_F(PathRewriter, StatementsPrintedAfterRewriting) {
     EXPECT_EQ(r.kept, 1);
     EXPECT_EQ(r.printed, c.printed);
     EXPECT_TRUE(r.errors.empty());
+    // Nothing is left that the analysis would refuse as unrewritten; the
+    // self specifications made from results are no relative terms.
+    EXPECT_EQ(r.plain, 1);
   }
 }
 
