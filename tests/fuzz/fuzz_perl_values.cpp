@@ -43,11 +43,10 @@ void checkIdentifier(OMAccess& access, const std::string& value, const InternalN
     case InternalName::FloatValue:
       require(textOf(access, x) == "#" + value);
       break;
-    case InternalName::StringValue:
-      require(textOf(access, x) == "\"" + value + "\"");
-      break;
     default:
-      require(false);
+      // A string, or one of the predefined objects named by a string (the
+      // arrows, as "=>").
+      require(textOf(access, x) == "\"" + value + "\"");
   }
 }
 

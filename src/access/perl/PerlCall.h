@@ -34,11 +34,13 @@ struct Arg {
 
 // The running interpreter, made current; null when there is none.
 ::interpreter* enter();
-// Calls a code value in scalar context under an error trap. The single
-// result, copied and owned by the caller, or null (nothing or more than one
-// value came back, or the sub died).
+// Calls a routine the glue package made (a compiled pattern: it runs no
+// user code) in scalar context under an error trap. The single result,
+// copied and owned by the caller, or null (nothing or more than one value
+// came back, or the sub died).
 sv* call(sv* code, std::initializer_list<Arg> arguments);
-// Calls glue sub `which` of the running interpreter likewise.
+// Calls glue sub `which` of the running interpreter likewise (t_eval and
+// t_use as user code: our output flushed first, signal handlers kept).
 sv* callGlue(Glue which, std::initializer_list<Arg> arguments);
 // Perl's truth of an owned result, which is released; null is false.
 bool truth(sv* owned);

@@ -79,6 +79,12 @@ InternalName identifierOfPerlText(OMAccess& access, std::string_view text) {
 }
 
 InternalName identifierOfPerlValue(OMAccess& access, const wPerlScalar& value) {
+  if (value.isa_ref()) {
+    // An object's text may come from code of its class, which may die: it
+    // is taken through the glue package, where a die gives no text.
+    wPerlScalar text = wPerlScalar(value).substr(0);
+    return identifierOfPerlValue(access, text.isa_ref() ? wPerlScalar() : text);
+  }
   unsigned n = 0;
   const char* bytes = value.as_bytes(&n);
   return identifierOfPerlText(access, bytes ? std::string_view(bytes, n) : std::string_view());

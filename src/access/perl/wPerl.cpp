@@ -1,14 +1,15 @@
 // The embedded interpreter: construction with the glue package, the calling
 // protocol every value operation goes through, eval, use and the lookups of
 // package variables. Every call runs under an error trap (a die inside Perl
-// never unwinds through our frames) and leaves SIGINT, SIGQUIT and SIGFPE as
-// they were.
+// never unwinds through our frames); every call that may run user code leaves
+// SIGINT, SIGQUIT and SIGFPE as they were.
 #include "access/perl/wPerl.h"
 
 #include <signal.h>
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "access/perl/PerlCall.h"
@@ -180,14 +181,34 @@ PerlInterpreter* runningPerl() {
   return wPerl::running_interpreter ? wPerl::running_interpreter->perl() : nullptr;
 }
 
+// What a call may run: only the glue package's own code (which prints
+// nothing and touches no signal), or code of the user as well.
+enum class Runs { Glue, UserCode };
+
+// A value whose reading may run user code: an object with overloaded
+// operators, or a tied or otherwise magical value.
+bool mayRunCode(pTHX_ const perlcall::Arg* arguments, int count) {
+  for (int i = 0; i < count; ++i) {
+    SV* v = arguments[i].kind == perlcall::Arg::Alias ? arguments[i].value : nullptr;
+    if (v && (SvROK(v) || SvMAGICAL(v))) return true;
+  }
+  return false;
+}
+
 // The calling protocol: scope, temporaries, mark, arguments, a scalar call
 // under G_EVAL, the single result copied out before the temporaries go.
-SV* callIn(PerlInterpreter* my_perl, SV* code, const perlcall::Arg* arguments, int count, bool undefIsNull) {
+// Around user code our output is flushed first and the signal handlers are
+// put back afterwards.
+SV* callIn(PerlInterpreter* my_perl, SV* code, const perlcall::Arg* arguments, int count, bool undefIsNull,
+           Runs runs) {
   if (!my_perl || !code) return nullptr;
   PERL_SET_CONTEXT(my_perl);
-  std::cout.flush();
-  std::fflush(stdout);
-  SignalsKept signals;
+  std::optional<SignalsKept> signals;
+  if (runs == Runs::UserCode || mayRunCode(aTHX_ arguments, count)) {
+    std::cout.flush();
+    std::fflush(stdout);
+    signals.emplace();
+  }
   dSP;
   ENTER;
   SAVETMPS;
@@ -270,13 +291,14 @@ namespace perlcall {
 }
 
 sv* call(sv* code, std::initializer_list<Arg> arguments) {
-  return callIn(runningPerl(), code, arguments.begin(), static_cast<int>(arguments.size()), false);
+  return callIn(runningPerl(), code, arguments.begin(), static_cast<int>(arguments.size()), false, Runs::Glue);
 }
 
 sv* callGlue(Glue which, std::initializer_list<Arg> arguments) {
   wPerl* perl = wPerl::running_interpreter;
   if (!perl) return nullptr;
-  return callIn(perl->perl(), perl->glue(which), arguments.begin(), static_cast<int>(arguments.size()), false);
+  Runs runs = which == perlcall::t_eval || which == perlcall::t_use ? Runs::UserCode : Runs::Glue;
+  return callIn(perl->perl(), perl->glue(which), arguments.begin(), static_cast<int>(arguments.size()), false, runs);
 }
 
 bool truth(sv* owned) {
@@ -359,7 +381,7 @@ wPerl* wPerl::run() {
 wPerlScalar wPerl::eval(const char* code) {
   if (!interpreter || !code) return {};
   perlcall::Arg argument = perlcall::Arg::of(code);
-  SV* result = callIn(interpreter, glue_subs[perlcall::t_eval], &argument, 1, false);
+  SV* result = callIn(interpreter, glue_subs[perlcall::t_eval], &argument, 1, false, Runs::UserCode);
   dTHXa(interpreter);
   SV* error = get_sv(glueError, 0);
   bool failed = error && SvTRUE(error);
@@ -401,7 +423,7 @@ bool wPerl::internal_use(const char* module, int count, const char** arguments) 
     if (!arguments[i]) return false;
     list[i + 1] = perlcall::Arg::of(arguments[i]);
   }
-  SV* result = callIn(interpreter, glue_subs[perlcall::t_use], list, count + 1, false);
+  SV* result = callIn(interpreter, glue_subs[perlcall::t_use], list, count + 1, false, Runs::UserCode);
   setContext(interpreter);
   bool ok = perlcall::truth(result);
   setContext(runningPerl());
@@ -412,7 +434,7 @@ sv* wPerl::internal_call(const sv* code, int count, const sv** arguments) const 
   if (!interpreter || !code || count < 0 || count > 8) return nullptr;
   perlcall::Arg list[8];
   for (int i = 0; i < count; ++i) list[i] = perlcall::Arg::alias(const_cast<SV*>(arguments[i]));
-  SV* result = callIn(interpreter, const_cast<SV*>(code), list, count, true);
+  SV* result = callIn(interpreter, const_cast<SV*>(code), list, count, true, Runs::UserCode);
   return adoptResult(interpreter, result);
 }
 

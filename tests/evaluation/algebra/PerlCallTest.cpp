@@ -164,6 +164,17 @@ TEST_F(PerlCallTest, ErrorsAreReportedAndTheCallGoesOn) {
   EXPECT_EQ(partial, Lines{"5"});
   EXPECT_NE(errors.find("failed: stop"), std::string::npos) << errors;
 
+  // Objects come back as their text; one whose text dies comes back empty.
+  EXPECT_EQ(call("package Named; use overload q{\"\"} => sub { 'named' }; package main;"
+                 "push @out, bless({}, 'Named');", {nil}, {X}),
+            Lines{"\"named\""});
+  EXPECT_EQ(call("package Mute; use overload q{\"\"} => sub { die qq{no text\\n} }; package main;"
+                 "push @out, bless({}, 'Mute'), 7;", {nil}, {X, X}),
+            Lines{"\"\" 7"});
+  Lines reference = call("push @out, [1];", {nil}, {X});
+  ASSERT_EQ(reference.size(), 1u);
+  EXPECT_EQ(reference[0].rfind("\"ARRAY(0x", 0), 0u) << reference[0];
+
   ::testing::internal::CaptureStderr();
   Lines exited = call("push @out, 1; exit 3;", {nil}, {X});
   errors = ::testing::internal::GetCapturedStderr();
