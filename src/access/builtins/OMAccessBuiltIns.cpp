@@ -601,5 +601,4 @@ void OMAccess::handleFormat(MyRegex& re, const char* text, int start, int length
   call.addRow();
 }
 
-
 }  // namespace tarno
