@@ -1,6 +1,7 @@
 // The atomized normal form: the atoms a statement is split into and their
 // order, fresh path variables, negation spread over auxiliary predicates and
 // alternative rules, the program level, and the shell interface.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,8 @@ Atomized atomizeRules(const std::string& text) {
 }
 
 // Generated auxiliary predicates, "p3_17", written without their number.
-std::string withoutNumbers(std::string text) {
-  for (size_t at = text.find("p3_"); at != std::string::npos; at = text.find("p3_", at + 3)) {
-    size_t end = at + 3;
-    while (end < text.size() && isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    text.replace(at + 3, end - at - 3, "@");
-  }
-  return text;
+std::string withoutNumbers(const std::string& text) {
+  return std::regex_replace(text, std::regex("\\b(p[0-9]+_)[0-9]+"), "$1@");
 }
 
 struct Case {
@@ -125,8 +121,17 @@ TEST(NormalizerTest, NegatedConjunctionsBecomeAuxiliaryPredicatesOrAlternatives)
       // Two safe atoms: one auxiliary rule over the rule's variables, first.
       {"p(X) :- q(X, Y, Z), not X[a -> Y; b -> Z].",
        "p3_@(X,Y,Z) :- X[a -> Y], X[b -> Z].\np(X) :- q(X,Y,Z), not p3_@(X,Y,Z).\n"},
-      // A safe atom and a comparison: one alternative rule for each part.
-      {"p(X) :- q(X), not X.m > 3.", "p(X) :- q(X), not X[m -> X2].\np(X) :- q(X), not X2 > 3.\n"},
+      // A path's own variable is not the rule's: either the path has no
+      // value (an auxiliary predicate over the rule's variables), or its value
+      // is bound first and the comparison fails for it.
+      {"p(X) :- q(X), not X.m > 3.",
+       "p1_@(X) :- X[m -> X2].\np(X) :- q(X), not p1_@(X).\np(X) :- q(X), X[m -> X2], not X2 > 3.\n"},
+      {"p(X) :- q(X), not X.n.m > 3.",
+       "p1_@(X) :- X[n -> X3], X3[m -> X2].\np(X) :- q(X), not p1_@(X).\n"
+       "p(X) :- q(X), X[n -> X3], X3[m -> X2], not X2 > 3.\n"},
+      // A comparison over the rule's own variables is negated by itself.
+      {"p(X) :- q(X, Y), not X[m -> Y; n -> 1], not Y > 3.",
+       "p2_@(X,Y) :- X[m -> Y], X[n -> 1].\np(X) :- q(X,Y), not p2_@(X,Y), not Y > 3.\n"},
       // Each negated literal gets its own auxiliary predicate; they come
       // first, in reverse order of their making.
       {"p(X) :- q(X, Y, Z), not X[a -> Y; b -> Z], not Y[c -> X; d -> Z].",
@@ -134,8 +139,8 @@ TEST(NormalizerTest, NegatedConjunctionsBecomeAuxiliaryPredicatesOrAlternatives)
        "p(X) :- q(X,Y,Z), not p3_@(X,Y,Z), not p3_@(Y,X,Z).\n"},
       // Two heads: every alternative for each head.
       {"a[m -> X; n -> X] :- q(X), not X.m > 3.",
-       "a[m -> X] :- q(X), not X[m -> X2].\na[m -> X] :- q(X), not X2 > 3.\n"
-       "a[n -> X] :- q(X), not X[m -> X2].\na[n -> X] :- q(X), not X2 > 3.\n"},
+       "p1_@(X) :- X[m -> X2].\na[m -> X] :- q(X), not p1_@(X).\na[m -> X] :- q(X), X[m -> X2], not X2 > 3.\n"
+       "a[n -> X] :- q(X), not p1_@(X).\na[n -> X] :- q(X), X[m -> X2], not X2 > 3.\n"},
   };
   for (const Case& c : cases) {
     Atomized result = atomizeRules(c.source);

@@ -77,6 +77,7 @@ Normalizer::~Normalizer() {
   MemoryManager::release(program);
   MemoryManager::release(atomizedProgram);
   MemoryManager::release(ruleVariables);
+  MemoryManager::release(writtenVariables);
   MemoryManager::release(analyser);
   MemoryManager::release(interpreter);
 }
@@ -211,6 +212,8 @@ leda_list<FRule*>* Normalizer::atomize(FRule* rule) {
   if (!rule) return result;
   MemoryManager::release(ruleVariables);
   ruleVariables = rule->giveVariables() ? MemoryManager::lock(rule->giveVariables()) : new SymTab();
+  MemoryManager::release(writtenVariables);
+  writtenVariables = new SymTab(*ruleVariables);
 
   auto heads = ManagedRef<FTermList>::adopt(new FTermList());
   atomize(rule->giveHead(), heads.get());
@@ -255,6 +258,10 @@ leda_list<FRule*>* Normalizer::atomize(FLiteralList* negated, FTermList* heads, 
     auto copy = ManagedRef<FLiteralList>::adopt(shallowCopy(body));
     current.append(produce(head.get(), copy.get()));
   }
+  // A negated literal's own path variables are not the rule's: an atom that
+  // uses one is evaluated inside an auxiliary predicate or after the atoms
+  // that bind it, never negated with the variable unbound.
+  SymTab* written = writtenVariables ? writtenVariables : ruleVariables;
   std::vector<FRule*> auxiliaries;
   auto dropRule = [&]() {
     releaseRules(current);
@@ -274,7 +281,7 @@ leda_list<FRule*>* Normalizer::atomize(FLiteralList* negated, FTermList* heads, 
     std::vector<FTerm*> safe, safeOutside, unsafeInside, unsafeOutside;
     for (FTermList::item it = atoms->first(); it; it = atoms->succ(it)) {
       FTerm* atom = atoms->contents(it);
-      bool inside = check_Vars(ruleVariables, atom) != 0;
+      bool inside = check_Vars(written, atom) != 0;
       if (check_Safety(atom, nullptr)) {
         safe.push_back(atom);
         if (!inside) safeOutside.push_back(atom);
@@ -284,12 +291,12 @@ leda_list<FRule*>* Normalizer::atomize(FLiteralList* negated, FTermList* heads, 
     }
 
     ManagedRef<FTerm> negatedAtom;
-    if (safe.size() == 1 && check_Vars(ruleVariables, safe.front())) {
+    if (safe.size() == 1 && check_Vars(written, safe.front())) {
       negatedAtom = ManagedRef<FTerm>(safe.front());
     } else if (!safe.empty()) {
       auto all = ManagedRef<FTermList>::adopt(new FTermList());
       for (FTerm* atom : safe) all->append(atom);
-      negatedAtom = ManagedRef<FTerm>::adopt(create_Predicate(all.get(), ruleVariables));
+      negatedAtom = ManagedRef<FTerm>::adopt(create_Predicate(all.get(), written));
       auto auxBody = ManagedRef<FLiteralList>::adopt(new FLiteralList());
       for (FTerm* atom : safe) {
         auto lit = ManagedRef<FLiteral>::adopt(new FLiteral(atom, false, false));

@@ -129,6 +129,10 @@ class Normalizer : public FLSysObject {
   FProgram* atomizedProgram = nullptr;
   SymTab* symbols = nullptr;
   SymTab* ruleVariables = nullptr;
+  // The rule's variables as written, before fresh ones were entered: the
+  // negation handling tells the variables of the rule from those that only
+  // a negated literal's atoms introduce.
+  SymTab* writtenVariables = nullptr;
   ProgramDriver* interpreter = nullptr;
   SemanticAnalyser* analyser = nullptr;
 };
