@@ -315,6 +315,11 @@ class OMAccess : public FLSysObject {
   // on a cycle of class links the completion ends at a class it already
   // works on.
   set<InternalName> completing;
+  // The classes completed without anything to inherit during one search for
+  // a data atom (nothing is inserted before such a search ends, so another
+  // host of the same class need not complete it again).
+  set<InternalName> completed;
+  int rememberCompleted = 0;
 
  private:
   Iterator* matchEquality(InternalName* args, int arity);

@@ -150,14 +150,15 @@ Iterator* OMAccess::simpleFindTrigger(MethodType type, InternalName* pattern, in
   // the way up lies on a cycle of links and is not completed twice.
   completing.insert(host);
   for (const InternalName& c : *classes) {
-    if (completing.member(c)) continue;
+    if (completing.member(c) || (rememberCompleted && completed.member(c))) continue;
     pattern[0] = c;
-    Iterator* completed = simpleFindTrigger(inheritable, pattern, width);
+    Iterator* rows = simpleFindTrigger(inheritable, pattern, width);
     if (successCount && insertAtOnce) {
       completing.del(host);
-      return completed;
+      return rows;
     }
-    MemoryManager::release(completed);
+    MemoryManager::release(rows);
+    if (rememberCompleted) completed.insert(c);
   }
   completing.del(host);
 
@@ -214,8 +215,33 @@ Iterator* OMAccess::insertionIsNew(Iterator* rows, InternalName host, int width,
   return match(type, own.data(), width, nullptr);
 }
 
+namespace {
+
+// While a search for one data atom runs, the classes completed without
+// success are remembered (and forgotten when it ends).
+class RememberCompleted {
+ public:
+  RememberCompleted(int& flag, set<InternalName>& completed) : flag(flag), completed(completed) {
+    flag = 1;
+    completed.clear();
+  }
+  ~RememberCompleted() {
+    flag = 0;
+    completed.clear();
+  }
+  RememberCompleted(const RememberCompleted&) = delete;
+  RememberCompleted& operator=(const RememberCompleted&) = delete;
+
+ private:
+  int& flag;
+  set<InternalName>& completed;
+};
+
+}  // namespace
+
 Iterator* OMAccess::findTrigger(MethodType type, InternalName* pattern, int width) {
   if (!pattern || width < 3) return nullptr;
+  RememberCompleted memo(rememberCompleted, completed);
   if (!isFreePosition(pattern[0])) return simpleFindTrigger(type, pattern, width);
 
   MethodType inheritable = MtAny;

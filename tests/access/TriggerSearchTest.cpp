@@ -294,6 +294,25 @@ TEST_F(TriggerSearch, AFreeHostWithABoundMethodTriesTheCarriersMembersAndSubclas
   watched->stopSearch();
 }
 
+TEST_F(TriggerSearch, AClassIsCompletedOncePerSearchForAnAtom) {
+  declare({"c", "d", "o1", "o2", "m"});
+  inheritable("c", "m", integer(1));
+  subclass("d", "c");
+  member("o1", "d");
+  member("o2", "d");
+  watched->startSearch(1, 0);
+  EXPECT_EQ(ask("", "m"), Rows{});
+  // d's value is recorded once, not once per member.
+  EXPECT_EQ(watched->recorded(), 1);
+  watched->stopSearch();
+  EXPECT_EQ(watched->clearSuccess(), 1);
+  watched->startSearch(1, 0);
+  ask("", "m");
+  EXPECT_EQ(watched->recorded(), 2);
+  watched->stopSearch();
+  EXPECT_EQ(stored("", "m"), (Rows{"o1,m,1", "o2,m,1"}));
+}
+
 TEST_F(TriggerSearch, AFreeHostAndMethodWalkAllObjects) {
   declare({"c", "o", "p", "m"});
   inheritable("c", "m", integer(1));
