@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramBench.h"
 #include "compiler/analysis/SemanticAnalyser.h"
 #include "compiler/translation/Translator.h"
 #include "evaluation/algebra/AlgebraicExpr.h"
@@ -34,39 +35,24 @@ std::string generate(long count) {
   return text;
 }
 
-double seconds(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   long count = argc > 1 ? std::atol(argv[1]) : 10000;
-  SymTab* symbols = new SymTab();
-  symbols->initObjects();
-  FParser* parser = new FLogicParser();
-  parser->openLine(generate(count));
-  auto* rules = new leda_list<FRule*>;
-  std::vector<FRule*> read;
-  while (!parser->eof()) {
-    int ok = 0;
-    FRule* rule = parser->parse(symbols, &ok);
-    if (!rule) continue;
-    rules->append(rule);
-    read.push_back(rule);
-  }
-  MemoryManager::release(parser);
-  FProgram* program = new FProgram(rules, symbols);
-  for (FRule* rule : read) MemoryManager::release(rule);
+  SymTab* symbols = nullptr;
+  FProgram* program = bench::readProgram(generate(count), symbols);
+  std::vector<FRule*> read(program->giveParsetree()->begin(), program->giveParsetree()->end());
 
   SemanticAnalyser* analyser = new SemanticAnalyser();
   Translator* translator = new Translator();
   int refused = 0;
   std::clock_t start = std::clock();
   for (FRule* rule : read) refused += analyser->analyse(rule, symbols) ? 0 : 1;
-  double perRule = seconds(start);
+  double perRule = bench::processorSeconds(start);
 
   start = std::clock();
   int programOk = analyser->analyse(program, symbols);
-  double whole = seconds(start);
+  double whole = bench::processorSeconds(start);
 
   int translated = 0;
   start = std::clock();
@@ -75,7 +61,7 @@ int main(int argc, char** argv) {
     if (expr) ++translated;
     MemoryManager::release(expr);
   }
-  double translation = seconds(start);
+  double translation = bench::processorSeconds(start);
 
   std::printf("%zu rules of five literals (%d refused, program %s, %d translated)\n", read.size(), refused,
               programOk ? "accepted" : "refused", translated);

@@ -3,8 +3,9 @@
 // strings in an ordinary class, N/10 url members without active facts, and
 // one subclass fact c :: url over N/10 members of c. Each runs over a fresh
 // object base, once through the web layer and once through the plain access
-// layer; objects are made before the clock starts.
+// layer (best of three each); objects are made before the clock starts.
 // Usage: bench_web_hooks [N]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,8 +61,13 @@ double timed(bool web, long count, const std::function<void(OMAccess*)>& prepare
 
 void report(const char* what, long count, const std::function<void(OMAccess*)>& prepare,
             const std::function<void(OMAccess*)>& run) {
-  const double plain = timed(false, count, prepare, run);
-  const double web = timed(true, count, prepare, run);
+  // The best of three alternating runs each: the machine's load and the
+  // order of the runs move single figures more than the hooks do.
+  double web = 1e300, plain = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    web = std::min(web, timed(true, count, prepare, run));
+    plain = std::min(plain, timed(false, count, prepare, run));
+  }
   std::printf("%-44s %9ld  web %8.3f us  plain %8.3f us  (%+.0f%%)\n", what, count, web, plain,
               plain > 0 ? (web / plain - 1) * 100 : 0.0);
 }

@@ -131,6 +131,9 @@ class OMAccess : public FLSysObject {
   virtual int equiv(InternalName a, InternalName b);
   virtual int String2Numeric(InternalName& text, InternalName& number);
   virtual int String2Object(InternalName& text, InternalName& object);
+  // "describe"(host, method, arity, arrow[, result]): the stored method keys
+  // (with 5 arguments: every value of every application) that agree with
+  // the bound arguments.
   virtual Iterator* describe(InternalName* args, int n);
   virtual int mapToInternalName(const FSymbol& symbol, InternalName& x);
 
@@ -156,12 +159,23 @@ class OMAccess : public FLSysObject {
                          MethodType type, InternalName& result);
   virtual OM* giveOM();
 
-  // ---- Trigger-search control (filled by the trigger search).
+  // ---- Trigger-search control. Between startSearch and stopSearch every
+  // data atom matched is first answered with what its host would inherit:
+  // found values are inserted at once (the first success ends the search's
+  // work: later data atoms answer no rows until clearSuccess) or, when
+  // collecting, recorded and inserted together by stopSearch.
+  // 0 when a search runs already. A trace of 1 switches insert tracing on
+  // for the search; the user's tracing comes back when it stops.
   virtual int startSearch(int collect, int trace);
+  // 0 when no search runs.
   virtual int stopSearch();
+  // The number of inherited facts inserted so far.
   virtual int searchSuccessful();
+  // That number, which then restarts at 0.
   virtual int clearSuccess();
+  // Drops the recorded inherited facts.
   virtual void killTriggerList();
+  // Inserts the recorded facts in the order found, counting the new ones.
   virtual void insertTriggerList();
 
   // ---- Delta recording, dumps and exports.
@@ -176,21 +190,37 @@ class OMAccess : public FLSysObject {
   virtual void exportOM(OutputMode mode, const std::string& fileName, const std::string& rootName,
                         const std::string& idText, const std::string& object);
 
-  // ---- Class queries (filled by the class queries).
+  // ---- Class queries. Sets handed out are new and belong to the caller.
+  // The signature that a class of x (or, with signature access on, one of
+  // its superclasses) declares for the data arrow `type` (0, 1 or 2: "=>",
+  // "=>>", "@=>>") of method@(n arguments): the signature iterator on its
+  // first row (class, method, argument classes, result class), or null.
   virtual Iterator* existsSignature(const InternalName& x, const InternalName& method, int n, MethodType type);
+  // The members of `classes` without a subclass among them.
   virtual set<InternalName>* getLowestClasses(set<InternalName>* classes);
+  // c stores a "=>" or "=>>" signature.
   virtual int occursAsHostClass(const InternalName& c);
+  // c is (a superclass of) the result class of a "=>" signature.
   virtual int occursAsResultClass(const InternalName& c);
+  // c is (a superclass of) an argument class of a "=>" signature.
   virtual int occursAsArgumentClass(const InternalName& c);
+  // The classes (kind 1) or superclasses (kind 2) of x, x aside, that take
+  // part in signatures: hosts of one, or, unless below "literal", result or
+  // argument classes of one.
   virtual set<InternalName>* collectRelevantSuperClasses(const InternalName& x, InheritanceType kind);
+  // The lowest class of x that takes part in signatures (the least one when
+  // several are lowest); "object" when there is none.
   virtual InternalName getLowestRelevantClass(const InternalName& x);
   virtual FLSysObject* showFrame(std::string name, int arity);
+  // The arrow named by an arrow string or a predefined arrow object; MtAny
+  // for anything else.
   virtual MethodType InternalName2ArrowType(const InternalName& arrow);
 
   // ---- The steps of the method-atom match, each callable on its own.
-  // Signature atoms with signature inheritance (filled by the signatures).
+  // Signature atoms (6 to 8) with signature inheritance: every subclass has
+  // its classes' signatures, argument classes narrowed, result widened.
   virtual Iterator* matchSig(MethodType type, InternalName* pattern, int width, Iterator* previous);
-  // Inherited values during a trigger search (filled by the trigger search).
+  // Inherited values of data atoms during a trigger search.
   virtual Iterator* matchInherit(MethodType type, InternalName* pattern, int width, Iterator* previous);
   // Built-in predicates by name and argument count (filled by the built-ins).
   virtual Iterator* matchBuiltIn(FSymbol predicate, InternalName* args, int n, Iterator* previous);
@@ -221,11 +251,23 @@ class OMAccess : public FLSysObject {
   virtual void debugFmol(const InternalName& host, const InternalName& method, InternalName* args, int n,
                          MethodType type, const InternalName& value, int isPath);
 
-  // ---- The trigger search (filled by the trigger search).
+  // ---- The trigger search, reached through matchInherit (which keeps the
+  // searches' own matches to stored facts). Each answers the rows that stand
+  // for the data atom after a successful insertion, else null; the pattern
+  // is changed while they work and restored before they return.
+  // The current row of `rows` (an inheritable value of a class) given to
+  // `host`, unless the host has a value of its own for that method and
+  // those arguments.
   virtual Iterator* insertionIsNew(Iterator* rows, InternalName host, int width, MethodType type);
+  // The most specific classes (kind 1) or proper superclasses (kind 2) of x.
   virtual set<InternalName>* findDirectSuperclasses(InternalName x, InheritanceType kind);
+  // The search for a data atom: its bound host, or every candidate host.
   virtual Iterator* findTrigger(MethodType type, InternalName* pattern, int width);
+  // The inheritable arrow behind a data arrow and the class link it follows
+  // (membership for 0 to 2, subclass for 3 to 5); others are reported.
   virtual void setCorrectTypes(MethodType type, MethodType& inheritable, InheritanceType& kind);
+  // The search for the bound host pattern[0]: its lowest classes are
+  // completed first, then their values collected.
   virtual Iterator* simpleFindTrigger(MethodType type, InternalName* pattern, int width);
 
   // The switches, as the commands and the search control left them.
@@ -265,6 +307,19 @@ class OMAccess : public FLSysObject {
   int successCount;
   int insertAtOnce;
   leda_list<Trigger>* triggerList;
+  // The tracing switches as the user left them when the running search
+  // started; the search gives them back when it stops.
+  int tracingBeforeSearch = 0;
+  int traceAllBeforeSearch = 0;
+  // The classes whose inherited values the trigger search is completing:
+  // on a cycle of class links the completion ends at a class it already
+  // works on.
+  set<InternalName> completing;
+  // The classes completed without anything to inherit during one search for
+  // a data atom (nothing is inserted before such a search ends, so another
+  // host of the same class need not complete it again).
+  set<InternalName> completed;
+  int rememberCompleted = 0;
 
  private:
   Iterator* matchEquality(InternalName* args, int arity);

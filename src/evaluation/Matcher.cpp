@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compiler/translation/Optimizer.h"
 #include "compiler/translation/Translator.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "evaluation/algebra/AlgebraicExpr.h"
@@ -30,17 +31,18 @@ const HelpEntry matcherHelp[] = {{"clear", {}}};
 }  // namespace
 
 std::span<const Command<FLSysObject>> Matcher::classCommands() {
-  // There is no optimizer yet, so a fourth argument can never pass the check.
   static const Command<FLSysObject> table[] = {
       {"new", freeArgs(),
        [](FLSysObject&, CommandCall& call) -> FLSysObject* {
+         Optimizer* optimizer = nullptr;
          if (call.count() == 4) {
            if (!call.check(args("Translator", "Creator", "AlgebraicEval", "Optimizer"))) return nullptr;
+           optimizer = static_cast<Optimizer*>(call.checked[3]);
          } else if (!call.check(args("Translator", "Creator", "AlgebraicEval"))) {
            return nullptr;
          }
          return new Matcher(static_cast<Translator*>(call.checked[0]), static_cast<Creator*>(call.checked[1]),
-                            static_cast<AlgebraicEval*>(call.checked[2]), nullptr);
+                            static_cast<AlgebraicEval*>(call.checked[2]), optimizer);
        }},
   };
   return table;
@@ -50,7 +52,7 @@ Matcher::Matcher(Translator* translator, Creator* creator, AlgebraicEval* evalua
     : translator(MemoryManager::lock(translator)),
       creator(MemoryManager::lock(creator)),
       evaluator(MemoryManager::lock(evaluator)),
-      optimizer(optimizer) {
+      optimizer(MemoryManager::lock(optimizer)) {
   if (!translator || !creator || !evaluator) CentralErrorHandler.Report(WrongInit);
 }
 
@@ -59,6 +61,7 @@ Matcher::~Matcher() {
   MemoryManager::release(translator);
   MemoryManager::release(creator);
   MemoryManager::release(evaluator);
+  MemoryManager::release(optimizer);
 }
 
 FLSysObject* Matcher::methodCall(const std::string& name, ArgList* arguments) {
@@ -75,7 +78,10 @@ FLSysObject* Matcher::methodCall(const std::string& name, ArgList* arguments) {
 }
 
 int Matcher::isOk() {
-  return translator && creator && evaluator && translator->isOk() && creator->isOk() && evaluator->isOk() ? 1 : 0;
+  return translator && creator && evaluator && translator->isOk() && creator->isOk() && evaluator->isOk() &&
+                 (!optimizer || optimizer->isOk())
+             ? 1
+             : 0;
 }
 
 void Matcher::display(OutputChannel& channel) {
@@ -96,8 +102,16 @@ FLSysObject* Matcher::help() {
 AlgebraicExpr* Matcher::getAlgExpr(FRule* rule, SymTab* symbols) {
   if (auto found = cache.lookup(rule)) return MemoryManager::lock(cache.inf(found));
   if (!translator) return nullptr;
-  AlgebraicExpr* expression = translator->translate(rule, symbols);
-  if (!translator->isOk()) {
+  // Rules of the atomized normal form go to the optimizer when there is one.
+  Translator* compiler = translator;
+  AlgebraicExpr* expression = nullptr;
+  if (rule && rule->isAtomized() && optimizer && optimizer->isOn()) {
+    compiler = optimizer;
+    expression = optimizer->optimize(rule, symbols);
+  } else {
+    expression = translator->translate(rule, symbols);
+  }
+  if (!compiler->isOk()) {
     MemoryManager::release(expression);
     return nullptr;
   }
@@ -148,6 +162,7 @@ void Matcher::clear() {
   cache.clear();
   if (creator) creator->clear();
   if (translator) translator->exprClear();
+  if (optimizer) optimizer->exprClear();
 }
 
 int Matcher::makeEqual() { return creator ? creator->makeEqual() : 0; }

@@ -4,6 +4,8 @@
 
 #include "access/OMAccessMeta.h"
 #include "compiler/analysis/SemanticAnalyser.h"
+#include "compiler/normalform/Normalizer.h"
+#include "compiler/translation/Optimizer.h"
 #include "compiler/translation/Translator.h"
 #include "evaluation/Matcher.h"
 #include "evaluation/NaiveEval.h"
@@ -65,8 +67,8 @@ const ClassObjectEntry classObjects[] = {
     {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},
     {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", nullptr},
     {"classPrSemiNaive", "PrSemiNaiveMeta", "PrSemiNaive", nullptr},
-    {"classNormalizer", "NormalizerMeta", "Normalizer", nullptr},
-    {"classOptimizer", "OptimizerMeta", "Optimizer", nullptr},
+    {"classNormalizer", "NormalizerMeta", "Normalizer", makeMeta<NormalizerMeta>},
+    {"classOptimizer", "OptimizerMeta", "Optimizer", makeMeta<OptimizerMeta>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "compiler/normalform/ProgramDriver.h"
 #include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysObject.h"
 #include "shell/runtime/Meta.h"
@@ -22,7 +23,7 @@ class SymTab;
 class Timer;
 class XPathRewriter;
 
-class FLogicInterpreter : public FLSysObject {
+class FLogicInterpreter : public ProgramDriver {
  public:
   FLogicInterpreter(Evaluation* evaluation, PrettyPrinter* printer, SemanticAnalyser* analyser);
   ~FLogicInterpreter() override;
@@ -36,7 +37,7 @@ class FLogicInterpreter : public FLSysObject {
   virtual FLogicInterpreter* eval();
   virtual FLogicInterpreter* tp();
   virtual FLogicInterpreter* forgetProgram(ArgList* arguments);
-  virtual FProgram* program(ArgList* arguments);
+  FProgram* program(ArgList* arguments) override;
   virtual FLogicInterpreter* addRule(FRule* rule, SymTab* symbols);
   virtual FLogicInterpreter* queryhandle(FRule* query, SymTab* symbols);
   virtual void resetEvaluation();

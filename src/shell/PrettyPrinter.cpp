@@ -249,7 +249,10 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
   if (!query) answerChannel << "(NULL ParseTreeNode)" << std::endl;
   leda_list<FSymbol>* columns = answer.getContextPattern();
 
-  if (answer.empty()) {
+  // An answer whose computation was cancelled is incomplete: it is neither
+  // false nor true, and ends as cancelled printing does.
+  const bool cutShort = BreakFlag != 0;
+  if (answer.empty() && !cutShort) {
     answerChannel << "% false" << std::endl;
     if (outputStyle == Html) {
       answerChannel << "<BR>";
@@ -257,7 +260,7 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
     }
     return;
   }
-  if (!columns || columns->empty()) {
+  if ((!columns || columns->empty()) && !cutShort) {
     answerChannel << "% true" << std::endl;
     if (outputStyle == Html) {
       answerChannel << "<BR>";
@@ -266,6 +269,8 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
     return;
   }
   if (!isOk()) return;
+  leda_list<FSymbol> noColumns;
+  if (!columns) columns = &noColumns;
 
   Iterator* keys = answer.getOperandIterator(nullptr);
   SymTab* variables = query ? query->giveVariables() : nullptr;

@@ -29,9 +29,7 @@ using testing::Outcome;
 using testing::wrongArgument;
 using testing::wrongNumber;
 
-std::string undefinedArg(const std::string& command) {
-  return shownError("Invalid Method Argument(s) to method call " + command + " to the OM");
-}
+std::string undefinedArg(const std::string& command) { return testing::undefinedArg(command, "OM"); }
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path);

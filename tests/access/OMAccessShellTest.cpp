@@ -20,9 +20,7 @@ using testing::Outcome;
 using testing::wrongArgument;
 using testing::wrongNumber;
 
-std::string undefinedArg(const std::string& command) {
-  return shownError("Invalid Method Argument(s) to method call " + command + " to the OMAccess");
-}
+std::string undefinedArg(const std::string& command) { return testing::undefinedArg(command, "OMAccess"); }
 
 // The switches as one text: inheritance, signature, tracing, trace all.
 struct Switches {

@@ -26,9 +26,11 @@ script, and an empty tarno.his, unless files/ brings its own. The program runs w
 to the working directory, TARNOCFG and KARMINCFG to its tarno.cfg and
 TARNOHIS and KARMINHIS to its tarno.his, changed by the lines of env.
 In args, env, the transcript and the expected files @TMP@ stands for the
-working directory and @SRC@ for the source tree.
+working directory and @SRC@ for the source tree. In the transcript and the
+expected files @SECONDS@ stands for any time as the timers write it
+("0.00sec", "1min2.50sec", ...).
 """
-import difflib, os, pty, select, shlex, shutil, signal, subprocess, sys, tempfile, time
+import difflib, os, pty, re, select, shlex, shutil, signal, subprocess, sys, tempfile, time
 
 TIMEOUT = 30
 
@@ -70,6 +72,18 @@ def start_servers(case, src):
         procs.append(proc)
         PORTS[marker] = proc.stdout.readline().decode().strip()
     return procs
+
+
+SECONDS = "@SECONDS@"
+SECONDS_PATTERN = r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec"
+
+
+def matches(got, want):
+    """Whether the output is the expected one, @SECONDS@ standing for any time."""
+    if SECONDS not in want:
+        return got == want
+    pattern = SECONDS_PATTERN.join(re.escape(part) for part in want.split(SECONDS))
+    return re.fullmatch(pattern, got) is not None
 
 
 def run_plain(binary, args, env, stdin, cwd, merged=False):
@@ -238,7 +252,7 @@ def main():
                              for name, got in (("expected.out", out), ("expected.err", err)))
         failed = False
         for name, got, want in compared:
-            if got != want:
+            if not matches(got, want):
                 failed = True
                 print(f"--- {name} differs:")
                 sys.stdout.writelines(difflib.unified_diff(

@@ -3,7 +3,10 @@
 // queries, and the head insertion it hands on.
 #include <gtest/gtest.h>
 
+#include "compiler/normalform/Normalizer.h"
+#include "compiler/translation/Optimizer.h"
 #include "evaluation/EngineTestSupport.h"
+#include "language/FProgram.h"
 #include "evaluation/algebra/Operand.h"
 
 namespace tarno {
@@ -90,6 +93,45 @@ TEST_F(MatcherTest, InsertHandsTheHeadToTheCreatorAndAnswersWhatChanged) {
   creator->abandon = true;
   EXPECT_EQ(matcher->insert(rule("p(b)."), nullptr), -1);
   EXPECT_EQ(dump(), "p(a).\np(b).\n\n");
+}
+
+// Counts the atomized rules it is handed.
+class CountingOptimizer : public Optimizer {
+ public:
+  AlgebraicExpr* optimize(FRule* rule, SymTab* symbols) override {
+    ++optimized;
+    return Optimizer::optimize(rule, symbols);
+  }
+  int optimized = 0;
+};
+
+TEST_F(MatcherTest, AtomizedRulesGoToTheOptimizerAndOthersToTheTranslator) {
+  auto* optimizer = new CountingOptimizer();
+  auto* withOptimizer = new Matcher(translator, creator, algebra, optimizer);
+  FProgram* source = program("p(1). p(2). q(1, a). q(2, b). s(X, Y) :- p(X), q(X, Y).");
+  auto* normalizer = new Normalizer(source);
+  ASSERT_NE(normalizer->atomize(), nullptr);
+  FRule* atomized = normalizer->giveProgram()->giveParsetree()->inf(normalizer->giveProgram()->giveParsetree()->last());
+  ::testing::internal::CaptureStdout();
+  Operand* answers = withOptimizer->retrieve(atomized, nullptr, om->getSymTab());
+  std::string trace = ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(answers, nullptr);
+  EXPECT_EQ(answers->getContextPattern()->length(), 2);
+  MemoryManager::release(answers);
+  EXPECT_EQ(optimizer->optimized, 1);
+  EXPECT_EQ(translator->translations, 0);
+  EXPECT_EQ(trace.rfind("final literal order :\n", 0), 0u) << trace;
+  // Switching the optimizer off changes nothing; a rule as written goes to the translator.
+  optimizer->off();
+  FRule* written = rule("s(X, Y) :- p(X), q(X, Y).");
+  Operand* more = withOptimizer->retrieve(written, nullptr, om->getSymTab());
+  MemoryManager::release(more);
+  EXPECT_EQ(optimizer->optimized, 1);
+  EXPECT_EQ(translator->translations, 1);
+  EXPECT_EQ(withOptimizer->isOk(), 1);
+  MemoryManager::release(normalizer);
+  MemoryManager::release(withOptimizer);
+  MemoryManager::release(optimizer);
 }
 
 TEST_F(MatcherTest, AMatcherWithoutItsComponentsIsNotOk) {

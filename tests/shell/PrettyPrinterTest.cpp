@@ -127,6 +127,20 @@ TEST_F(AnswerPrinter, CancelledPrintingStopsBeforeTheNextKeyGroup) {
   EXPECT_EQ(BreakFlag, 0);
 }
 
+// An answer cut short by the cancel key is incomplete: not "% false", not
+// "% true", but the end of cancelled printing.
+TEST_F(AnswerPrinter, AnAnswerCutShortIsNeitherFalseNorTrue) {
+  FRule* open = query("?- p(X).");
+  FRule* ground = query("?- p(a).");
+  const std::string aborted = "\n% 0 output(s) printed \n\nPrinting aborted\n";
+  for (auto [rule, relation] : {std::pair{open, answer(open, {"X"}, {})}, {ground, answer(ground, {}, {})},
+                                {ground, answer(ground, {}, {{none, {}}})}}) {
+    BreakFlag = 1;
+    EXPECT_EQ(printed(rule, relation), aborted);
+    EXPECT_EQ(BreakFlag, 0);
+  }
+}
+
 TEST_F(AnswerPrinter, ResultSetNeedsOneColumn) {
   printer->style("resultSet");
   FRule* q = query("?- p(X, Y).");

@@ -2,6 +2,7 @@
 // global channels: while a capture lives, the channel writes into memory.
 #pragma once
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -64,6 +65,18 @@ class ErrorChannelCapture {
   int filter;
   int mask;
   ChannelCapture capture;
+};
+
+// While it lives, standard output is collected in memory.
+class StandardOutputCapture {
+ public:
+  StandardOutputCapture() : saved(std::cout.rdbuf(collected.rdbuf())) {}
+  ~StandardOutputCapture() { std::cout.rdbuf(saved); }
+  std::string text() const { return collected.str(); }
+
+ private:
+  std::ostringstream collected;
+  std::streambuf* saved;
 };
 
 }  // namespace tarno

@@ -32,6 +32,12 @@ struct Outcome {
 inline const std::string wrongNumber = shownError("A method was called with a wrong number of arguments.");
 inline const std::string wrongArgument = shownError("A method was called with an invalid argument.");
 
+// The report of a command of the object base ("OM") or an access layer
+// ("OMAccess") whose arguments do not fit.
+inline std::string undefinedArg(const std::string& command, const std::string& receiver) {
+  return shownError("Invalid Method Argument(s) to method call " + command + " to the " + receiver);
+}
+
 // Runs `name` on `receiver`; with `nullList` the command gets no argument
 // list at all.
 inline Outcome call(FLSysObject& receiver, const std::string& name, const std::vector<Arg>& args,

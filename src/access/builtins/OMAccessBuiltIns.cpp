@@ -601,8 +601,4 @@ void OMAccess::handleFormat(MyRegex& re, const char* text, int start, int length
   call.addRow();
 }
 
-// Placeholder until the method-listing iterators are in the access layer:
-// "describe" has no rows yet.
-Iterator* OMAccess::describe(InternalName*, int) { return nullptr; }
-
 }  // namespace tarno

@@ -167,6 +167,24 @@ int Translator::numOfOccurence(const FSymbol& v) {
 
 AlgebraicExpr* Translator::translate(FRule* rule, SymTab* symtab) {
   if (!rule || !rule->giveBody()) return nullptr;
+  startRule(rule, symtab);
+  FLiteralList* body = rule->giveBody();
+  int n = body->size();
+  set<FSymbol> bound;
+  FLiteralList* ordered = body->reorderGoals(bound, symtab);
+  if (!ordered || ordered->size() < n) {
+    // A goal order that leaves literals out cannot be translated.
+    MemoryManager::release(ordered);
+    clear();
+    return nullptr;
+  }
+  orderedLiterals.assign(ordered->giveValue()->begin(), ordered->giveValue()->end());
+  AlgebraicExpr* result = completeRule(rule, ordered, {"translate rule body of", "to "}, true);
+  MemoryManager::release(ordered);
+  return result;
+}
+
+void Translator::startRule(FRule* rule, SymTab* symtab) {
   symbolTable = symtab;
   error = 0;
   releaseStack();
@@ -174,6 +192,7 @@ AlgebraicExpr* Translator::translate(FRule* rule, SymTab* symtab) {
   stackBase = 0;
   literalBase = 0;
   abandoned = 0;
+  passed.clear();
 
   FLiteralList* body = rule->giveBody();
   headVariables.clear();
@@ -196,28 +215,20 @@ AlgebraicExpr* Translator::translate(FRule* rule, SymTab* symtab) {
     }
     delete vars;
   }
+}
 
-  int n = body->size();
-  set<FSymbol> bound;
-  FLiteralList* ordered = body->reorderGoals(bound, symtab);
-  if (!ordered || ordered->size() < n) {
-    // A goal order that leaves literals out cannot be translated.
-    MemoryManager::release(ordered);
-    clear();
-    return nullptr;
-  }
-  literalCount = n;
-  orderedLiterals.assign(ordered->giveValue()->begin(), ordered->giveValue()->end());
+AlgebraicExpr* Translator::completeRule(FRule* rule, FLiteralList* list, const DebugHeader& header,
+                                        bool withStrings) {
+  literalCount = static_cast<int>(orderedLiterals.size());
   prepareList();
 
   if (debugFlag) {
-    debugChannel << std::endl << "translate rule body of" << std::endl;
-    rule->print(debugChannel, symtab, nullptr);
-    debugChannel << "to " << std::endl;
+    debugChannel << std::endl << header.before << std::endl;
+    rule->print(debugChannel, symbolTable, nullptr);
+    debugChannel << header.after << std::endl;
   }
 
-  translate(ordered);
-  MemoryManager::release(ordered);
+  translate(list);
 
   if (!error && !abandoned && !expressions.empty()) {
     AlgebraicExpr* top = expressions.back();
@@ -235,7 +246,8 @@ AlgebraicExpr* Translator::translate(FRule* rule, SymTab* symtab) {
     FSymbol symbol = symbols.back();
     symbols.pop_back();
     releaseStack();
-    AlgebraicExpr* test = isTestableConstant(symbol) ? constantTest(symbol) : nullptr;
+    bool tested = isTestableConstant(symbol) && (withStrings || symbol.getType() != InternalName::StringValue);
+    AlgebraicExpr* test = tested ? constantTest(symbol) : nullptr;
     clear();
     return test;
   }

@@ -115,7 +115,20 @@ class Translator : public PtnScanner {
   // The number of variables passed into the literal being translated.
   int passedCount = 0;
 
- private:
+  // The texts that open a rule's translation in the debug output.
+  struct DebugHeader {
+    const char* before;  // above the rule
+    const char* after;   // below it
+  };
+  // Resets the working data for a new rule and records its head variables
+  // and whether duplicates must be eliminated.
+  void startRule(FRule* rule, SymTab* symtab);
+  // Translates the literals of orderedLiterals (list goes to the virtual
+  // translate) and answers the body's expression or null. A body reduced to
+  // one bare constant answers the test of that constant; withStrings tells
+  // whether a string constant gets one too.
+  AlgebraicExpr* completeRule(FRule* rule, FLiteralList* list, const DebugHeader& header, bool withStrings);
+
   // The common steps of the hooks that build an object-base operator.
   void build(const OperatorSpec& spec, int k, ParseTreeNode* node, bool literalFlag);
   // The operator of spec over the condition lists, in its expression; null,

@@ -87,7 +87,7 @@ int WebOMAccess::makeEqual() {
 
 bool WebOMAccess::holdsActiveCandidate(const InternalName& x) {
   ObjectFrame* frame = om ? om->getObjectFrame(x) : nullptr;
-  if (!frame) return false;
+  if (!frame || frame->size() == 0) return false;
   InternalName value;
   if (frame->belongsTo(InternalName::get, MtFunc, 0, value)) return true;
   for (int arity = 0; arity <= 5; ++arity)

@@ -19,6 +19,7 @@
 #include "evaluation/algebra/Pred.h"
 #include "evaluation/algebra/Prop.h"
 #include "language/vocabulary/SymTab.h"
+#include "objectbase/Frame.h"
 #include "objectbase/MainMemOM.h"
 #include "support/ChannelCapture.h"
 
@@ -471,6 +472,89 @@ TEST_F(ObjectBaseOperatorTest, PathSteps) {
   op->enableLiteralFlag();
   EXPECT_EQ(rows(run(op)), (Lines{"true: h"}));
   MemoryManager::release(op);
+}
+
+// An access layer that has no iterator over the members of one set.
+class SetlessAccess : public OMAccess {
+ public:
+  SetlessAccess(OM* store, InternalName refused) : OMAccess(store), refused(refused) {}
+  Iterator* getSetIterator(const InternalName& set, Iterator* previous) override {
+    if (set != refused) return OMAccess::getSetIterator(set, previous);
+    MemoryManager::release(previous);
+    return nullptr;
+  }
+
+ private:
+  InternalName refused;
+};
+
+TEST_F(ObjectBaseOperatorTest, ASetWithoutMemberIteratorSkipsItsRowOnly) {
+  InternalName h = object("h"), g = object("g"), kids = object("kids");
+  set<InternalName> hKids, gKids;
+  hKids.insert(object("a"));
+  gKids.insert(object("b"));
+  gKids.insert(object("c"));
+  access->insertProp(h, kids, nullptr, 0, MtSet, hKids);
+  access->insertProp(g, kids, nullptr, 0, MtSet, gKids);
+  InternalName hSet;
+  access->giveOM()->getObjectFrame(h)->belongsTo(kids, MtSet, 0, hSet);
+  // h's set comes first in the scan; g's rows must still be found.
+  auto* setless = new SetlessAccess(access->giveOM(), hSet);
+  MemoryManager::release(access);
+  access = setless;
+
+  Conditions spec;  // H[kids ->> X]
+  spec.constantPositions = ints({2});
+  spec.constants.append(name("kids"));
+  spec.matchVariables = records({{1, 0}, {3, 1}});
+  spec.pattern = vars({1, 2});
+  Prop* op = prop(3, MtSet, 1, spec);
+  EXPECT_EQ(rows(run(op)), (Lines{"g: g b", "g: g c"}));
+  MemoryManager::release(op);
+
+  Conditions path;  // H..kids
+  path.constantPositions = ints({2});
+  path.constants.append(name("kids"));
+  path.matchVariables = records({{1, 0}});
+  path.pattern = vars({1});
+  auto* apply = new Apply("apply", 2, MtSet, NoAxis, 0, path.variableEqualities, path.atomEqualities, path.joins,
+                          path.matchVariables, path.operandVariables, path.constantPositions, path.constants,
+                          path.keyPositions, path.pattern, path.dontCare, path.keyOnly, path.bindings, path.piFlags);
+  EXPECT_EQ(rows(run(apply)), (Lines{"b: g", "c: g"}));
+  MemoryManager::release(apply);
+}
+
+TEST_F(ObjectBaseOperatorTest, BindingsBeyondTheMatchWidthAreLeftToTheSetHandling) {
+  // H[kids ->> {a, X}] with X passed from an earlier result: the binding
+  // record names the second element, which lies beyond the atom's match
+  // width (host, method, one value); the candidate sets serve it.
+  InternalName h = object("h"), g = object("g"), kids = object("kids"), a = object("a"), b = object("b"),
+               c = object("c");
+  set<InternalName> hKids, gKids;
+  hKids.insert(a);
+  hKids.insert(b);
+  gKids.insert(a);
+  gKids.insert(c);
+  access->insertProp(h, kids, nullptr, 0, MtSet, hKids);
+  access->insertProp(g, kids, nullptr, 0, MtSet, gKids);
+  for (auto [keys, expected] : {std::pair<std::vector<InternalName>, Lines>{{b}, {"h: h"}},
+                                std::pair<std::vector<InternalName>, Lines>{{c, b}, {"h: h", "g: g"}},
+                                std::pair<std::vector<InternalName>, Lines>{{object("z")}, {}}}) {
+    Conditions l;
+    l.constantPositions = ints({2, 3});
+    l.constants.append(name("kids"));
+    l.constants.append(name("a"));
+    l.keyPositions = ints({4});
+    l.piFlags = ints({1});
+    l.bindings = records({{3, 0, 1}});
+    l.matchVariables = records({{1, 0}});
+    l.pattern = vars({1});
+    Prop* op = prop(4, MtSet, 2, l, 1);
+    auto* passed = new Operand2();
+    for (const InternalName& k : keys) passed->insert(k, nullptr);
+    EXPECT_EQ(rows(run(op, {passed})), expected);
+    MemoryManager::release(op);
+  }
 }
 
 TEST_F(ObjectBaseOperatorTest, ClassObjectMakesAnEvaluatorOverAnAccessLayer) {

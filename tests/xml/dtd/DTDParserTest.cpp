@@ -41,18 +41,6 @@ class TemporaryFile {
   static inline int count = 0;
 };
 
-// While it lives, standard output is collected in memory.
-class StandardOutputCapture {
- public:
-  StandardOutputCapture() : saved(std::cout.rdbuf(collected.rdbuf())) {}
-  ~StandardOutputCapture() { std::cout.rdbuf(saved); }
-  std::string text() const { return collected.str(); }
-
- private:
-  std::ostringstream collected;
-  std::streambuf* saved;
-};
-
 std::string nested(int depth) {
   return "<!ELEMENT a " + std::string(depth, '(') + "b" + std::string(depth, ')') + ">";
 }

@@ -21,9 +21,7 @@ namespace {
 using testing::call;
 using testing::shownError;
 
-std::string invalid(const std::string& command) {
-  return shownError("Invalid Method Argument(s) to method call " + command + " to the OMAccess");
-}
+std::string invalid(const std::string& command) { return testing::undefinedArg(command, "OMAccess"); }
 
 std::string readFile(const std::string& name) {
   std::ifstream in(name);
