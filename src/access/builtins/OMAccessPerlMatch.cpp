@@ -71,11 +71,12 @@ void OMAccess::pmatchregexp(InternalName& args, int n) {
 
   wPerlScalar subject(text.data(), static_cast<unsigned>(text.size()));
   wPerlArray groups;
-  // A pattern without g leaves no search position, so its second
-  // application does not move on and ends the loop; so does a global one
-  // whose match left the position where it was.
-  for (int previous = -1, current = 0;;) {
-    if (!subject.apply_pattern(pattern, &groups) || current <= previous) break;
+  // A pattern without g leaves no search position, so a second application
+  // could not move on: the loop ends after its first match, as it does after
+  // a global match that left the position where it was. (Whether that
+  // application would match does not matter, so it is not made.)
+  for (int previous = -1, current = 0; current > previous;) {
+    if (!subject.apply_pattern(pattern, &groups)) break;
     previous = current;
     current = subject.found_at();
     bool accepted = true;
