@@ -57,6 +57,19 @@ const char* traceIsaLink(int kind) {
 
 bool isArithmetic(MethodType type) { return type >= MtPlus && type <= MtDivide; }
 
+// Whether every position of a fact names an object. A position left
+// undefined by a step that was refused (and reported there) names none, and a
+// fact about no object is not stored.
+bool named(const InternalName& x) { return x != InternalName::UndefinedObject; }
+
+bool allNamed(std::initializer_list<InternalName> positions, const InternalName* args, int n) {
+  for (const InternalName& x : positions)
+    if (!named(x)) return false;
+  for (int i = 0; args && i < n; ++i)
+    if (!named(args[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,7 +111,7 @@ void OMAccess::debugFmol(const InternalName& host, const InternalName& method, I
 
 int OMAccess::insertProp(const InternalName& host, const InternalName& method, InternalName* args, int n,
                          MethodType type, const InternalName& value) {
-  if (!om) return 0;
+  if (!om || !allNamed({host, method, value}, args, n)) return 0;
   const int answer = om->addProperty(host, method, args, n, type, value);
   if (traced(answer)) debugFmol(host, method, args, n, type, value, 0);
   return answer;
@@ -106,7 +119,7 @@ int OMAccess::insertProp(const InternalName& host, const InternalName& method, I
 
 int OMAccess::insertProp(const InternalName& host, const InternalName& method, InternalName* args, int n,
                          MethodType type, set<InternalName>& values) {
-  if (!om) return 0;
+  if (!om || !allNamed({host, method}, args, n) || values.member(InternalName::UndefinedObject)) return 0;
   const int answer = om->addProperty(host, method, args, n, type, values);
   if (traced(answer))
     for (const InternalName& value : values) debugFmol(host, method, args, n, type, value, 0);
@@ -118,7 +131,7 @@ int OMAccess::insertPath(const InternalName& host, const InternalName& method, I
   int answer = 0;
   if (isArithmetic(type))
     answer = doArithmetic(host, method, result, type);
-  else if (om)
+  else if (om && allNamed({host, method}, args, n))
     answer = om->addPath(host, method, args, n, type, result);
   if (traced(answer)) debugFmol(host, method, args, n, type, result, 1);
   return answer;
@@ -143,7 +156,7 @@ int OMAccess::doArithmetic(const InternalName& a, const InternalName& b, Interna
 // Isa facts
 
 int OMAccess::insert(const InternalName& x, const InternalName& c, InheritanceType kind) {
-  if (!om) return 0;
+  if (!om || !allNamed({x, c}, nullptr, 0)) return 0;
   int answer = 0;
   if (kind == InhSubclass) {
     // Does c :: x hold already (c == x included)? Then x :: c closes a cycle.
@@ -200,7 +213,7 @@ int OMAccess::makeEqual(const InternalName& a, const InternalName& b, int& chang
 // Predicates and objects
 
 int OMAccess::insert(const FSymbol& p, InternalName* args, int n) {
-  if (!om) return 0;
+  if (!om || !allNamed({}, args, n)) return 0;
   int answer = 0;
   if (p.getType() == InternalName::BuiltInSym) {
     // Only "=" has an effect in a fact: its two sides denote one object.
@@ -221,7 +234,7 @@ int OMAccess::insert(const FSymbol& f, InternalName* args, int n, InternalName& 
     if (n == 0) result = InternalName(f.getKey(), static_cast<InternalName::InternalType>(f.getType()), 0);
     return 0;
   }
-  if (!om) return 0;
+  if (!om || !allNamed({}, args, n)) return 0;
   const int answer = n < 1 ? om->addObject(f, result) : om->addObject(f, args, n, result);
   if (traced(answer)) {
     debugChannel << std::endl << "insert :   " << getString(f);

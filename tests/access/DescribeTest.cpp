@@ -113,7 +113,7 @@ TEST_F(Describe, ArrowTypesOfArrowObjectsAndStrings) {
   for (const auto& [arrow, type] : objects) EXPECT_EQ(access->InternalName2ArrowType(arrow), type) << type;
   const std::vector<std::pair<InternalName, MethodType>> others = {
       {str("->>"), MtSet}, {str("@=>>"), MtAttrSig}, {unbound, MtAny}, {str("=>>>"), MtAny},
-      {str(""), MtAny},    {str("x"), MtAny},       {integer(1), MtAny},
+      {str(""), MtAny},    {str("x"), MtAny},       {obj("x"), MtAny}, {integer(1), MtAny},
   };
   for (const auto& [arrow, type] : others) EXPECT_EQ(access->InternalName2ArrowType(arrow), type) << text(arrow);
 }

@@ -1,6 +1,7 @@
 // Storing facts through the access layer: the answers of each insert, the
 // subclass-cycle rule, equalities, numbers, arithmetic paths and the trace.
 #include <climits>
+#include <functional>
 
 #include "access/AccessTestSupport.h"
 #include "access/Trigger.h"
@@ -341,6 +342,50 @@ TEST(AccessRecords, TextsOfTheStaticRecords) {
     EXPECT_EQ(c.record.givePlace(), c.place);
     EXPECT_EQ(c.record.giveHint(), "");
   }
+}
+
+// A position left undefined by a step that was refused (a path the object
+// base does not make, reported there) names no object: nothing is stored.
+TEST_F(Insert, FactsAboutNoObjectAreNotStored) {
+  const InternalName a = obj("a"), m = obj("m");
+  InternalName none[1] = {unbound};
+  set<InternalName> withNone;
+  withNone.insert(a);
+  withNone.insert(unbound);
+  set<InternalName> plain;
+  plain.insert(a);
+  InternalName result = unbound;
+  struct Case {
+    const char* what;
+    std::function<int()> insert;
+  };
+  const std::vector<Case> cases = {
+      {"host", [&] { return access->insertProp(unbound, m, nullptr, 0, MtFunc, a); }},
+      {"method", [&] { return access->insertProp(a, unbound, nullptr, 0, MtFunc, a); }},
+      {"argument", [&] { return access->insertProp(a, m, none, 1, MtFunc, a); }},
+      {"value", [&] { return access->insertProp(a, m, nullptr, 0, MtFunc, unbound); }},
+      {"host of a set", [&] { return access->insertProp(unbound, m, nullptr, 0, MtSet, plain); }},
+      {"member of a set", [&] { return access->insertProp(a, m, nullptr, 0, MtSet, withNone); }},
+      {"host of a path", [&] { return access->insertPath(unbound, m, nullptr, 0, MtFunc, result); }},
+      {"object of a class", [&] { return access->insert(unbound, a, InhMember); }},
+      {"class", [&] { return access->insert(a, unbound, InhSubclass); }},
+      {"predicate argument", [&] { return access->insert(pred("p", 1), none, 1); }},
+      {"function term argument", [&] { return access->insert(sym("f", 1), none, 1, result); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.insert(), 0);
+  }
+  EXPECT_EQ(result, unbound);
+  InternalName anyFact[3] = {unbound, unbound, unbound};
+  EXPECT_EQ(rows(access->match(MtFunc, anyFact, 3, nullptr)), std::vector<std::string>{});
+  EXPECT_EQ(rows(access->match(MtSet, anyFact, 3, nullptr)), std::vector<std::string>{});
+  EXPECT_EQ(rows(access->match(unbound, unbound, InhMember, nullptr)), std::vector<std::string>{});
+  EXPECT_EQ(rows(access->match(unbound, unbound, InhSubclass, nullptr)), std::vector<std::string>{});
+  EXPECT_EQ(rows(access->match(pred("p", 1), none, 1, nullptr)), std::vector<std::string>{});
+  // The same facts about objects are stored.
+  EXPECT_EQ(access->insertProp(a, m, nullptr, 0, MtFunc, a), 1);
+  EXPECT_EQ(rows(access->match(MtFunc, anyFact, 3, nullptr)), std::vector<std::string>{"a,m,a"});
 }
 
 }  // namespace tarno

@@ -13,6 +13,7 @@
 #include "language/FProgram.h"
 #include "language/FTermList.h"
 #include "language/FVar.h"
+#include "language/PTerm.h"
 #include "shell/runtime/FLSysString.h"
 
 namespace tarno::compilertest {
@@ -229,6 +230,18 @@ TEST(NormalizerTest, SingleTermsAtomizeOverACopyOfTheRuleVariables) {
   EXPECT_EQ(rule->giveVariables()->giveNextEntry(), 2);
   normalizer->setRuleVars(nullptr);
   EXPECT_NE(normalizer->giveRuleVars(), nullptr);
+}
+
+TEST(NormalizerTest, WithoutProgramOrRuleTableANewTableNamesFreshSymbols) {
+  RuleSource source;
+  FRule* rule = source.rule("p(X) :- q(X.a).");
+  Held normalizer(new Normalizer(static_cast<FProgram*>(nullptr)));
+  Held atoms(new FTermList());
+  Held standing(normalizer->atomize(rule->giveBody()->giveFirst()->giveBody(), atoms.get()));
+  EXPECT_EQ(atoms->length(), 2);
+  ASSERT_NE(normalizer->giveRuleVars(), nullptr);
+  Held auxiliary(normalizer->create_Predicate(atoms.get(), rule->giveVariables()));
+  EXPECT_EQ(printedNode(auxiliary.get(), normalizer->giveRuleVars(), rule->giveVariables()).substr(0, 3), "p1_");
 }
 
 TEST(NormalizerTest, NegatedLiteralHandedToTheTermLevelIsReported) {

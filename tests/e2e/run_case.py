@@ -17,7 +17,8 @@ A case is a folder:
   servers       test servers started before tarno and stopped after it, one a
                 line: "http DIR" (tests/support/canned_http.py) or "ftp DIR"
                 (tests/support/ftp_server.py), DIR relative to the case;
-                @HTTPPORT@ and @FTPPORT@ stand for their ports
+                @HTTPPORT@ and @FTPPORT@ stand for their ports, also in the
+                files copied from files/
   expected.out  standard output (under a pty: everything on the terminal)
   expected.err  standard error (missing: must be empty)
   expected.status  exit status (missing: 0)
@@ -220,6 +221,15 @@ def main():
         servers = start_servers(case, src)
         if os.path.isdir(os.path.join(case, "files")):
             shutil.copytree(os.path.join(case, "files"), tmp, dirs_exist_ok=True)
+        for folder, _, names in os.walk(tmp) if PORTS else ():
+            for name in names:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    data = f.read()
+                for marker, port in PORTS.items():
+                    data = data.replace(marker.encode(), port.encode())
+                with open(path, "wb") as f:
+                    f.write(data)
         if not os.path.exists(os.path.join(tmp, "tarno.cfg")):
             shutil.copyfile(os.path.join(os.path.dirname(__file__), "default.cfg"), os.path.join(tmp, "tarno.cfg"))
         if not os.path.exists(os.path.join(tmp, "tarno.his")):

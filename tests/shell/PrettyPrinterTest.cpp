@@ -2,6 +2,7 @@
 // the texts of identifiers that stand for no value, cancellation, and the
 // links of the "html" style.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -219,6 +220,64 @@ TEST_F(HtmlAnswerFile, PageHeadsAreAppendedAndClearRestarts) {
   printer->style("bound");
   printer->clear();
   EXPECT_EQ(file(), " \n" + head);
+}
+
+// The browser gets the address of the answer file as one argument, however
+// long the directory and whatever characters it holds: started anew without
+// a lock (or without HOME), asked through "-remote" when the lock exists,
+// even as a link to nothing.
+TEST_F(HtmlAnswerFile, TheBrowserGetsTheAddressAsOneArgument) {
+  const std::string log = dir + "/browser.log";
+  {
+    std::ofstream stub(dir + "/netscape");
+    stub << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > " << log << ".tmp\n/bin/mv " << log << ".tmp "
+         << log << "\n";
+  }
+  chmod((dir + "/netscape").c_str(), 0755);
+  const std::string odd = dir + "/an odd $(name) 'with' \"quotes\"; and a length of more than " +
+                          std::string(100, 'x');
+  ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(odd.c_str()), 0);
+  const std::string address = "file:" + odd + "/.karminoutput.html";
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  std::string home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("PATH", dir.c_str(), 1);
+  FRule* q = query("?- p(X).");
+  auto browserArguments = [&] {
+    std::string text;
+    for (int tries = 0; tries < 500 && text.empty(); ++tries) {
+      std::ifstream in(log);
+      std::getline(in, text);
+      if (text.empty()) usleep(10000);
+    }
+    std::remove(log.c_str());
+    return text;
+  };
+
+  ChannelCapture out{answerChannel};
+  printer->style("html");
+  unsetenv("HOME");
+  printed(q, answer(q, {"X"}, {}));
+  EXPECT_EQ(browserArguments(), "[" + address + "]");
+
+  setenv("HOME", dir.c_str(), 1);
+  printed(q, answer(q, {"X"}, {}));
+  EXPECT_EQ(browserArguments(), "[" + address + "]");
+
+  ASSERT_EQ(mkdir((dir + "/.netscape").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/nonexistent", (dir + "/.netscape/lock").c_str()), 0);
+  printed(q, answer(q, {"X"}, {}));
+  EXPECT_EQ(browserArguments(), "[-remote][openURL(" + address + ")]");
+  printer->style("bound");
+
+  setenv("PATH", path.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+  std::remove((dir + "/.netscape/lock").c_str());
+  rmdir((dir + "/.netscape").c_str());
+  std::remove((odd + "/.karminoutput.html").c_str());
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  rmdir(odd.c_str());
+  std::remove((dir + "/netscape").c_str());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -19,7 +18,7 @@ class LocalServer {
  public:
   // `script` is a file name in tests/support; it runs under /usr/bin/python3.
   LocalServer(const std::string& script, const std::string& folder) {
-    std::string path = (std::filesystem::path(__FILE__).parent_path() / script).string();
+    std::string path = std::string(TARNO_TEST_SUPPORT_DIR) + "/" + script;
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;

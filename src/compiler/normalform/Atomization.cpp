@@ -215,7 +215,7 @@ leda_list<Path*>* Normalizer::atomize(MSpec* spec, FTermList* atoms) {
 }
 
 FVar* Normalizer::create_Var() {
-  return new FVar(ruleVariables->createNewSymbol(InternalName::Variable, 0));
+  return new FVar(ruleTable()->createNewSymbol(InternalName::Variable, 0));
 }
 
 int Normalizer::check_Safety(FTerm* term, FLiteralList* literals) {

@@ -203,6 +203,11 @@ void Normalizer::setRuleVars(SymTab* table) {
   ruleVariables = new SymTab(*table);
 }
 
+SymTab* Normalizer::ruleTable() {
+  if (!ruleVariables) ruleVariables = new SymTab();
+  return ruleVariables;
+}
+
 FRule* Normalizer::produce(FTermList* head, FLiteralList* body) {
   return new FRule(head, body, ruleVariables, "norm", 0, true);
 }
@@ -337,6 +342,7 @@ leda_list<FRule*>* Normalizer::atomize(FLiteralList* negated, FTermList* heads, 
 
 namespace {
 
+// A normaliser without a program names its predicates in the rule's table.
 PTerm* predicateOver(SymTab* symbols, leda_list<Path*>* arguments) {
   FSymbol predicate = symbols->createNewSymbol(InternalName::PredicateSym, arguments->length());
   auto* atom = new PTerm(predicate, arguments, 0, 0);
@@ -361,7 +367,7 @@ PTerm* Normalizer::create_Predicate(FTermList* atoms, SymTab* table) {
     }
     delete vars;
   }
-  return predicateOver(symbols, arguments);
+  return predicateOver(symbols ? symbols : ruleTable(), arguments);
 }
 
 PTerm* Normalizer::create_Predicate(FTerm* term) {
@@ -371,7 +377,7 @@ PTerm* Normalizer::create_Predicate(FTerm* term) {
     for (const FSymbol& v : *vars) arguments->append(new FVar(v));
     delete vars;
   }
-  return predicateOver(symbols, arguments);
+  return predicateOver(symbols ? symbols : ruleTable(), arguments);
 }
 
 int Normalizer::check_Vars(SymTab* table, FTerm* term) {

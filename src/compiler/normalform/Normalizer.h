@@ -122,6 +122,8 @@ class Normalizer : public FLSysObject {
 
   // The term standing for a path inside an atom.
   Path* standing(Path* path, FTermList* atoms);
+  // The rule variables table, a new empty one when none was set.
+  SymTab* ruleTable();
   // A produced rule: the rule variables, file "norm", line 0, atomized.
   FRule* produce(FTermList* head, FLiteralList* body);
 

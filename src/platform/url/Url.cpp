@@ -54,7 +54,9 @@ Pieces split(const std::string& url) {
   return p;
 }
 
-std::string simplifyPath(const std::string& path) {
+// `bare`: the URL has neither scheme nor host part, so a first segment with a
+// colon would read as a scheme once the dot segments before it are gone.
+std::string simplifyPath(const std::string& path, bool bare) {
   if (path.empty()) return path;
   bool absolute = path[0] == '/';
   std::vector<std::string> segments;
@@ -81,6 +83,7 @@ std::string simplifyPath(const std::string& path) {
   }
   std::string out = absolute ? "/" : "";
   for (size_t i = 0; i < kept.size(); ++i) out += (i ? "/" : "") + kept[i];
+  if (bare && !absolute && !kept.empty() && kept[0].find(':') != std::string::npos) out = "./" + out;
   return out.empty() ? "./" : out;
 }
 
@@ -108,14 +111,16 @@ std::string simplifyUrl(const std::string& url) {
   // Only the path between the host part and the query or fragment changes.
   size_t colon = schemeEnd(url);
   size_t pathStart = colon == std::string::npos ? 0 : colon + 1;
+  bool bare = colon == std::string::npos;
   if (url.compare(pathStart, 2, "//") == 0) {
+    bare = false;
     pathStart = url.find_first_of("/?#", pathStart + 2);
     if (pathStart == std::string::npos) return url;
   }
   size_t pathEnd = url.find_first_of("?#", pathStart);
   if (pathEnd == std::string::npos) pathEnd = url.size();
   if (pathEnd == pathStart) return url;
-  return url.substr(0, pathStart) + simplifyPath(url.substr(pathStart, pathEnd - pathStart)) + url.substr(pathEnd);
+  return url.substr(0, pathStart) + simplifyPath(url.substr(pathStart, pathEnd - pathStart), bare) + url.substr(pathEnd);
 }
 
 bool isUsableUrlText(const std::string& url) {

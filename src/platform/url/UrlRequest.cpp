@@ -150,6 +150,7 @@ UrlLoad UrlRequest::loadRemote(const std::string& first, int fd) {
     curl_easy_setopt(curl, CURLOPT_HEADER, http ? 1L : 0L);  // the header block goes into the file
     curl_easy_setopt(curl, CURLOPT_PROXY, "");   // no proxy, whatever the environment says
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);  // one connection per request
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectSeconds));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &guard);

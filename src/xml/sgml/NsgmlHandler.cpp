@@ -227,6 +227,9 @@ std::vector<std::string> NsgmlHandler::argumentVector(const std::string& file, b
   return vector;
 }
 
+void NsgmlHandler::parseWebdoc(const InternalName&, std::string&, const ParseModeSpec&, std::string&, std::string&,
+                               std::string&) {}
+
 SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, bool html) {
   outputInvalid = false;
   htmlMode = false;

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "language/vocabulary/InternalName.h"
 #include "shell/runtime/ManagedObject.h"
 #include "xml/sgml/NsgmlWrapper.h"
 #include "xml/sgml/SGMLTreeElem.h"
+#include "xml/web/ParseModeSpec.h"
 
 namespace tarno {
 
@@ -45,6 +47,13 @@ class NsgmlHandler : public ManagedObject {
   // it) or null when the ESIS file could not be written or read or the
   // document was refused before parsing; problems are reported.
   SGMLTreeElem* parseDocument(const std::string& file, bool remote, bool html = false);
+
+  // Parses the fetched document in `file` for the document object `doc` and
+  // stores what the parse mode asks for; the URL parts name its origin.
+  // (The document store fills this in; until then a fetched document is
+  // recorded with its metadata only.)
+  virtual void parseWebdoc(const InternalName& doc, std::string& file, const ParseModeSpec& spec,
+                           std::string& scheme, std::string& host, std::string& path);
 
   // The parser's argument vector for `file`: the XML form, or the HTML form
   // (two catalog options "-c" and the catalog file, no output option).

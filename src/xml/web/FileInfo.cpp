@@ -55,11 +55,13 @@ FileInfo::~FileInfo() {
   if (fd >= 0) ::close(fd);
 }
 
+std::string fileNameSuffix(const std::string& urlPath) {
+  return urlPath.empty() ? "" : "_" + lastPathComponent(urlPath).substr(0, MaxComponent);
+}
+
 std::string temporaryFileName(const std::string& tmpDir, const std::string& processTag, int count,
                               const std::string& urlPath) {
-  std::string name = tmpDir + ".wd" + processTag + std::to_string(count);
-  if (!urlPath.empty()) name += "_" + lastPathComponent(urlPath).substr(0, MaxComponent);
-  return name;
+  return tmpDir + ".wd" + processTag + std::to_string(count) + fileNameSuffix(urlPath);
 }
 
 int openTemporaryFile(const std::string& name) {

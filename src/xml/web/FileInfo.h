@@ -28,8 +28,9 @@ struct FileInfo {
   long long headerBytes = 0;            // HTTP header block at the file's start
 };
 
-// tmpDir + ".wd" + processTag + count, then "_" and the last component of a
-// non-empty path, cut to 200 bytes.
+// tmpDir + ".wd" + processTag + count, then the suffix: "_" and the last
+// component of a non-empty path, cut to 200 bytes.
+std::string fileNameSuffix(const std::string& urlPath);
 std::string temporaryFileName(const std::string& tmpDir, const std::string& processTag, int count,
                               const std::string& urlPath);
 

@@ -166,6 +166,7 @@ void WebOMAccess::clearWebStuff() {
     if (!file.empty()) std::remove(file.c_str());
   }
   documentFiles.clear();
+  refusedLocalUrls.clear();
 }
 
 int WebOMAccess::getFilename(const InternalName& document, std::string& name) {
@@ -176,9 +177,7 @@ int WebOMAccess::getFilename(const InternalName& document, std::string& name) {
 }
 
 // ---------------------------------------------------------------------------
-// Fetching: the fetch and the DTD mapping fill these in.
-
-int WebOMAccess::accessWeb(const InternalName&, const ParseModeSpec&, const InternalName&) { return 0; }
+// The DTD mapping fills this in.
 
 void WebOMAccess::DTDParsing(const InternalName&, std::string&, const InternalName&) {}
 

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "access/OMAccess.h"
 #include "platform/Containers.h"
+#include "platform/url/UrlRequest.h"
 #include "shell/runtime/Meta.h"
 #include "xml/web/ParseModeSpec.h"
 
@@ -20,6 +22,7 @@ namespace tarno {
 
 class NsgmlHandler;
 class DTDParser;
+struct FileInfo;
 
 class WebOMAccess : public OMAccess {
  public:
@@ -76,6 +79,19 @@ class WebOMAccess : public OMAccess {
   virtual int accessWeb(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc);
   // Maps the DTD in `file` to class signatures with method prefix `prefix`.
   virtual void DTDParsing(const InternalName& doc, std::string& file, const InternalName& prefix);
+  // Splits and checks the URL text of `url` and loads the document into
+  // `info`'s temporary file; 0 (with a report) when the URL is unusable.
+  virtual int doAccessWeb(FSymbol& url, FileInfo& info);
+  // Opens `file` afresh for `info`, makes the checks before loading and loads
+  // `url`; 0 when the file cannot be written or the load failed on our side.
+  virtual int loadUrlToFile(const char* url, UrlRequest* transfer, const char* file,
+                            leda_list<std::string>& errors, std::string& scheme, FileInfo& info);
+  // Takes the metadata from the HTTP header at the start of the file and
+  // blanks it.
+  virtual void scanHttpHeader(FileInfo& info);
+  // A file: url made from a link or document type of a remote document: its
+  // fetch is refused, so no remote document makes tarno read a local file.
+  void refuseLocalUrl(const InternalName& url);
 
   // The built-in objects of the Web, the parser handler and the DTD parser
   // (both made once per layer).
@@ -162,6 +178,10 @@ class WebOMAccess : public OMAccess {
   InternalName dtddocClass;
   NsgmlHandler* sgmlHandler = nullptr;
   DTDParser* dtdParser = nullptr;
+  // The one transfer handle, reused for every fetch.
+  std::unique_ptr<UrlRequest> request = std::make_unique<UrlRequest>();
+  // file: urls that only a remote document named (emptied by clear).
+  leda_dictionary<InternalName, int> refusedLocalUrls;
 
  private:
   struct PendingFetch {

@@ -116,6 +116,16 @@ TEST_F(HeadInsertion, FunctionTermsAndPathsGiveTheStoredObject) {
   EXPECT_EQ(dump(), "ann [boss -> ann.boss].\n\nq(f(41)).\n\nr(ann.boss).\n\n");
 }
 
+// A head variable the bindings do not have (a rule that skipped the checks)
+// is reported, and that term inserts nothing.
+TEST_F(HeadInsertion, AHeadVariableMissingFromTheBindingsInsertsNothing) {
+  ErrorChannelCapture errors{2};
+  FRule* r = rule("q(X, Y) :- p(X).");
+  EXPECT_EQ(create(r, bindings(r, {"X"}, {{object("a")}})), 0);
+  EXPECT_EQ(errors.text(), "\n*** ERROR : There is no variable pattern corresponding to variable\n\n");
+  EXPECT_EQ(dump(), "OM is empty\n");
+}
+
 TEST_F(HeadInsertion, AggregatesInHeadsAreReported) {
   ErrorChannelCapture errors{2};
   FRule* r = rule("q(X) :- p(X).");

@@ -62,6 +62,8 @@ TEST(Url, SimplifiesDotSegmentsOnly) {
       {"doc/../x.xml", "x.xml"},
       {"../x", "../x"},
       {"a/..", "./"},
+      {"./a:b/c", "./a:b/c"},
+      {"./x/../a:b", "./a:b"},
       {"HTTP://Host/A/../B", "HTTP://Host/B"},
       {"", ""},
   };
