@@ -105,8 +105,11 @@ TEST(NormalizerTest, StatementsBecomeRulesOverSingleAtoms) {
       // Arithmetic is rebuilt over the standing terms, never replaced.
       {"p(Y) :- q(X), Y = X.m + 1.", "p(Y) :- q(X), X[m -> X3], Y = (X3 + 1).\n"},
       {"p(X, Y) :- X[n@(f(X.m)) -> Y].", "p(X,Y) :- X[m -> X3], X[n@(f(X3)) -> Y].\n"},
-      // Paths in heads are atomized too: one rule per head atom.
-      {"X.boss[name -> N] :- q(X, N).", "X[boss -> X3] :- q(X,N).\nX3[name -> N] :- q(X,N).\n"},
+      // A head with a path stays whole: its atoms would hang on a variable
+      // that nothing binds.
+      {"X.boss[name -> N] :- q(X, N).", "X.boss[name -> N] :- q(X,N).\n"},
+      {"a.b[c -> 1].", "a.b[c -> 1].\n"},
+      {"X[m -> Y; n -> Y.k] :- q(X, Y).", "X[m -> Y; n -> Y.k] :- q(X,Y).\n"},
   };
   for (const Case& c : cases) {
     Atomized result = atomizeRules(c.source);

@@ -220,8 +220,24 @@ leda_list<FRule*>* Normalizer::atomize(FRule* rule) {
   MemoryManager::release(writtenVariables);
   writtenVariables = new SymTab(*ruleVariables);
 
+  // A head term with a path stays whole: split into atoms, its path's object
+  // would be a fresh variable that nothing binds, and the head would insert
+  // nothing.
   auto heads = ManagedRef<FTermList>::adopt(new FTermList());
-  atomize(rule->giveHead(), heads.get());
+  FTermList* written = rule->giveHead();
+  for (FTermList::item it = written ? written->first() : nullptr; it; it = written->succ(it)) {
+    FTerm* term = written->contents(it);
+    auto atoms = ManagedRef<FTermList>::adopt(new FTermList());
+    MemoryManager::release(atomize(term, atoms.get()));
+    bool fresh = false;
+    for (FTermList::item a = atoms->first(); a; a = atoms->succ(a))
+      if (!check_Vars(writtenVariables, atoms->contents(a))) fresh = true;
+    if (fresh) {
+      heads->append(term);
+      continue;
+    }
+    for (FTermList::item a = atoms->first(); a; a = atoms->succ(a)) heads->append(atoms->contents(a));
+  }
   if (rule->analyze() == FRule::Fact) {
     result->append(produce(heads.get(), nullptr));
     return result;
