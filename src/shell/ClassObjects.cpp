@@ -9,6 +9,7 @@
 #include "compiler/translation/Translator.h"
 #include "evaluation/Matcher.h"
 #include "evaluation/NaiveEval.h"
+#include "evaluation/NaiveEvalWithInherit.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "evaluation/insertion/Creator1.h"
 #include "objectbase/OMMeta.h"
@@ -65,7 +66,7 @@ const ClassObjectEntry classObjects[] = {
     {"classSemanticAnalyser", "SemanticAnalyserMeta", "SemanticAnalyser", makeMeta<SemanticAnalyserMeta>},
     {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
     {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},
-    {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", nullptr},
+    {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", makeMeta<NaiveEvalWithInheritMeta>},
     {"classPrSemiNaive", "PrSemiNaiveMeta", "PrSemiNaive", nullptr},
     {"classNormalizer", "NormalizerMeta", "Normalizer", makeMeta<NormalizerMeta>},
     {"classOptimizer", "OptimizerMeta", "Optimizer", makeMeta<OptimizerMeta>},
