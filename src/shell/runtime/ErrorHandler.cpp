@@ -12,12 +12,6 @@ namespace tarno {
 
 namespace {
 
-const HelpEntry handlerHelp[] = {
-    {"reset", {}},
-    {"setOutputSeriousness@(int)", {"int : see user manual for more details"}},
-    {"setOutputFilter@(int)", {"int : see user manual for more details"}},
-};
-
 // The named masks, which the help leaves to the user manual.
 const char* const handlerHelpClosing =
     "\n"
@@ -32,30 +26,38 @@ const char* const handlerHelpClosing =
     "\n"
     "\n";
 
-// Named mask values the shell can ask for.
-struct NamedMask {
-  const char* name;
-  int value;
-};
-const NamedMask namedMasks[] = {{"nothing", 0},  {"all", 127},     {"default", -1},
-                                {"messages", 7}, {"warnings", 6}, {"errors", 4}};
+// A named mask value the shell can ask for.
+template <int value>
+FLSysObject* maskValue(ErrorHandler&, CommandCall&) {
+  return new FLSysInteger(value);
+}
 
 }  // namespace
+
+const Command<ErrorHandler> ErrorHandler::commands[] = {
+    {"reset", freeArgs(), [](ErrorHandler& self, CommandCall& call) { return self.reset(call.arguments); },
+     {{"reset", {}}}},
+    {"setOutputSeriousness", freeArgs(),
+     [](ErrorHandler& self, CommandCall& call) { return self.setOutputSeriousness(call.arguments); },
+     {{"setOutputSeriousness@(int)", {"int : see user manual for more details"}}}},
+    {"setOutputFilter", freeArgs(),
+     [](ErrorHandler& self, CommandCall& call) { return self.setOutputFilter(call.arguments); },
+     {{"setOutputFilter@(int)", {"int : see user manual for more details"}}}},
+    {"nothing", freeArgs(), maskValue<0>},
+    {"all", freeArgs(), maskValue<127>},
+    {"default", freeArgs(), maskValue<-1>},
+    {"messages", freeArgs(), maskValue<7>},
+    {"warnings", freeArgs(), maskValue<6>},
+    {"errors", freeArgs(), maskValue<4>},
+    {"help", quietArgs(), [](ErrorHandler& self, CommandCall&) { return MemoryManager::lock(self.help()); }},
+};
 
 ErrorHandler::ErrorHandler() : actualError(Error::OK), seriousnessMask(0), replacementStrategy(ReplaceIfSerious) {}
 
 ErrorHandler::~ErrorHandler() = default;
 
 FLSysObject* ErrorHandler::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "reset") return reset(arguments);
-  if (name == "setOutputSeriousness") return setOutputSeriousness(arguments);
-  if (name == "setOutputFilter") return setOutputFilter(arguments);
-  for (const NamedMask& mask : namedMasks)
-    if (name == mask.name) return new FLSysInteger(mask.value);
-  if (name == "help") {
-    if (!noArguments(arguments)) return nullptr;
-    return MemoryManager::lock(help());
-  }
+  if (auto answer = runCommand<ErrorHandler>(commands, *this, name, arguments)) return *answer;
   return FLSysObject::methodCall(name, arguments);
 }
 
@@ -75,7 +77,8 @@ int ErrorHandler::isA(const std::string& className) const {
 }
 
 FLSysObject* ErrorHandler::help() const {
-  writeHelp(helpChannel, {.className = "ErrorHandler", .entries = handlerHelp, .closing = handlerHelpClosing});
+  std::vector<HelpEntry> entries = helpEntries<ErrorHandler>(commands);
+  writeHelp(helpChannel, {.className = "ErrorHandler", .entries = entries, .closing = handlerHelpClosing});
   return const_cast<ErrorHandler*>(this);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/Error.h"
 #include "shell/runtime/FLSysObject.h"
 
@@ -44,6 +45,8 @@ class ErrorHandler : public FLSysObject {
   static ErrorHandler* Leda_Target;
 
  private:
+  static const Command<ErrorHandler> commands[];
+
   Error actualError;
   int seriousnessMask;
   ReplacementType replacementStrategy;

@@ -8,20 +8,6 @@
 
 namespace tarno {
 
-namespace {
-
-// The channel answers print itself, and its help spells isOk its own way.
-const HelpEntry channelHelp[] = {
-    {"help", {}},
-    {"isOK", {"returns  0 (object is corrupted)  or  1"}},
-    {"isA@(string)", {"string : classname", "returns  1 (object belongs to class)  or  0"}},
-    {"print()", {"prints type of instance"}},
-    {"setStream@(stream)", {"stream : a system stream, e.g. cout"}},
-    {"resetStream", {"set stream to previous value"}},
-};
-
-}  // namespace
-
 void FLSysOStream::print(OutputChannel& channel) const { channel << "aFLSysOStream"; }
 
 int FLSysOStream::isA(const std::string& className) const {
@@ -32,25 +18,38 @@ OutputChannel::OutputChannel() : currentStream(nullptr) {}
 
 OutputChannel::~OutputChannel() { releaseStreams(); }
 
+// The channel answers print itself, and its help lists the generic commands
+// its own way (isOk spelled "isOK").
+const Command<OutputChannel> OutputChannel::commands[] = {
+    {"help", quietArgs(), [](OutputChannel& self, CommandCall&) { return MemoryManager::lock(self.help()); },
+     {{"help", {}},
+      {"isOK", {"returns  0 (object is corrupted)  or  1"}},
+      {"isA@(string)", {"string : classname", "returns  1 (object belongs to class)  or  0"}}}},
+    {"print", quietArgs(),
+     [](OutputChannel& self, CommandCall&) {
+       systemChannel << "anOutputChannel";
+       return self.lockedSelf();
+     },
+     {{"print()", {"prints type of instance"}}}},
+    {"setStream", freeArgs(),
+     [](OutputChannel& self, CommandCall& call) -> FLSysObject* {
+       return MemoryManager::lock(self.setStream(call.arguments));
+     },
+     {{"setStream@(stream)", {"stream : a system stream, e.g. cout"}}}},
+    {"resetStream", freeArgs(),
+     [](OutputChannel& self, CommandCall&) -> FLSysObject* {
+       // Nothing to return to: the command fails, and says so.
+       if (OutputChannel* channel = self.resetStream()) return MemoryManager::lock(channel);
+       CentralErrorHandler.Report(Error(11, 1023, Error::RealError, "NoEarlierStream",
+                                        "resetStream: the channel has no earlier stream to return to",
+                                        "OutputChannel::resetStream", ""));
+       return nullptr;
+     },
+     {{"resetStream", {"set stream to previous value"}}}},
+};
+
 FLSysObject* OutputChannel::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "help") {
-    if (!noArguments(arguments)) return nullptr;
-    return MemoryManager::lock(help());
-  }
-  if (name == "setStream") return MemoryManager::lock(setStream(arguments));
-  if (name == "resetStream") {
-    // Nothing to return to: the command fails, and says so.
-    if (OutputChannel* channel = resetStream()) return MemoryManager::lock(channel);
-    CentralErrorHandler.Report(Error(11, 1023, Error::RealError, "NoEarlierStream",
-                                     "resetStream: the channel has no earlier stream to return to",
-                                     "OutputChannel::resetStream", ""));
-    return nullptr;
-  }
-  if (name == "print") {
-    if (!noArguments(arguments)) return nullptr;
-    systemChannel << "anOutputChannel";
-    return lockedSelf();
-  }
+  if (auto answer = runCommand<OutputChannel>(commands, *this, name, arguments)) return *answer;
   return FLSysObject::methodCall(name, arguments);
 }
 
@@ -90,7 +89,8 @@ void OutputChannel::releaseStreams() {
 }
 
 FLSysObject* OutputChannel::help() const {
-  writeHelp(helpChannel, {.className = "OutputChannel", .entries = channelHelp, .standard = {}, .closing = "\n\n\n"});
+  std::vector<HelpEntry> entries = helpEntries<OutputChannel>(commands);
+  writeHelp(helpChannel, {.className = "OutputChannel", .entries = entries, .standard = {}, .closing = "\n\n\n"});
   return const_cast<OutputChannel*>(this);
 }
 

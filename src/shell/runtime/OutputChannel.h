@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Containers.h"
+#include "shell/runtime/CommandTable.h"
 #include "shell/runtime/FLSysOStream.h"
 
 namespace tarno {
@@ -55,6 +56,8 @@ class OutputChannel : public FLSysObject {
   virtual OutputChannel& operator<<(unsigned long long value);
 
  private:
+  static const Command<OutputChannel> commands[];
+
   template <class V>
   OutputChannel& forward(const V& value);
 
