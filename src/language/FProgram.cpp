@@ -69,11 +69,16 @@ FProgram::~FProgram() {
   MemoryManager::release(symbols);
 }
 
+// Each command checks its own arguments.
+const Command<FProgram> FProgram::commands[] = {
+    {"asFacts", freeArgs(), [](FProgram& self, CommandCall& call) { return self.asFacts(call.arguments); }},
+    {"lastQuery", freeArgs(), [](FProgram& self, CommandCall& call) { return self.lastQuery(call.arguments); }},
+    {"save", freeArgs(), [](FProgram& self, CommandCall& call) { return self.save(call.arguments); }},
+};
+
 FLSysObject* FProgram::methodCall(const std::string& name, ArgList* arguments) {
   if (!isOk()) return nullptr;
-  if (name == "asFacts") return asFacts(arguments);
-  if (name == "lastQuery") return lastQuery(arguments);
-  if (name == "save") return save(arguments);
+  if (auto answer = runCommand<FProgram>(commands, *this, name, arguments)) return *answer;
   return ParseTreeNode::methodCall(name, arguments);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "language/FRule.h"
+#include "shell/runtime/CommandTable.h"
 
 namespace tarno {
 
@@ -46,6 +47,8 @@ class FProgram : public ParseTreeNode {
   void setInheritance(int value) { inheritance = value; }
 
  private:
+  static const Command<FProgram> commands[];
+
   leda_list<FRule*>* rules;
   SymTab* symbols;
   int inheritance;

@@ -56,12 +56,21 @@ std::span<const Command<FLSysObject>> FLogicInterpreter::classCommands() {
   return table;
 }
 
+// The driver answers only "help" (whatever the arguments) and lists nothing
+// beyond the standard commands; it is driven through sys.
+const Command<FLogicInterpreter> FLogicInterpreter::commands[] = {
+    {"help", freeArgs(), [](FLogicInterpreter& self, CommandCall&) { return self.help(); }},
+};
+
 FLSysObject* FLogicInterpreter::methodCall(const std::string& name, ArgList* arguments) {
-  if (name == "help") {
-    writeHelp(helpChannel, {.className = "FLogicInterpreter", .reach = ""});
-    return lockedSelf();
-  }
+  if (auto answer = runCommand<FLogicInterpreter>(commands, *this, name, arguments)) return *answer;
   return FLSysObject::methodCall(name, arguments);
+}
+
+FLSysObject* FLogicInterpreter::help() {
+  std::vector<HelpEntry> entries = helpEntries<FLogicInterpreter>(commands);
+  writeHelp(helpChannel, {.className = "FLogicInterpreter", .entries = entries, .reach = ""});
+  return lockedSelf();
 }
 
 int FLogicInterpreter::isOk() {

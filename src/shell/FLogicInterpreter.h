@@ -53,6 +53,10 @@ class FLogicInterpreter : public ProgramDriver {
   static std::span<const Command<FLSysObject>> classCommands();
 
  protected:
+  static const Command<FLogicInterpreter> commands[];
+  // Writes the help page; answers the driver with a reference for the caller.
+  FLSysObject* help();
+
   FLogicInterpreter();
   // The analysis of the current program, timed when a timer is given.
   int analyse(Timer* timer);
