@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Transitive closure and same generation, evaluated bottom-up by tarno and,
-when they are installed, by gringo and by SWI-Prolog with tabling, on the
-same graphs in the same run.
+by gringo and by SWI-Prolog with tabling, on the same graphs in the same
+run. A peer that is missing is installed first (apt-get, as the setup script
+does); one that still cannot be had is left out with a line saying so.
 
 The graph is written here: nodes n0 ... n(N-1); Python's random seeded with
 SEED draws pairs (randrange(N), randrange(N)) with a != b until there are M
@@ -123,6 +124,22 @@ def swipl(name, program, graph, work):
     return {"tuples": int(count.group(1)) if count else 0, "rounds": "-", "wall": wall, "peak": peak, "note": ""}
 
 
+def ensure_peer(command, package):
+    """True once COMMAND is on PATH, installing PACKAGE when it is not."""
+    if shutil.which(command):
+        return True
+    install = ["apt-get", "install", "-y", "--no-install-recommends", package]
+    if os.geteuid() != 0:
+        install.insert(0, "sudo")
+    print(f"{command} is missing: installing {package}", flush=True)
+    subprocess.run(install, stdout=subprocess.DEVNULL, check=False,
+                   env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    if shutil.which(command):
+        return True
+    print(f"{command} could not be installed: left out of this run", flush=True)
+    return False
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("tarno")
@@ -134,9 +151,9 @@ def main():
     binary = os.path.abspath(options.tarno)
 
     engines = [("tarno naive", lambda *a: tarno(binary, "classNaiveEval", *a))]
-    if shutil.which("gringo"):
+    if ensure_peer("gringo", "gringo"):
         engines.append(("gringo", gringo))
-    if shutil.which("swipl"):
+    if ensure_peer("swipl", "swi-prolog-nox"):
         engines.append(("swi-prolog tabled", swipl))
 
     graphs = [(f"random N={options.nodes} M={options.edges} seed={options.seed}",
