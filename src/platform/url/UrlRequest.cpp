@@ -136,6 +136,11 @@ UrlLoad UrlRequest::loadRemote(const std::string& first, int fd) {
   if (!handle) return result;
   CURL* curl = static_cast<CURL*>(handle);
   Guard guard{fd, limits, cancelCheck};
+  if (guard.cancelled()) {
+    result.ran = true;
+    result.refusal = Cancelled;
+    return result;
+  }
   std::string url = first;
   for (int hop = 0;; ++hop) {
     curl_easy_reset(curl);
