@@ -107,7 +107,10 @@ std::string takeWord(std::string& rest) {
 
 NsgmlHandler::NsgmlHandler() : esisFile(".nsgmltmpfile" + std::to_string(::getpid())) {}
 
-NsgmlHandler::~NsgmlHandler() { ::unlink(giveEsisPath().c_str()); }
+NsgmlHandler::~NsgmlHandler() {
+  dropIgnoreTable();
+  ::unlink(giveEsisPath().c_str());
+}
 
 void NsgmlHandler::setDtdFile(const std::string& publicId, const std::string& file) {
   dtdEntry = "PUBLIC " + publicId + " " + file;

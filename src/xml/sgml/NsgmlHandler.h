@@ -19,6 +19,11 @@
 
 namespace tarno {
 
+class IgnoreTable;
+class OMAccess;
+class XMLidEntry;
+class XMLidrefEntry;
+
 class NsgmlHandler : public ManagedObject {
  public:
   NsgmlHandler();
@@ -76,6 +81,28 @@ class NsgmlHandler : public ManagedObject {
   // the stream's element (`htmlMode` is left as the caller set it).
   SGMLTreeElem* readEsis(std::istream& in);
 
+  // ---- Between reading and storing (the document store).
+  // The access layer that stores documents (not owned; it owns the handler).
+  virtual void setAccess(OMAccess* access);
+  // Reads a tag file into a new table and installs it; an unreadable file
+  // is reported and leaves the table empty.
+  void loadIgnoreTable(const char* fileName);
+  // Gives the elements and attributes under `elem` the flags of the table.
+  void remove_ignores(SGMLTreeElem* elem);
+  // Stores the title, address and href specials of the tree, bottom-up, as
+  // facts of the current document.
+  void do_special_html(SGMLTreeElem* elem);
+  void addDefaultProperty(std::string name, SGMLTreeElem* elem);
+  void addHrefs(SGMLTreeElem* elem, std::string href);
+  // The string object of the absolute url for a link of the current document.
+  InternalName createNewUrl(std::string& link);
+  // The document and the parts of its URL that specials and links refer to.
+  void setDocument(const InternalName& doc, const std::string& scheme, const std::string& host,
+                   const std::string& path);
+  IgnoreTable* giveIgnoreTable() const { return ignoreTable; }
+  // Destroys the tag table.
+  void dropIgnoreTable();
+
   static void parse_attribute(std::string& name, std::string& type, std::string& value, std::string& rest);
   static void parse_processing_instruction(std::string& target, std::string& text, std::string& rest);
   static void parse_dtd_decl(std::string& name, std::string& rest);
@@ -110,6 +137,16 @@ class NsgmlHandler : public ManagedObject {
   std::string tmpDir;
   std::string errorFile;
   NsgmlWrapper wrapper;
+
+  OMAccess* omAccess = nullptr;
+  InternalName documentObject;
+  std::string baseScheme;
+  std::string baseHost;
+  std::string basePath;
+  IgnoreTable* ignoreTable = nullptr;
+  InternalName hrefsMethod;
+  leda_list<XMLidEntry*> idEntries;
+  leda_list<XMLidrefEntry*> idrefEntries;
 
  private:
   SGMLTreeElem* parseStream(std::istream& in, unsigned depth);

@@ -149,6 +149,7 @@ void WebOMAccess::initObjects() {
     *object = mapStringToObj(name, InternalName::FunctionSym);
   }
   if (!sgmlHandler) sgmlHandler = new NsgmlHandler();
+  sgmlHandler->setAccess(this);
   if (!dtdParser) dtdParser = new DTDParser();
 }
 

@@ -1,0 +1,123 @@
+// The handler's work on a parsed tree before it is stored: the tag table,
+// the HTML specials and the absolute urls of links.
+#include <unistd.h>
+
+#include <fstream>
+
+#include "access/OMAccess.h"
+#include "platform/url/Url.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "xml/documents/IgnoreTable.h"
+#include "xml/sgml/NsgmlHandler.h"
+#include "xml/web/WebOMAccess.h"
+
+namespace tarno {
+
+namespace {
+
+// The string object of a text (its quote escapes kept).
+InternalName quotedString(OMAccess& access, const std::string& text) {
+  std::string quoted = '"' + text + '"';
+  return access.mapStringToObj(quoted, InternalName::StringValue);
+}
+
+}  // namespace
+
+void NsgmlHandler::setAccess(OMAccess* access) {
+  omAccess = access;
+  std::string hrefs = "hrefs";
+  if (omAccess) hrefsMethod = omAccess->mapStringToObj(hrefs, InternalName::FunctionSym);
+}
+
+void NsgmlHandler::setDocument(const InternalName& doc, const std::string& scheme, const std::string& host,
+                               const std::string& path) {
+  documentObject = doc;
+  baseScheme = scheme;
+  baseHost = host;
+  basePath = path;
+}
+
+void NsgmlHandler::dropIgnoreTable() {
+  MemoryManager::release(ignoreTable);
+  ignoreTable = nullptr;
+}
+
+void NsgmlHandler::loadIgnoreTable(const char* fileName) {
+  dropIgnoreTable();
+  ignoreTable = new IgnoreTable();
+  if (::access(fileName, R_OK) != 0) {
+    CentralErrorHandler.Report(Error(5, 1, Error::RealError, "FileError",
+                                     std::string(fileName) + ": No such (tag) file ",
+                                     "NsgmlHandler::loadIgnoreTable", ""));
+    return;
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  ignoreTable->readTagFile(in);
+}
+
+void NsgmlHandler::remove_ignores(SGMLTreeElem* elem) {
+  if (!elem || !ignoreTable) return;
+  const std::string name = elem->get_name();
+  if (const char how = ignoreTable->elementFlag(name)) elem->set_how(how);
+  for (SGMLTreeAttr* attr : elem->getAttributes()) {
+    if (const char how = ignoreTable->attributeFlag(name, attr->get_name())) attr->set_how(how);
+  }
+  for (SGMLTreeElem* child : elem->getChildren()) remove_ignores(child);
+}
+
+void NsgmlHandler::do_special_html(SGMLTreeElem* elem) {
+  if (!elem) return;
+  for (SGMLTreeElem* child : elem->getChildren()) do_special_html(child);
+  const std::string name = elem->get_name();
+  if (name == "title" || name == "address") addDefaultProperty(name, elem);
+  for (SGMLTreeAttr* attr : elem->getAttributes()) {
+    if (attr->get_name() == "href") addHrefs(elem, attr->get_value());
+  }
+}
+
+void NsgmlHandler::addDefaultProperty(std::string name, SGMLTreeElem* elem) {
+  if (!omAccess) return;
+  const InternalName method = omAccess->mapStringToObj(name, InternalName::FunctionSym);
+  const InternalName text = quotedString(*omAccess, elem->getText());
+  omAccess->insertProp(documentObject, method, nullptr, 0, MtSet, text);
+}
+
+void NsgmlHandler::addHrefs(SGMLTreeElem* elem, std::string href) {
+  if (!omAccess) return;
+  InternalName text = quotedString(*omAccess, elem->getText());
+  const InternalName url = createNewUrl(href);
+  omAccess->insertProp(documentObject, hrefsMethod, &text, 1, MtSet, url);
+  omAccess->insert(url, InternalName::url, InhMember);
+}
+
+InternalName NsgmlHandler::createNewUrl(std::string& link) {
+  std::string bare = link;
+  if (!bare.empty() && bare[0] == '"') bare = bare.size() >= 2 ? bare.substr(1, bare.size() - 2) : "";
+  const std::string access = parseUrl(bare, UrlAccess | UrlPunctuation);
+  const std::string host = parseUrl(bare, UrlHost | UrlPunctuation);
+  std::string path = parseUrl(bare, UrlPath | UrlPunctuation);
+  // A link naming neither host nor path (a fragment, or nothing) is the
+  // document itself.
+  if ((path.empty() || path == "/") && host.empty()) path = basePath;
+  const std::string scheme = access.empty() ? baseScheme : access;
+  std::string url = scheme;
+  url += host.empty() && scheme == "http:" ? baseHost : host;
+  if (path.empty()) {
+    if (host == baseHost) url += basePath;
+  } else {
+    if (!basePath.empty() && basePath[0] == '/' && path[0] != '/' &&
+        (scheme == "http:" || scheme == "file:" || scheme == "ftp:"))
+      url += basePath.substr(0, basePath.rfind('/') + 1);
+    url += path;
+  }
+  const InternalName result = omAccess ? quotedString(*omAccess, simplifyUrl(url)) : InternalName::UndefinedObject;
+  // A remote document must not lead to local files.
+  if (scheme == "file:" && baseScheme != "file:") {
+    if (auto* web = dynamic_cast<WebOMAccess*>(omAccess)) web->refuseLocalUrl(result);
+  }
+  return result;
+}
+
+}  // namespace tarno
