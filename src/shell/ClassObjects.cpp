@@ -10,6 +10,7 @@
 #include "evaluation/Matcher.h"
 #include "evaluation/NaiveEval.h"
 #include "evaluation/NaiveEvalWithInherit.h"
+#include "evaluation/PrSemiNaive.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "evaluation/insertion/Creator1.h"
 #include "objectbase/OMMeta.h"
@@ -67,7 +68,7 @@ const ClassObjectEntry classObjects[] = {
     {"classTimer", "TimerMeta", "Timer", makeMeta<TimerMeta>},
     {"classStatisticHandler", "StatisticHandlerMeta", "StatisticHandler", makeMeta<StatisticHandlerMeta>},
     {"classNaiveEvalWithInherit", "NaiveEvalWithInheritMeta", "NaiveEvalWithInherit", makeMeta<NaiveEvalWithInheritMeta>},
-    {"classPrSemiNaive", "PrSemiNaiveMeta", "PrSemiNaive", nullptr},
+    {"classPrSemiNaive", "PrSemiNaiveMeta", "PrSemiNaive", makeMeta<PrSemiNaiveMeta>},
     {"classNormalizer", "NormalizerMeta", "Normalizer", makeMeta<NormalizerMeta>},
     {"classOptimizer", "OptimizerMeta", "Optimizer", makeMeta<OptimizerMeta>},
 };
