@@ -88,6 +88,8 @@ class OMAccess : public FLSysObject {
   virtual int mergeFirstObject(InternalName& survivor);
   // The plain literal recorded for an annotated literal, else x itself.
   virtual InternalName resolveAnnotatedLiteral(InternalName x);
+  // Records (or replaces) the plain literal behind an annotated literal.
+  void recordAnnotatedLiteral(const InternalName& annotated, const InternalName& literal);
   virtual int makeString(const InternalName& x, std::string& text, int quoting, int context);
   virtual int addObject(const FSymbol& symbol, InternalName& object);
   virtual int initializeObject(const FSymbol& symbol, const InternalName& x);
@@ -287,9 +289,6 @@ class OMAccess : public FLSysObject {
 
  protected:
   static const Command<OMAccess> shellCommands[];
-
-  // Records (or replaces) the plain literal behind an annotated literal.
-  void recordAnnotatedLiteral(const InternalName& annotated, const InternalName& literal);
 
   leda_dictionary<InternalName, InternalName> annotatedLiterals;
   OM* om;

@@ -28,7 +28,9 @@ InternalName quotedString(OMAccess& access, const std::string& text) {
 void NsgmlHandler::setAccess(OMAccess* access) {
   omAccess = access;
   std::string hrefs = "hrefs";
-  if (omAccess) hrefsMethod = omAccess->mapStringToObj(hrefs, InternalName::FunctionSym);
+  if (!omAccess) return;
+  hrefsMethod = omAccess->mapStringToObj(hrefs, InternalName::FunctionSym);
+  initStoreObjects();
 }
 
 void NsgmlHandler::setDocument(const InternalName& doc, const std::string& scheme, const std::string& host,

@@ -12,6 +12,7 @@
 
 #include "shell/runtime/Error.h"
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
 
 #ifndef TARNO_SGML_DATADIR
 #define TARNO_SGML_DATADIR "data/sgml"
@@ -230,8 +231,28 @@ std::vector<std::string> NsgmlHandler::argumentVector(const std::string& file, b
   return vector;
 }
 
-void NsgmlHandler::parseWebdoc(const InternalName&, std::string&, const ParseModeSpec&, std::string&, std::string&,
-                               std::string&) {}
+void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const ParseModeSpec& spec,
+                               std::string& scheme, std::string& host, std::string& path) {
+  setDocument(doc, scheme, host, path);
+  dropIgnoreTable();
+  if (!tagFile.empty() && spec.mode != 0) {
+    loadIgnoreTable(tagFile.c_str());
+  } else {
+    SGMLTreeElem::set_others('+');
+    SGMLTreeAttr::set_others('+');
+  }
+  SGMLTreeElem* root = parseDocument(file, scheme != "file:");
+  if (htmlMode) do_special_html(root);
+  if (ignoreTable) remove_ignores(root);
+  auto* top = new SGMLTreeElem("help", "");
+  if (root) top->add_child(root);
+  if (spec.signatureSource == InternalName::dtd && !accessDTD(documentObject, spec))
+    CentralErrorHandler.Report(Error(5, 1, Error::RealError, "FileError", file + ": No DTD available ",
+                                     "NsgmlHandler::parseWebdoc", ""));
+  storeDocument(top, spec);
+  dropIgnoreTable();
+  MemoryManager::release(top);
+}
 
 SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, bool html) {
   outputInvalid = false;

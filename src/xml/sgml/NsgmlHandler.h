@@ -9,9 +9,11 @@
 #include <istream>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "language/vocabulary/InternalName.h"
+#include "language/vocabulary/LanguageEnums.h"
 #include "shell/runtime/ManagedObject.h"
 #include "xml/sgml/NsgmlWrapper.h"
 #include "xml/sgml/SGMLTreeElem.h"
@@ -20,6 +22,7 @@
 namespace tarno {
 
 class IgnoreTable;
+class Iterator;
 class OMAccess;
 class XMLidEntry;
 class XMLidrefEntry;
@@ -103,6 +106,39 @@ class NsgmlHandler : public ManagedObject {
   // Destroys the tag table.
   void dropIgnoreTable();
 
+  // ---- Storing (the document store). Step 13 of a parse: the tree under the
+  // wrapper `top` stored as the parse mode asks, references resolved.
+  void storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec);
+  // Fetches the DTD the document's type declaration names (its system url,
+  // else its public url) through doc's url and records it as doc[dtd -> R].
+  // Answers 0 when the document names no DTD url.
+  int accessDTD(InternalName& doc, const ParseModeSpec& spec);
+  void storeLegacyKarminTreeIntoOM(const InternalName& node, const InternalName& method, SGMLTreeElem* elem,
+                                   const ParseModeSpec& spec, int& counter);
+  void storeSGMLTreeIntoOM(InternalName& host, const InternalName& hostClass, SGMLTreeElem* elem,
+                           const ParseModeSpec& spec, int& counter);
+  void insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,
+                          InternalName& child, const InternalName& method, int& counter, const ParseModeSpec& spec);
+  void insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec& spec);
+  void doAttributes(InternalName& host, InternalName& hostClass, SGMLTreeElem* elem, const ParseModeSpec& spec);
+  void doAttribute(InternalName& host, InternalName& hostClass, SGMLTreeAttr* attr, const ParseModeSpec& spec);
+  void storeAttributeValue(InternalName& host, InternalName& am, MethodType arrow, std::string& value,
+                           const ParseModeSpec& spec, const InternalName& cls);
+  void splitAndStoreAttribute(InternalName& host, InternalName& am, MethodType arrow, std::string& value,
+                              const ParseModeSpec& spec, const InternalName& cls);
+  // The arrow and class the signatures give `method` under `hostClass`.
+  void lookupSignature(const InternalName& hostClass, const InternalName& method, const ParseModeSpec& spec,
+                       MethodType& arrow, InternalName& resultClass);
+  // The result classes (third column) that are no superclass of another;
+  // releases the iterator, the caller owns the set.
+  set<InternalName>* getLowestClasses(Iterator* it);
+  void UndefinedSignatureError(const InternalName& hostClass, const InternalName& method);
+  void resolveReferences(const ParseModeSpec& spec);
+  // The object of the first ID record for `id`, or the undefined object.
+  InternalName resolveReference(const std::string& id);
+  void storeResolvedInheritableReference(const ParseModeSpec& spec, InternalName host, InternalName method,
+                                         MethodType arrow, const InternalName& target);
+
   static void parse_attribute(std::string& name, std::string& type, std::string& value, std::string& rest);
   static void parse_processing_instruction(std::string& target, std::string& text, std::string& rest);
   static void parse_dtd_decl(std::string& name, std::string& rest);
@@ -147,9 +183,29 @@ class NsgmlHandler : public ManagedObject {
   InternalName hrefsMethod;
   leda_list<XMLidEntry*> idEntries;
   leda_list<XMLidrefEntry*> idrefEntries;
+  InternalName rootObject;
+  InternalName childMethod;
+  InternalName pcdataMethod;
+  InternalName xmlIdMethod;
+  InternalName xmlIdrefMethod;
+  InternalName methodArgs[2];
 
  private:
   SGMLTreeElem* parseStream(std::istream& in, unsigned depth);
+  void initStoreObjects();
+  void releaseIdRecords();
+  // The object of a folded document name; a reserved class name gets "_".
+  InternalName objectNamed(const std::string& name);
+  InternalName stringOf(const std::string& text);
+  InternalName literalOf(const std::string& text);
+  // The path object prefix.method of the parse mode's prefix.
+  InternalName prefixed(const ParseModeSpec& spec, const InternalName& method);
+  std::string printed(const InternalName& x);
+
+  // The first ID record for each id.
+  std::unordered_map<std::string, InternalName> idIndex;
+  // Reserved names already warned about in this document.
+  std::set<std::string> reservedWarned;
   void skipToEnd();
   std::set<std::string> remoteAllowList(const std::string& file) const;
   static bool tooManyAttributes(const std::string& file);

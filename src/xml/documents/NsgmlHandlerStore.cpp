@@ -1,0 +1,477 @@
+// Storing a parsed document in the object base: the legacy mapping (paths
+// numbered by position) and the current one (one object per element, linked
+// by name, by position and to its parent), the signature lookup that picks
+// arrows and classes, and the resolution of ID references.
+#include <algorithm>
+
+#include "access/OMAccess.h"
+#include "language/vocabulary/SymTab.h"
+#include "objectbase/Iterator.h"
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/MemoryManager.h"
+#include "xml/documents/IgnoreTable.h"
+#include "xml/documents/XMLidEntry.h"
+#include "xml/sgml/NsgmlHandler.h"
+
+namespace tarno {
+
+namespace {
+
+const char* const ReservedNames[] = {"object", "literal", "string", "numeric", "tag", "node", "attribute", "url"};
+
+bool isNil(const InternalName& x) { return x == InternalName::nilsym || x == InternalName(); }
+
+// White space only, as the reader writes it: blanks and the escapes of tab,
+// carriage return and line feed.
+bool isWhiteSpace(const std::string& text) {
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || text[i] == '\n') continue;
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      ++i;
+      continue;
+    }
+    if (text[i] == '\\' && text.compare(i, 4, "\\011") == 0) {
+      i += 3;
+      continue;
+    }
+    if (text[i] == '\\' && (text.compare(i, 4, "\\015") == 0 || text.compare(i, 4, "\\012") == 0)) {
+      i += 3;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool hasElementChild(SGMLTreeElem* elem) {
+  for (SGMLTreeElem* child : elem->getChildren())
+    if (!child->get_name().empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- Names and values.
+
+InternalName NsgmlHandler::objectNamed(const std::string& name) {
+  for (const char* reserved : ReservedNames) {
+    if (name == reserved) {
+      if (reservedWarned.insert(name).second)
+        CentralErrorHandler.Report(Error(5, 1, Error::Warning, "ReservedName",
+                                         "Reserved name " + name + " used as " + name + "_",
+                                         "NsgmlHandler::storeSGMLTreeIntoOM", ""));
+      return omAccess->mapStrToObj(name + "_", InternalName::FunctionSym);
+    }
+  }
+  return omAccess->mapStrToObj(name, InternalName::FunctionSym);
+}
+
+InternalName NsgmlHandler::stringOf(const std::string& text) {
+  std::string quoted = '"' + text + '"';
+  return omAccess->mapStringToObj(quoted, InternalName::StringValue);
+}
+
+InternalName NsgmlHandler::literalOf(const std::string& text) {
+  std::string copy = text;
+  return omAccess->mapStringToLiteral(copy);
+}
+
+InternalName NsgmlHandler::prefixed(const ParseModeSpec& spec, const InternalName& method) {
+  InternalName path;
+  omAccess->insertPath(spec.prefix, method, nullptr, 0, MtFunc, path);
+  return path;
+}
+
+std::string NsgmlHandler::printed(const InternalName& x) {
+  std::string text;
+  omAccess->makeString(x, text, 1, 0);
+  return text;
+}
+
+void NsgmlHandler::initStoreObjects() {
+  childMethod = omAccess->mapStrToObj("child", InternalName::FunctionSym);
+  pcdataMethod = omAccess->mapStrToObj("pcdata", InternalName::FunctionSym);
+  xmlIdMethod = omAccess->mapStrToObj("xml_id", InternalName::FunctionSym);
+  xmlIdrefMethod = omAccess->mapStrToObj("xml_idref", InternalName::FunctionSym);
+}
+
+// ---- Step 13 of a parse: the tree under the wrapper `top` stored by mode.
+
+void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
+  if (!omAccess || spec.mode == 0 || spec.mode == 1) return;
+  reservedWarned.clear();
+  int counter = 0;
+  const InternalName rootMethod = omAccess->mapStrToObj("root", InternalName::FunctionSym);
+  if (spec.mode == 3) {
+    omAccess->insertPath(documentObject, rootMethod, nullptr, 0, MtFunc, rootObject);
+    storeLegacyKarminTreeIntoOM(documentObject, rootMethod, top, spec, counter);
+  } else if (spec.mode >= 4 && spec.mode <= 6) {
+    InternalName host = documentObject;
+    storeSGMLTreeIntoOM(host, rootObject, top, spec, counter);
+    if (spec.references == 1) resolveReferences(spec);
+    // Absolute paths start at root: every stored document hangs below it.
+    if (spec.mode == 6) omAccess->insert(documentObject, InternalName::rootSym, InhParent);
+  }
+  releaseIdRecords();
+}
+
+void NsgmlHandler::releaseIdRecords() {
+  for (XMLidEntry* entry : idEntries) MemoryManager::release(entry);
+  for (XMLidrefEntry* entry : idrefEntries) MemoryManager::release(entry);
+  idEntries.clear();
+  idrefEntries.clear();
+  idIndex.clear();
+}
+
+// ---- The legacy mapping.
+
+void NsgmlHandler::storeLegacyKarminTreeIntoOM(const InternalName& node, const InternalName& method,
+                                               SGMLTreeElem* elem, const ParseModeSpec& spec, int& counter) {
+  for (SGMLTreeElem* child : elem->getChildren()) {
+    const std::string name = child->get_name();
+    if (name.empty()) {
+      methodArgs[0] = InternalName(counter, InternalName::IntegerValue, 0);
+      omAccess->insertProp(node, method, methodArgs, 1, MtFunc, stringOf(child->get_text()));
+      ++counter;
+    } else if (child->get_how() == '+') {
+      InternalName x;
+      if (node == documentObject) {
+        x = rootObject;
+      } else {
+        methodArgs[0] = InternalName(counter, InternalName::IntegerValue, 0);
+        omAccess->insertPath(node, method, methodArgs, 1, MtFunc, x);
+      }
+      InternalName t = objectNamed(name);
+      InternalName c;
+      omAccess->insertPath(documentObject, t, nullptr, 0, MtFunc, c);
+      omAccess->insert(x, c, InhMember);
+      omAccess->insert(c, InternalName::SGMLtag, InhMember);
+      omAccess->insert(c, InternalName::SGMLnode, InhSubclass);
+      doAttributes(x, t, child, spec);
+      int inner = 0;
+      storeLegacyKarminTreeIntoOM(x, t, child, spec, inner);
+      ++counter;
+    } else if (child->get_how() == '-') {
+      storeLegacyKarminTreeIntoOM(node, method, child, spec, counter);
+    }
+  }
+}
+
+// ---- The current mapping.
+
+void NsgmlHandler::storeSGMLTreeIntoOM(InternalName& host, const InternalName& hostClass, SGMLTreeElem* elem,
+                                       const ParseModeSpec& spec, int& counter) {
+  const bool skipBlankText = spec.mode == 6 && hasElementChild(elem);
+  for (SGMLTreeElem* child : elem->getChildren()) {
+    const std::string name = child->get_name();
+    if (name.empty()) {
+      if (skipBlankText && isWhiteSpace(child->get_text())) continue;
+      InternalName literal = literalOf(child->get_text());
+      insertNodeIntoTree(child, host, hostClass, literal,
+                         spec.mode == 6 ? InternalName::textMethod : pcdataMethod, counter, spec);
+    } else if (child->get_how() == '+') {
+      const InternalName t = objectNamed(name);
+      InternalName x;
+      omAccess->addObject(omAccess->getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), x);
+      InternalName c = InternalName::UndefinedObject;
+      bool bare = false;
+      if (!isNil(spec.signatureSource)) {
+        MethodType arrow;
+        lookupSignature(hostClass, t, spec, arrow, c);
+        bare = c != InternalName::UndefinedObject &&
+               omAccess->isarelation(c, InternalName::LiteralType, InhSubclass);
+      }
+      if (!bare) {
+        std::string direct;
+        const bool skipBlank = spec.mode == 6 && hasElementChild(child);
+        for (SGMLTreeElem* text : child->getChildren())
+          if (text->get_name().empty() && !(skipBlank && isWhiteSpace(text->get_text()))) direct += text->get_text();
+        if (!direct.empty()) {
+          x.makeAnnotatedLiteral();
+          omAccess->recordAnnotatedLiteral(x, literalOf(direct));
+        }
+        if (c == InternalName::UndefinedObject) c = isNil(spec.prefix) ? t : prefixed(spec, t);
+        int inner = 0;
+        storeSGMLTreeIntoOM(x, c, child, spec, inner);
+        insertIsaIntoTree(c, x, spec);
+        doAttributes(x, c, child, spec);
+      }
+      insertNodeIntoTree(child, host, hostClass, x, t, counter, spec);
+    } else if (child->get_how() == '-') {
+      storeSGMLTreeIntoOM(host, hostClass, child, spec, counter);
+    }
+  }
+}
+
+void NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,
+                                      InternalName& child, const InternalName& method, int& counter,
+                                      const ParseModeSpec& spec) {
+  const bool isLiteral = elem->get_name().empty();
+  if (spec.named == 1) {
+    MethodType arrow = MtSet;
+    if (!isNil(spec.signatureSource)) {
+      InternalName unused;
+      lookupSignature(hostClass, method, spec, arrow, unused);
+    }
+    if (!isNil(spec.prefix)) {
+      const InternalName m = prefixed(spec, method);
+      omAccess->insertProp(host, m, nullptr, 0, arrow, child);
+      if (method == InternalName::textMethod) omAccess->insert(m, InternalName::textMethod, InhMember);
+    } else {
+      omAccess->insertProp(host, method, nullptr, 0, arrow, child);
+    }
+  }
+  if (spec.ordering == 1) {
+    methodArgs[0] = method;
+    methodArgs[1] = InternalName(counter++, InternalName::IntegerValue, 0);
+    const InternalName m = isNil(spec.prefix) ? childMethod : prefixed(spec, childMethod);
+    omAccess->insertProp(host, m, methodArgs, 2, MtFunc, child);
+  }
+  // Literals are values: they get no parent (the same text may stand in
+  // many elements).
+  if (spec.parentLink == 1 && !(isLiteral && spec.mode == 6)) omAccess->insert(child, host, InhParent);
+}
+
+void NsgmlHandler::insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec&) {
+  omAccess->insert(obj, cls, InhMember);
+  omAccess->insert(cls, InternalName::SGMLtag, InhMember);
+  omAccess->insert(cls, InternalName::SGMLnode, InhSubclass);
+}
+
+void NsgmlHandler::doAttributes(InternalName& host, InternalName& hostClass, SGMLTreeElem* elem,
+                                const ParseModeSpec& spec) {
+  for (SGMLTreeAttr* attr : elem->getAttributes())
+    if (attr->get_how() == '+') doAttribute(host, hostClass, attr, spec);
+}
+
+void NsgmlHandler::doAttribute(InternalName& host, InternalName& hostClass, SGMLTreeAttr* attr,
+                               const ParseModeSpec& spec) {
+  std::string type = attr->get_type();
+  InternalName am = objectNamed(attr->get_name());
+  std::string value = attr->get_value();
+  MethodType arrow = spec.mode == 5 ? MtSet : spec.mode == 6 ? MtAttr : MtFunc;
+  InternalName c = InternalName::UndefinedObject;
+  if (!isNil(spec.signatureSource)) {
+    lookupSignature(hostClass, am, spec, arrow, c);
+    if (c == InternalName::ObjectType) type = "IDREF";
+    if (c != InternalName::UndefinedObject && !omAccess->isarelation(c, InternalName::StringType, InhSubclass) &&
+        printed(c) == "id")
+      type = "ID";
+  }
+  if (c == InternalName::UndefinedObject) c = InternalName::LiteralType;
+  if (type == "CDATA") {
+    storeAttributeValue(host, am, arrow, value, spec, c);
+  } else if (type == "TOKEN") {
+    splitAndStoreAttribute(host, am, arrow, value, spec, c);
+  } else if (type == "ID") {
+    storeAttributeValue(host, am, arrow, value, spec, c);
+    storeAttributeValue(host, xmlIdMethod, MtSet, value, spec, InternalName::LiteralType);
+    if (spec.references == 1) {
+      idEntries.append(new XMLidEntry(host, value));
+      idIndex.emplace(value, host);
+    }
+  } else if (type == "IDREF") {
+    if (spec.references == 0) {
+      splitAndStoreAttribute(host, am, arrow, value, spec, InternalName::LiteralType);
+      return;
+    }
+    InternalName whole = stringOf(value);
+    if (!isNil(spec.prefix)) am = prefixed(spec, am);
+    omAccess->insert(am, InternalName::SGMLattr, InhMember);
+    omAccess->insertProp(host, xmlIdrefMethod, &am, 1, MtSet, whole);
+    std::string::size_type start = 0;
+    for (;;) {
+      const std::string::size_type blank = value.find(' ', start);
+      const std::string token = value.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+      if (!token.empty()) idrefEntries.append(new XMLidrefEntry(host, am, arrow, token));
+      if (blank == std::string::npos) break;
+      start = blank + 1;
+    }
+  }
+}
+
+void NsgmlHandler::storeAttributeValue(InternalName& host, InternalName& am, MethodType arrow, std::string& value,
+                                       const ParseModeSpec& spec, const InternalName& cls) {
+  InternalName object;
+  if (spec.mode == 3)
+    object = stringOf(value);
+  else if (omAccess->isarelation(cls, InternalName::LiteralType, InhSubclass))
+    object = literalOf(value);
+  else
+    object = omAccess->mapStrToObj(value, InternalName::FunctionSym);
+  const InternalName m = isNil(spec.prefix) ? am : prefixed(spec, am);
+  omAccess->insertProp(host, m, nullptr, 0, arrow, object);
+  omAccess->insert(m, InternalName::SGMLattr, InhMember);
+}
+
+void NsgmlHandler::splitAndStoreAttribute(InternalName& host, InternalName& am, MethodType arrow,
+                                          std::string& value, const ParseModeSpec& spec, const InternalName& cls) {
+  std::string::size_type start = 0;
+  for (;;) {
+    const std::string::size_type blank = value.find(' ', start);
+    std::string token = value.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+    // Two blanks in a row give an empty token, which stores nothing.
+    if (!token.empty() || (start == 0 && blank == std::string::npos)) storeAttributeValue(host, am, arrow, token, spec, cls);
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+}
+
+// ---- Signatures.
+
+void NsgmlHandler::lookupSignature(const InternalName& hostClass, const InternalName& method,
+                                   const ParseModeSpec& spec, MethodType& arrow, InternalName& resultClass) {
+  if (hostClass == rootObject) {
+    arrow = MtFunc;
+    resultClass = InternalName::ObjectType;
+    return;
+  }
+  InternalName m = method;
+  if (!isNil(spec.prefix)) {
+    if (!omAccess->giveResult(spec.prefix, method, nullptr, 0, MtFunc, m)) {
+      CentralErrorHandler.Report(Error(5, 1, Error::Warning, "Undefined MethodClass",
+                                       "Undefined Method Application " + printed(spec.prefix) + " " + printed(method),
+                                       "NsgmlHandler::lookupArrowType", ""));
+      m = InternalName::UndefinedObject;
+    }
+  }
+  const std::pair<MethodType, MethodType> tries[] = {{MtFuncSig, MtFunc}, {MtSetSig, MtSet}};
+  for (const auto& [signature, data] : tries) {
+    InternalName pattern[3] = {hostClass, m, InternalName::UndefinedObject};
+    set<InternalName>* lowest = getLowestClasses(omAccess->match(signature, pattern, 3, nullptr));
+    const bool found = !lowest->empty();
+    if (found) {
+      resultClass = lowest->choose();
+      arrow = data;
+    }
+    delete lowest;
+    if (found) return;
+  }
+  UndefinedSignatureError(hostClass, method);
+  resultClass = InternalName::UndefinedObject;
+  arrow = MtSet;
+}
+
+set<InternalName>* NsgmlHandler::getLowestClasses(Iterator* it) {
+  std::vector<InternalName> all;
+  if (it) {
+    for (int more = it->first(); more; more = it->next()) all.push_back(it->atColumn(3));
+    MemoryManager::release(it);
+  }
+  std::sort(all.begin(), all.end(), [](const InternalName& a, const InternalName& b) { return compare(a, b) < 0; });
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  auto* result = new set<InternalName>();
+  for (const InternalName& y : all) {
+    bool above = false;
+    for (const InternalName& x : all)
+      if (x != y && omAccess->isarelation(x, y, InhSubclass)) {
+        above = true;
+        break;
+      }
+    if (!above) result->insert(y);
+  }
+  return result;
+}
+
+void NsgmlHandler::UndefinedSignatureError(const InternalName& hostClass, const InternalName& method) {
+  CentralErrorHandler.Report(Error(5, 1, Error::Warning, "Signature not Found",
+                                   "Undefined Signature: " + printed(hostClass) + "." + printed(method) +
+                                       ". Assuming setData.",
+                                   "NsgmlHandler::lookupSignature", ""));
+}
+
+// ---- References.
+
+InternalName NsgmlHandler::resolveReference(const std::string& id) {
+  auto found = idIndex.find(id);
+  return found == idIndex.end() ? InternalName::UndefinedObject : found->second;
+}
+
+void NsgmlHandler::resolveReferences(const ParseModeSpec& spec) {
+  for (XMLidrefEntry* entry : idrefEntries) {
+    const InternalName target = resolveReference(entry->get_id());
+    if (target != InternalName::UndefinedObject)
+      omAccess->insertProp(entry->get_host(), entry->get_method(), nullptr, 0, entry->get_arrowType(), target);
+    else
+      CentralErrorHandler.Report(Error(5, 1, Error::RealError, "Undefined Reference",
+                                       "undefined Reference " + entry->get_id(), "NsgmlHandler::resolveReferences",
+                                       ""));
+  }
+  // Inheritable references of the whole object base, against this document's IDs.
+  struct Row {
+    InternalName host, argument, value;
+  };
+  for (MethodType arrow : {MtFuncInherit, MtSetInherit}) {
+    InternalName pattern[4] = {InternalName::UndefinedObject, xmlIdrefMethod, InternalName::UndefinedObject,
+                               InternalName::UndefinedObject};
+    std::vector<Row> rows;
+    if (Iterator* it = omAccess->match(arrow, pattern, 4, nullptr)) {
+      for (int more = it->first(); more; more = it->next())
+        rows.push_back({it->atColumn(1), it->atColumn(3), it->atColumn(4)});
+      MemoryManager::release(it);
+    }
+    for (const Row& row : rows) {
+      std::vector<InternalName> values;
+      if (arrow == MtFuncInherit) {
+        values.push_back(row.value);
+      } else if (Iterator* members = omAccess->getSetIterator(row.value, nullptr)) {
+        for (int more = members->first(); more; more = members->next()) values.push_back(members->atColumn(1));
+        MemoryManager::release(members);
+      }
+      for (const InternalName& v : values) {
+        if (v.getType() != InternalName::StringValue) continue;
+        const std::string text = printed(v);
+        if (text.size() < 2) continue;
+        const InternalName target = resolveReference(text.substr(1, text.size() - 2));
+        if (target != InternalName::UndefinedObject)
+          storeResolvedInheritableReference(spec, row.host, row.argument, arrow, target);
+      }
+    }
+  }
+}
+
+void NsgmlHandler::storeResolvedInheritableReference(const ParseModeSpec& spec, InternalName host,
+                                                     InternalName method, MethodType arrow,
+                                                     const InternalName& target) {
+  InternalName pattern[3] = {InternalName::UndefinedObject, InternalName::UndefinedObject, method};
+  std::vector<InternalName> owners;
+  if (Iterator* it = omAccess->match(MtFunc, pattern, 3, nullptr)) {
+    for (int more = it->first(); more; more = it->next()) owners.push_back(it->atColumn(1));
+    MemoryManager::release(it);
+  }
+  if (owners.empty()) {
+    omAccess->insertProp(host, method, nullptr, 0, arrow, target);
+    return;
+  }
+  for (const InternalName& owner : owners)
+    if (owner == spec.prefix) omAccess->insertProp(host, method, nullptr, 0, arrow, target);
+}
+
+int NsgmlHandler::accessDTD(InternalName& doc, const ParseModeSpec& spec) {
+  InternalName url = InternalName::UndefinedObject;
+  for (const char* key : {"systemurl", "publicurl"}) {
+    InternalName pattern[3] = {doc, omAccess->mapStrToObj(key, InternalName::FunctionSym),
+                               InternalName::UndefinedObject};
+    if (Iterator* it = omAccess->match(MtSet, pattern, 3, nullptr)) {
+      if (it->first()) {
+        if (Iterator* members = omAccess->getSetIterator(it->atColumn(3), nullptr)) {
+          if (members->first()) url = members->atColumn(1);
+          MemoryManager::release(members);
+        }
+      }
+      MemoryManager::release(it);
+    }
+    // The system url serves when the declaration names both.
+    if (url != InternalName::UndefinedObject) break;
+  }
+  if (url == InternalName::UndefinedObject) return 0;
+  InternalName args[2] = {InternalName::dtd, isNil(spec.prefix) ? InternalName::nilsym : spec.prefix};
+  InternalName dtdObject;
+  omAccess->insertPath(url, InternalName::parse, args, 2, MtFunc, dtdObject);
+  omAccess->insertProp(doc, InternalName::dtd, nullptr, 0, MtFunc, dtdObject);
+  return 1;
+}
+
+
+}  // namespace tarno
