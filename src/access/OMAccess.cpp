@@ -90,6 +90,10 @@ const Command<OMAccess> OMAccess::shellCommands[] = {
      [](OMAccess& self, CommandCall& call) -> FLSysObject* {
        return MemoryManager::lock<FLSysObject>(self.setAccess(call.arguments));
      }},
+    {"export", freeArgs(),
+     [](OMAccess& self, CommandCall& call) -> FLSysObject* {
+       return MemoryManager::lock<FLSysObject>(self.exportCommand(call.arguments));
+     }},
     {"clear", args(),
      [](OMAccess& self, CommandCall&) {
        self.clear();

@@ -52,7 +52,7 @@ class OMAccess : public FLSysObject {
   static constexpr const char* shellClassName = "OMAccess";
   static std::span<const Command<FLSysObject>> classCommands();
 
-  // System object: the commands "debugOn", "debugOff", "setAccess" and
+  // System object: the commands "debugOn", "debugOff", "setAccess", "export" and
   // "clear"; other names go to FLSysObject. Answers carry a reference.
   FLSysObject* methodCall(const std::string& name, ArgList* arguments) override;
   // The object base's own answer; 0 without an object base.
@@ -101,6 +101,9 @@ class OMAccess : public FLSysObject {
   virtual OMAccess* debugOff();
   // "all", "inheritance", "signature", or two of the last two words.
   virtual OMAccess* setAccess(ArgList* arguments);
+  // "export"@(mode[, file[, root[, object]]]): the export the mode word and
+  // the number of arguments name; null after an argument error.
+  OMAccess* exportCommand(ArgList* arguments);
 
   // ---- Matching. A previous iterator passed in belongs to the operation: it
   // comes back reinitialised when it is of exactly the class the new atom

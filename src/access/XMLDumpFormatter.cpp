@@ -7,6 +7,23 @@
 
 namespace tarno {
 
+std::string XMLDumpFormatter::escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::string XMLDumpFormatter::XMLValue(const InternalName& x) { return escape(InternalName2XMLID(x)); }
+
 void XMLDumpFormatter::printProlog(const std::string& root, const std::string& idKind, const std::string& idText) {
   debugChannel << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   if (root.empty()) return;
@@ -28,7 +45,7 @@ void XMLDumpFormatter::printIsa(const InternalName&, const InternalName&) {}
 
 void XMLDumpFormatter::startObject(const InternalName& x, const InternalName& cls) {
   body.clear();
-  debugChannel << "<" << printedForm(cls) << " id='" << InternalName2XMLID(x) << "'";
+  debugChannel << "<" << printedForm(cls) << " id='" << XMLValue(x) << "'";
 }
 
 void XMLDumpFormatter::startObjectBody() { debugChannel << ">\n"; }
@@ -43,13 +60,13 @@ void XMLDumpFormatter::printPropertySeparator() { body += "\n  "; }
 std::string XMLDumpFormatter::startParams() { return ""; }
 
 std::string XMLDumpFormatter::addParam(int i, const InternalName& a) {
-  return " par" + std::to_string(i) + "='" + InternalName2XMLID(a) + "'";
+  return " par" + std::to_string(i) + "='" + XMLValue(a) + "'";
 }
 
 std::string XMLDumpFormatter::addParam(const InternalName& name, int i, const InternalName& a) {
   std::string text = " " + InternalName2XMLID(name);
   if (i != 0) text += std::to_string(i);
-  return text + "='" + InternalName2XMLID(a) + "'";
+  return text + "='" + XMLValue(a) + "'";
 }
 
 std::string XMLDumpFormatter::closeParam() { return ""; }
@@ -79,14 +96,14 @@ std::string XMLDumpFormatter::outputElement(const InternalName& x, const std::st
 }
 
 std::string XMLDumpFormatter::outputElement(const InternalName& x, const std::string& attrs, const InternalName& y) {
-  return outputElement(x, attrs, y == InternalName::UndefinedObject ? std::string() : InternalName2XMLID(y));
+  return outputElement(x, attrs, y == InternalName::UndefinedObject ? std::string() : XMLValue(y));
 }
 
 std::string XMLDumpFormatter::outputObject(const InternalName& x, const InternalName& cls, const std::string& attrs,
                                            const std::string& content, int withId, const std::string& indent) {
   std::string name = InternalName2XMLID(cls);
   std::string text = indent + "<" + name;
-  if (withId == 1) text += " id='" + InternalName2XMLID(x) + "'";
+  if (withId == 1) text += " id='" + XMLValue(x) + "'";
   if (!attrs.empty()) text += " " + attrs;
   if (content.empty()) return text + "/>\n";
   // The text of an annotated literal stands in its element without line breaks.
@@ -106,10 +123,10 @@ void XMLDumpFormatter::outputElementOfResultSet(const std::string& method, const
     case InternalName::StringValue:
     case InternalName::IntegerValue:
     case InternalName::FloatValue:
-      body += ">" + InternalName2XMLID(e) + "</" + method + ">";
+      body += ">" + XMLValue(e) + "</" + method + ">";
       break;
     default:
-      body += " ref='" + InternalName2XMLID(e) + "'/>";
+      body += " ref='" + XMLValue(e) + "'/>";
       break;
   }
 }
@@ -121,7 +138,7 @@ void XMLDumpFormatter::startPredFrame(const std::string& name) { debugChannel <<
 void XMLDumpFormatter::theComma() {}
 
 void XMLDumpFormatter::thePredFrame(const InternalName& a, const std::string&, int i) {
-  debugChannel << " attr" << i << "='" << InternalName2XMLID(a) << "'";
+  debugChannel << " attr" << i << "='" << XMLValue(a) << "'";
 }
 
 void XMLDumpFormatter::closePredFrame() { debugChannel << "/>" << std::endl; }

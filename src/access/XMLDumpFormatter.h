@@ -47,6 +47,12 @@ class XMLDumpFormatter : public DumpFormatter {
 
   const std::string& giveBody() const { return body; }
 
+  // A text as an attribute value or element content: "&", "<", ">" and "'"
+  // as entity references, so the document stays well-formed.
+  static std::string escape(const std::string& text);
+  // The identifier form of x, escaped so.
+  std::string XMLValue(const InternalName& x);
+
  private:
   // The child elements of the object being written: its start tag can only be
   // finished once the walk reaches the first slot.

@@ -168,7 +168,7 @@ class MainMemOM : public OM {
   const NameMap& givePathMapper() const { return PathMapper; }
   const NameMap& giveReplacedByTable() const { return ReplacedByTable; }
   FrameManager* giveFrameManager() const { return frameManager; }
-  DumpFormatter* giveDumpFormatter() const { return dumpFormatter; }
+  DumpFormatter* giveDumpFormatter() const override { return dumpFormatter; }
   int giveEqTrace() const { return eqTrace; }
   bool isRecording() const { return recording != 0; }
 

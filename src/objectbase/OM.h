@@ -131,6 +131,7 @@ class OM : public FLSysObject {
   virtual InternalName mapStrToObj(const std::string& text, InternalName::InternalType type) = 0;
   // The formatter the frame printing and dumps write through; not owned.
   virtual void setDumpFormatter(DumpFormatter* formatter) = 0;
+  virtual DumpFormatter* giveDumpFormatter() const = 0;
 };
 
 }  // namespace tarno
