@@ -142,8 +142,6 @@ TEST_F(AccessShell, TextsAndGenericCommands) {
             "          OutputChannel : e.g. answerChannel\n"
             "    - display@(OutputChannel)\n"
             "          OutputChannel : e.g. answerChannel\n\n\n");
-  // "export" is no command yet.
-  EXPECT_EQ(call(*access, "export", {"flogic"}).errors, shownError("Unknown method : export"));
 }
 
 TEST_F(AccessShell, WithoutAnObjectBaseEverythingAnswersEmpty) {
