@@ -175,23 +175,29 @@ void FLtoXMLExportHandler::exportDoIt(ExportDetails& details) {
 // ---------------------------------------------------------------------------
 // Elements
 
-void FLtoXMLExportHandler::outputObject(const InternalName& o, OutputMode) {
-  if (!access || !formatter) return;
-  const InternalName cls = access->getLowestRelevantClass(o);
-  std::string attrs, content;
-  bool handled = false;
-  enter(o);
+void FLtoXMLExportHandler::forEachDeclaredMethod(
+    const InternalName& o, const std::function<void(const InternalName&, int, MethodType, Iterator*)>& write) {
   auto described = IteratorRef::adopt(new HostSpecDescIter(o, InternalName::UndefinedObject, -1, MtAny, access));
   for (int more = described->first(); more; more = described->next()) {
     const MethodType type = access->InternalName2ArrowType(described->atColumn(4));
     if (!isDataArrow(type)) continue;
     const InternalName method = described->atColumn(2);
     const int arity = static_cast<int>(described->atColumn(3).asNumber());
-    auto signature = IteratorRef::adopt(access->existsSignature(o, method, arity, type));
-    if (!signature) continue;
-    outputProperty(cls, o, method, arity, type, signature.get(), attrs, content, "  ");
-    handled = true;
+    if (auto signature = IteratorRef::adopt(access->existsSignature(o, method, arity, type)))
+      write(method, arity, type, signature.get());
   }
+}
+
+void FLtoXMLExportHandler::outputObject(const InternalName& o, OutputMode) {
+  if (!access || !formatter) return;
+  const InternalName cls = access->getLowestRelevantClass(o);
+  std::string attrs, content;
+  bool handled = false;
+  enter(o);
+  forEachDeclaredMethod(o, [&](const InternalName& method, int arity, MethodType type, Iterator* signature) {
+    outputProperty(cls, o, method, arity, type, signature, attrs, content, "  ");
+    handled = true;
+  });
   leave(o);
   if (!handled) return;
   debugChannel << xml()->outputObject(o, cls, attrs, content, 1, "");
@@ -292,19 +298,12 @@ std::string FLtoXMLExportHandler::outputPropertyAsNested(const InternalName& met
   std::string attrs, content;
   const InternalName text = access->mapStrToObj("text", InternalName::FunctionSym);
   enter(v);
-  auto described = IteratorRef::adopt(new HostSpecDescIter(v, InternalName::UndefinedObject, -1, MtAny, access));
-  for (int more = described->first(); more; more = described->next()) {
-    const MethodType type = access->InternalName2ArrowType(described->atColumn(4));
-    if (!isDataArrow(type)) continue;
-    const InternalName m = described->atColumn(2);
-    const int arity = static_cast<int>(described->atColumn(3).asNumber());
-    auto signature = IteratorRef::adopt(access->existsSignature(v, m, arity, type));
-    if (!signature) continue;
+  forEachDeclaredMethod(v, [&](const InternalName& m, int arity, MethodType type, Iterator* signature) {
     if (m != text)
-      outputProperty(method, v, m, arity, type, signature.get(), attrs, content, indent + "  ");
+      outputProperty(method, v, m, arity, type, signature, attrs, content, indent + "  ");
     else
       content = value(access->resolveAnnotatedLiteral(v));
-  }
+  });
   leave(v);
   return xml()->outputObject(v, method, attrs, content, 0, indent);
 }

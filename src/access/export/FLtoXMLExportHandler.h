@@ -6,6 +6,7 @@
 // the schema: data methods without one are not exported.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ class FLtoXMLExportHandler : public XMLExportHandler {
   bool nestsHere(const InternalName& v) const;
   void enter(const InternalName& o);
   void leave(const InternalName& o);
+  // Calls `write` for every data method of o that a class of o declares,
+  // in the order of o's method descriptions, with the declaring signature.
+  void forEachDeclaredMethod(const InternalName& o,
+                             const std::function<void(const InternalName&, int, MethodType, Iterator*)>& write);
   // The members of a set value, or the value itself.
   std::vector<InternalName> membersOf(const InternalName& value);
   // The single class, or the least of the lowest of several.
