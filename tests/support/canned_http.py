@@ -9,7 +9,7 @@ answers until it is killed. For a request of /P it sends, in this order:
   DIR/P          "HTTP/1.0 200 OK" with a Content-Length header, then the file
   /stall         nothing: the connection stays open and silent
   /endless       a 200 header, then data without end
-  /echo          a 200 header, then the request exactly as it arrived
+  /echo...       a 200 header, then the request exactly as it arrived
   anything else  "HTTP/1.0 404 Not Found" with a short page
 Paths never leave DIR.
 """
@@ -49,7 +49,7 @@ class Handler(socketserver.BaseRequestHandler):
                 block = b"x" * 65536
                 while True:
                     sock.sendall(block)
-            elif path == "/echo":
+            elif path.startswith("/echo"):
                 sock.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + request)
             else:
                 name, raw = canned(path)

@@ -99,6 +99,12 @@ TEST_F(UrlRequestTest, SendsOnlyHostAndAcceptOverHttp10WithoutProxy) {
             "GET /echo HTTP/1.0\r\nHost: " + host + "\r\nAccept: */*\r\n\r\n");
 }
 
+TEST_F(UrlRequestTest, EncodedLineEndsStayEncodedInTheRequest) {
+  UrlLoad load = request.load(http->url("http", "/echo%0d%0aX-Injected:%201"), fd);
+  ASSERT_TRUE(load.ran);
+  EXPECT_EQ(contents().substr(load.headerBytes).substr(0, 41), "GET /echo%0d%0aX-Injected:%201 HTTP/1.0\r\n");
+}
+
 TEST_F(UrlRequestTest, ErrorPagesAndLongHeaderLinesArriveWhole) {
   UrlLoad load = request.load(http->url("http", "/missing"), fd);
   EXPECT_TRUE(load.ran);
