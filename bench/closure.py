@@ -77,13 +77,13 @@ def run(command, cwd, stdin=None):
     return process.stdout.decode(errors="replace"), wall, peak
 
 
-def tarno(binary, evaluator, name, program, graph, work):
+def tarno(binary, evaluator, name, program, graph, work, mode=None):
     config = os.path.join(work, f"{evaluator}.cfg")
     with open(config, "w") as f:
         f.write(TARNO_CONFIG.format(evaluator=evaluator))
     with open(os.path.join(work, "graph.flp"), "w") as f:
         f.write(facts(graph) + program)
-    statements = (f'sys.consult@("graph.flp").\nsys.eval.\nsys.centralStatistic.show.\n{name}(X,Y).\n')
+    statements = (f'sys.ev.mode@("{mode}").\n' if mode else "") + (f'sys.consult@("graph.flp").\nsys.eval.\nsys.centralStatistic.show.\n{name}(X,Y).\n')
     out, wall, peak = run([binary, "-karmin", "-c", config], work, statements)
 
     def figure(label):
@@ -150,7 +150,8 @@ def main():
     options = parser.parse_args()
     binary = os.path.abspath(options.tarno)
 
-    engines = [("tarno naive", lambda *a: tarno(binary, "classNaiveEval", *a))]
+    engines = [("tarno naive", lambda *a: tarno(binary, "classNaiveEval", *a)),
+               ("tarno semi-naive", lambda *a: tarno(binary, "classPrSemiNaive", *a, mode="seminaive"))]
     if ensure_peer("gringo", "gringo"):
         engines.append(("gringo", gringo))
     if ensure_peer("swipl", "swi-prolog-nox"):

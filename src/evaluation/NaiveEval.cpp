@@ -139,12 +139,22 @@ FLSysObject* NaiveEval::debugOff(ArgList* arguments) {
 
 // ---- evaluation ----
 
+void NaiveEval::showProgram(FProgram* program) {
+  if (!(debugFlags & Program)) return;
+  debugChannel << "Program to evaluate:" << std::endl << std::endl;
+  program->display(debugChannel);
+}
+
+void NaiveEval::fileRoundStatistics() {
+  CentralStatistic.insert("(Time spent in retrieving       : " + retrievalTimer->diffReal() + " real    " +
+                              retrievalTimer->diffUser() + " user)",
+                          0);
+  CentralStatistic.insert("Number of TP iterations         : " + std::to_string(round), 0);
+}
+
 int NaiveEval::evaluate(FProgram* program) {
   if (!program) return 0;
-  if (debugFlags & Program) {
-    debugChannel << "Program to evaluate:" << std::endl << std::endl;
-    program->display(debugChannel);
-  }
+  showProgram(program);
   BreakFlag = 0;
   // A round abandoned by an earlier "tp" says nothing about this evaluation.
   lastRoundAbandoned = false;
@@ -170,10 +180,7 @@ int NaiveEval::evaluate(FProgram* program) {
     lastRoundAbandoned = false;
     return 0;
   }
-  CentralStatistic.insert("(Time spent in retrieving       : " + retrievalTimer->diffReal() + " real    " +
-                              retrievalTimer->diffUser() + " user)",
-                          0);
-  CentralStatistic.insert("Number of TP iterations         : " + std::to_string(round), 0);
+  fileRoundStatistics();
   return 1;
 }
 

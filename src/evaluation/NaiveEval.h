@@ -62,6 +62,10 @@ class NaiveEval : public Evaluation {
   enum DebugBit : int { Rounds = 1, Insert = 2, Dump = 4, Watch = 8, Program = 16, Delta = 32, Trigger = 64 };
   // The evaluation was asked to stop (SIGQUIT or SIGINT).
   static bool interrupted();
+  // With the "program" switch: the program about to be evaluated.
+  void showProgram(FProgram* program);
+  // Files the retrieval time and the number of rounds.
+  void fileRoundStatistics();
 
   Matcher* matcher = nullptr;
   OMAccess* access = nullptr;

@@ -154,12 +154,17 @@ int NaiveEvalWithInherit::triggerHasFired() {
 
 // ---- evaluation ----
 
+void NaiveEvalWithInherit::fileTriggerStatistics() {
+  if (triggerCount == 0) return;
+  CentralStatistic.insert("(Time spent in firing triggers  : " + triggerTimer->diffReal() + " real    " +
+                              triggerTimer->diffUser() + " user)",
+                          0);
+  CentralStatistic.insert("Number of Triggers              : " + std::to_string(triggerCount), 0);
+}
+
 int NaiveEvalWithInherit::evaluate(FProgram* program) {
   if (!program) return 0;
-  if (debugFlags & Program) {
-    debugChannel << "Program to evaluate:" << std::endl << std::endl;
-    program->display(debugChannel);
-  }
+  showProgram(program);
   inheritanceFlag |= program->giveInheritance();
   if (inheritanceFlag) buildTriggers(program);
   BreakFlag = 0;
@@ -189,16 +194,8 @@ int NaiveEvalWithInherit::evaluate(FProgram* program) {
     triggerTimer->stop();
     if (interrupted() || changed == 0) break;
   }
-  CentralStatistic.insert("(Time spent in retrieving       : " + retrievalTimer->diffReal() + " real    " +
-                              retrievalTimer->diffUser() + " user)",
-                          0);
-  CentralStatistic.insert("Number of TP iterations         : " + std::to_string(round), 0);
-  if (triggerCount != 0) {
-    CentralStatistic.insert("(Time spent in firing triggers  : " + triggerTimer->diffReal() + " real    " +
-                                triggerTimer->diffUser() + " user)",
-                            0);
-    CentralStatistic.insert("Number of Triggers              : " + std::to_string(triggerCount), 0);
-  }
+  fileRoundStatistics();
+  fileTriggerStatistics();
   if (interrupted()) {
     debugChannel << "evaluation cancelled at round " << round << std::endl;
     BreakFlag = 0;

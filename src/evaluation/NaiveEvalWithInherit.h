@@ -51,6 +51,8 @@ class NaiveEvalWithInherit : public NaiveEval {
   static std::span<const Command<FLSysObject>> classCommands();
 
  protected:
+  // Files the time spent in trigger searches and their number, when any fired.
+  void fileTriggerStatistics();
   // Atomizes the program and rebuilds the trigger list from it.
   void buildTriggers(FProgram* program);
 

@@ -12,7 +12,6 @@
 #include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
-#include "shell/runtime/StatisticHandler.h"
 #include "shell/runtime/Timer.h"
 
 namespace tarno {
@@ -132,10 +131,7 @@ int PrSemiNaive::handOver(FProgram* program) {
 int PrSemiNaive::evaluate(FProgram* program) {
   if (!semiNaive) return NaiveEvalWithInherit::evaluate(program);
   if (!program) return 0;
-  if (debugFlags & Program) {
-    debugChannel << "Program to evaluate:" << std::endl << std::endl;
-    program->display(debugChannel);
-  }
+  showProgram(program);
   {
     auto made = ManagedRef<Normalizer>::adopt(new Normalizer(program));
     setNormalizer(made.get());
@@ -201,16 +197,8 @@ int PrSemiNaive::evaluate(FProgram* program) {
     endRun();
     return 0;
   }
-  CentralStatistic.insert("(Time spent in retrieving       : " + retrievalTimer->diffReal() + " real    " +
-                              retrievalTimer->diffUser() + " user)",
-                          0);
-  CentralStatistic.insert("Number of TP iterations         : " + std::to_string(round), 0);
-  if (triggerCount != 0) {
-    CentralStatistic.insert("(Time spent in firing triggers  : " + triggerTimer->diffReal() + " real    " +
-                                triggerTimer->diffUser() + " user)",
-                            0);
-    CentralStatistic.insert("Number of Triggers              : " + std::to_string(triggerCount), 0);
-  }
+  fileRoundStatistics();
+  fileTriggerStatistics();
   endRun();
   return 1;
 }

@@ -88,6 +88,11 @@ bool plainHeadTerm(FTerm* term) {
   return true;
 }
 
+void addUserPredicate(PTerm* term, PrSemiNaive::SymbolSet& predicates) {
+  FSymbol predicate = term->givePredicate();
+  if (predicate.getType() != InternalName::BuiltInSym) predicates.insert(predicate);
+}
+
 }  // namespace
 
 void PrSemiNaive::killDelta(delta* record) { delete record; }
@@ -100,8 +105,7 @@ int PrSemiNaive::analyseHead(FTermList* head, CategorySets& heads, SymbolSet& pr
     if (!term) continue;
     if (!plainHeadTerm(term)) opaqueHeads = 1;
     if (term->isA("PTerm")) {
-      FSymbol predicate = static_cast<PTerm*>(term)->givePredicate();
-      if (predicate.getType() != InternalName::BuiltInSym) predicates.insert(predicate);
+      addUserPredicate(static_cast<PTerm*>(term), predicates);
       continue;
     }
     FMolecule* molecule = asMolecule(term);
@@ -129,8 +133,7 @@ int PrSemiNaive::analyseBody(FLiteralList* body, CategorySets& values, SymbolSet
     FTerm* term = literal->giveBody();
     if (!term) continue;
     if (term->isA("PTerm")) {
-      FSymbol predicate = static_cast<PTerm*>(term)->givePredicate();
-      if (predicate.getType() != InternalName::BuiltInSym) predicates.insert(predicate);
+      addUserPredicate(static_cast<PTerm*>(term), predicates);
       continue;
     }
     FMolecule* molecule = asMolecule(term);

@@ -1,0 +1,211 @@
+// Semi-naive evaluation: the delta rules the rewriting makes (as listings),
+// the trigger queries of the evaluation with inheritance, the modes, and
+// that both evaluations reach the same object base.
+#include <gtest/gtest.h>
+
+#include "compiler/normalform/Normalizer.h"
+#include "evaluation/EngineTestSupport.h"
+#include "evaluation/NaiveEvalWithInherit.h"
+#include "evaluation/PrSemiNaive.h"
+#include "shell/runtime/Flags.h"
+#include "shell/runtime/ManagedRef.h"
+#include "shell/runtime/StatisticHandler.h"
+#include "language/vocabulary/SymTab.h"
+
+namespace tarno {
+namespace {
+
+using testing::Capture;
+using testing::shownError;
+
+struct SemiNaiveEngine : testing::Engine {
+  SemiNaiveEngine() { CentralStatistic.clear(); }
+  ~SemiNaiveEngine() override {
+    MemoryManager::release(evaluator);
+    CentralStatistic.clear();
+    BreakFlag = 0;
+  }
+
+  // The delta rules of the program (trigger mode or not), as listed.
+  std::string deltaRules(const std::string& text, int triggerMode = 0) {
+    FProgram* p = program(text);
+    auto normalizer = ManagedRef<Normalizer>::adopt(new Normalizer(p));
+    normalizer->atomize();
+    evaluator->setNormalizer(normalizer.get());
+    delta* record = evaluator->findDeltas(p, triggerMode);
+    auto rewritten = ManagedRef<FProgram>::adopt(evaluator->rewriteProgram(p, record));
+    Capture out{debugChannel};
+    if (rewritten) rewritten->display(debugChannel);
+    PrSemiNaive::killDelta(record);
+    evaluator->setNormalizer(nullptr);
+    return out.text();
+  }
+
+  PrSemiNaive* evaluator = new PrSemiNaive(matcher, access);
+};
+
+TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
+  const struct {
+    const char* program;
+    const char* rules;
+  } cases[] = {
+      {"e(a,b). t(X,Y) :- e(X,Y). t(X,Z) :- t(X,Y), e(Y,Z).",
+       "t(X,Y) :- delta_e(X,Y).\nt(X,Z) :- delta_t(X,Y), e(Y,Z).\nt(X,Z) :- delta_e(Y,Z), t(X,Y).\n"},
+      // mutual recursion
+      {"q(a). p(X) :- q(X). q(X) :- p(X).", "p(X) :- delta_q(X).\nq(X) :- delta_p(X).\n"},
+      // bodies read nothing a head or fact makes: no delta rule
+      {"p(X) :- e(X). r(X) :- s(X).", "/* This FProgram is empty */ \n"},
+      // a negated literal is never rewritten but stays in every variant
+      {"e(a,b). t(X,Y) :- e(X,Y), not n(Y).", "t(X,Y) :- delta_e(X,Y), not n(Y).\n"},
+      // the value delta carries method, host, arguments and value
+      {"a[m@(b) -> c]. r(X,Z) :- X[m@(Y) -> Z].", "r(X,Z) :- delta_0^1(m,X,Y,Z).\n"},
+      // an empty value set reads the entries a head makes
+      {"a[m ->> {b}]. r(X) :- X[m ->> {}].", "r(X) :- delta_emptyset_1^0(m,X).\n"},
+      {"a[k ->> {b}]. r(X) :- X[m@(c) ->> {}].", "/* This FProgram is empty */ \n"},
+      // memberships: one rule, two when heads also make subclass links
+      {"o : c. r(X) :- X : c.", "r(X) :- delta_isa(X,X2), X2::c.\n"},
+      {"o : c. d :: c. r(X) :- X : c.",
+       "r(X) :- delta_isa(X,X2), X2::c.\nr(X) :- delta_subcl(X2,X3), X:X2, X3::c.\n"},
+      // a subclass atom reads new links and new objects
+      {"r(X) :- X :: c.", "r(X) :- delta_subcl(X2,X3), X::X2, X3::c.\n"},
+      // three atoms, two with deltas: each variant keeps the other two atoms
+      {"a[m -> b]. r(X) :- X[m -> Y; k -> Z; l@(Y) -> W].",
+       "r(X) :- delta_0^0(m,X,Y), X[k -> Z], X[l@(Y) -> W].\nr(X) :- delta_0^0(k,X,Z), X[m -> Y], X[l@(Y) -> W].\n"},
+      // an aggregate over derived data cannot be restricted: the rule goes whole
+      {"p(a). q(X) :- p(X). n(C) :- C = count{Y ; q(Y)}, p(C).",
+       "q(X) :- delta_p(X).\nn(C) :- C = count{Y ; q(Y)}, p(C).\n"},
+  };
+  for (const auto& c : cases) {
+    SemiNaiveEngine engine;
+    EXPECT_EQ(engine.deltaRules(c.program), c.rules) << c.program;
+  }
+}
+
+TEST(SemiNaiveRewriting, TriggerModeGivesValueDeltasForEveryAtomABodyReads) {
+  SemiNaiveEngine engine;
+  EXPECT_EQ(engine.deltaRules("e(a,b). t(X,Y) :- e(X,Y), X[m -> Y], Y : c, Y[n@(X) *->> {Z}].", 1),
+            "t(X,Y) :- delta_0^0(m,X,Y), e(X,Y), Y:c, Y[n@(X) *->> {Z}].\n"
+            "t(X,Y) :- delta_4^1(n,Y,X,Z), e(X,Y), X[m -> Y], Y:c.\n");
+}
+
+TEST(SemiNaiveModes, ModesAndTheirErrors) {
+  SemiNaiveEngine engine;
+  PrSemiNaive& ev = *engine.evaluator;
+  EXPECT_EQ(ev.giveSemiNaive(), 0);
+  ev.mode("seminaive");
+  EXPECT_EQ(ev.giveSemiNaive(), 1);
+  ev.mode("allTriggers");
+  EXPECT_EQ(ev.giveAllTriggers(), 1);
+  EXPECT_EQ(ev.giveSemiNaive(), 1);
+  ev.mode("oneTrigger");
+  EXPECT_EQ(ev.giveAllTriggers(), 0);
+  ev.mode("naive");
+  EXPECT_EQ(ev.giveSemiNaive(), 0);
+  testing::HandlerState handler;
+  Capture errors{errorChannel};
+  ev.mode("Seminaive");
+  EXPECT_EQ(errors.text(), shownError("A method was called with an invalid argument. "));
+  EXPECT_EQ(ev.giveSemiNaive(), 0);
+}
+
+TEST(SemiNaiveEvaluation, SameObjectBaseAsNaiveAndFarFewerDerivations) {
+  const char* programs[] = {
+      "e(a,b). e(b,c). e(c,d). e(d,b). t(X,Y) :- e(X,Y). t(X,Z) :- t(X,Y), t(Y,Z).",
+      "s(a,b). s(b,c). s(c,d). ev(a). od(Y) :- ev(X), s(X,Y). ev(Y) :- od(X), s(X,Y).",
+      "c[m *-> 1]. o : c. p : c. p[m -> 2]. d :: c. q : d. r(X,Y) :- X[m -> Y]. u(X) :- r(X,1).",
+      "p(a,b). p(b,c). X[kids ->> {Y}] :- p(X,Y). X[desc ->> {Y}] :- X[kids ->> {Y}]. "
+      "X[desc ->> {Z}] :- X[desc ->> {Y}], Y[kids ->> {Z}]. h(X) :- X[desc ->> {}].",
+  };
+  for (const char* text : programs) {
+    SemiNaiveEngine naive, semi;
+    semi.evaluator->mode("seminaive");
+    EXPECT_EQ(naive.evaluator->evaluate(naive.program(text)), 1) << text;
+    EXPECT_EQ(semi.evaluator->evaluate(semi.program(text)), 1) << text;
+    auto lines = [](std::string dump) {
+      std::string kept;
+      for (std::size_t at = 0; at < dump.size();) {
+        std::size_t end = dump.find('\n', at);
+        if (end == std::string::npos) end = dump.size();
+        if (end > at) kept += dump.substr(at, end - at) + "\n";
+        at = end + 1;
+      }
+      return kept;
+    };
+    EXPECT_EQ(lines(semi.dump()), lines(naive.dump())) << text;
+  }
+}
+
+TEST(SemiNaiveEvaluation, RecordingIsOffAfterAnEvaluationAndAfterACancel) {
+  SemiNaiveEngine engine;
+  PrSemiNaive& ev = *engine.evaluator;
+  SymTab* symbols = engine.om->getSymTab();
+  auto recorded = [&](const char* name) {
+    return !engine.om->predIsEmpty(symbols->getFSymbol(name, InternalName::PredicateSym, 2));
+  };
+  ev.mode("seminaive");
+  ASSERT_EQ(ev.evaluate(engine.program("e(a,b). t(X,Y) :- e(X,Y). t(X,Z) :- t(X,Y), e(Y,Z).")), 1);
+  ev.resetEvaluation(0);
+  ev.mode("naive");
+  ASSERT_EQ(ev.evaluate(engine.program("e(z,y). e(y,x).")), 1);
+  EXPECT_FALSE(recorded("delta_e"));
+
+  // Cancelled in its second round, after the first filled the delta frames.
+  ev.resetEvaluation(0);
+  ev.mode("seminaive");
+  const int before = engine.algebra->bodies;
+  engine.algebra->beforeBody = [before](int body) {
+    if (body == before + 3) BreakFlag = 1;
+  };
+  {
+    Capture out{debugChannel};
+    EXPECT_EQ(ev.evaluate(engine.program("f(a,b). f(b,c). s(X,Y) :- f(X,Y). s(X,Z) :- s(X,Y), f(Y,Z).")), 0);
+    EXPECT_NE(out.text().find("evaluation cancelled at round 2"), std::string::npos) << out.text();
+  }
+  engine.algebra->beforeBody = nullptr;
+  ev.resetEvaluation(0);
+  ev.mode("naive");
+  ASSERT_EQ(ev.evaluate(engine.program("f(z,y). f(y,x). s(X,Y) :- f(X,Y).")), 1);
+  EXPECT_FALSE(recorded("delta_s"));
+}
+
+struct InheritEngine : testing::Engine {
+  ~InheritEngine() override { MemoryManager::release(evaluator); }
+  // The trigger queries of the program, as listed.
+  std::string triggers(const std::string& text) {
+    FProgram* p = program(text);
+    p->setInheritance(1);
+    evaluator->debugOn(nullptr);
+    Capture out{debugChannel};
+    CentralStatistic.clear();
+    evaluator->evaluate(p);
+    CentralStatistic.clear();
+    std::string listed;
+    for (FRule* query : evaluator->giveTriggerList()) {
+      Capture one{answerChannel};
+      query->print(answerChannel, p->giveSymbols(), nullptr);
+      listed += one.text();
+    }
+    return listed;
+  }
+  NaiveEvalWithInherit* evaluator = new NaiveEvalWithInherit(matcher, access);
+};
+
+TEST(InheritanceTriggers, TriggerQueriesOfTheRuleBodies) {
+  const struct {
+    const char* program;
+    const char* queries;
+  } cases[] = {
+      {"r(X) :- X[m -> Y]. s(X) :- X[m -> a].", "?- X[m -> Y].\n"},  // the earlier one is more general
+      {"s(X) :- X[m -> a]. r(X) :- X[m -> Y].", "?- X[m -> Y].\n"},  // the later one replaces it
+      {"r(X) :- p(X), not X[m -> b].", "?- X[m -> b].\n"},           // made positive
+      {"r(X) :- X[m => c].", ""},                                    // signatures ask for nothing
+      {"r(X) :- X[m *->> {Y}], X[k -> Z].", "?- X[m *->> {Y}].\n?- X[k -> Z].\n"},
+  };
+  for (const auto& c : cases) {
+    InheritEngine engine;
+    EXPECT_EQ(engine.triggers(c.program), c.queries) << c.program;
+  }
+}
+
+}  // namespace
+}  // namespace tarno
