@@ -94,6 +94,26 @@ void NsgmlHandler::addHrefs(SGMLTreeElem* elem, std::string href) {
   omAccess->insert(url, InternalName::url, InhMember);
 }
 
+void NsgmlHandler::storeDocTypeFacts(const std::string& name, const std::string& systemId,
+                                     const std::string& publicId) {
+  if (!omAccess) return;
+  auto object = [&](const char* text) { return omAccess->mapStrToObj(text, InternalName::FunctionSym); };
+  InternalName type;
+  omAccess->insertPath(documentObject, object("doctype"), nullptr, 0, MtFunc, type);
+  omAccess->insert(type, object("doctype"), InhMember);
+  omAccess->insertProp(type, object("name"), nullptr, 0, MtFunc, quotedString(*omAccess, name));
+  const std::pair<const char*, const std::string*> identifiers[] = {{"system", &systemId}, {"public", &publicId}};
+  for (const auto& [kind, id] : identifiers) {
+    if (id->empty()) continue;
+    std::string quoted = '"' + *id + '"';
+    const InternalName value = quotedString(*omAccess, *id);
+    omAccess->insertProp(documentObject, object(kind), nullptr, 0, MtSet, value);
+    const InternalName url = createNewUrl(quoted);
+    omAccess->insertProp(documentObject, object((std::string(kind) + "url").c_str()), nullptr, 0, MtSet, url);
+    omAccess->insert(url, InternalName::url, InhMember);
+  }
+}
+
 InternalName NsgmlHandler::createNewUrl(std::string& link) {
   std::string bare = link;
   if (!bare.empty() && bare[0] == '"') bare = bare.size() >= 2 ? bare.substr(1, bare.size() - 2) : "";

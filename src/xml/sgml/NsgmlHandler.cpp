@@ -163,8 +163,6 @@ std::string NsgmlHandler::sgmlDataDir() {
   return absolute(configured && *configured ? configured : TARNO_SGML_DATADIR);
 }
 
-void NsgmlHandler::storeDocTypeFacts(const std::string&, const std::string&, const std::string&) {}
-
 std::set<std::string> NsgmlHandler::remoteAllowList(const std::string& file) const {
   std::string dataDir = sgmlDataDir();
   std::vector<std::string> names{file, dataDir + "/xml.dcl", dataDir + "/xml.soc", catalogFile};

@@ -68,7 +68,8 @@ class NsgmlHandler : public ManagedObject {
   std::vector<std::string> argumentVector(const std::string& file, bool html) const;
 
   // The document-type facts of a declaration with an external subset:
-  // its name and identifiers ("" when absent). Does nothing here.
+  // its name and identifiers ("" when absent), stored on the current document
+  // with the urls of the identifiers (nothing without an access layer).
   virtual void storeDocTypeFacts(const std::string& name, const std::string& systemId,
                                  const std::string& publicId);
 
