@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 #include "access/builtins/RegexCache.h"
 #include "language/vocabulary/FSymbol.h"
@@ -111,10 +112,14 @@ class OMAccess : public FLSysObject {
   // Method atoms: inherited values (during a trigger search), then
   // signatures, then the stored facts; always a fresh iterator.
   virtual Iterator* match(MethodType type, InternalName* pattern, int width, Iterator* previous);
-  // Document navigation (filled by the document layer).
+  // Document navigation: the element that holds x as a set-valued child
+  // under an element name, and that name; UndefinedObject for anything else.
   virtual InternalName getMyParent(InternalName x);
   virtual InternalName getMyTag(InternalName x);
-  // Method atoms along a document axis (filled by the document layer).
+  // Method atoms along a document axis. "*->>", "@*->>", "=>>", "@=>>" and
+  // axis 0 are plain method atoms; an atom with arguments is refused. A
+  // layer that does not navigate documents answers the self axis with its
+  // one row and every other axis with the plain method facts.
   virtual Iterator* match(MethodType type, Axis axis, InternalName* pattern, int width, Iterator* previous);
   // The stored method facts (types 0 to 8) and arithmetic (100 to 104).
   virtual Iterator* matchBasic(MethodType type, InternalName* pattern, int width, Iterator* previous);
@@ -292,6 +297,14 @@ class OMAccess : public FLSysObject {
 
  protected:
   static const Command<OMAccess> shellCommands[];
+
+  // Whether axis atoms walk stored documents (the XML layers) or read plain
+  // facts.
+  virtual int navigatesDocuments() const;
+  // The atom of width 3 along a navigation axis over stored documents.
+  Iterator* matchAlongAxis(MethodType type, Axis axis, InternalName* pattern, int width);
+  // The parent of a document node and the element name it is held under.
+  std::pair<InternalName, InternalName> parentAndTag(const InternalName& node);
 
   leda_dictionary<InternalName, InternalName> annotatedLiterals;
   OM* om;

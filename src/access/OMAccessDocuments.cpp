@@ -1,27 +1,65 @@
-// Navigation in stored documents: method atoms along an axis and the parent
-// and tag of an element. Until the document layer fills them in, no object
-// has a document parent; the self axis answers its one row, and every other
-// axis reads the plain method facts, so statements of the XML syntax work
-// over facts stated without documents.
+// Navigation in stored documents: method atoms along an axis, and the parent
+// and tag of an element. An element is held by its parent as a set-valued
+// child under its element name (parent[name ->> element]) and has a document
+// parent link to it; attributes are stored with "@->>".
+//
+// A layer over plain facts, which stores no documents, answers the self axis
+// with its one row and every other axis with the plain method facts, so that
+// statements of the XML syntax work over facts stated without documents.
 #include "access/OMAccess.h"
 #include "access/iterators/DummyIterator.h"
+#include "access/iterators/EmptyIterator.h"
+#include "access/iterators/MatchAxisIterator.h"
+#include "access/iterators/ParentIter.h"
+#include "access/iterators/SiblingIter.h"
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 
 namespace {
 
+using Rows = ManagedRef<Iterator>;
+
 // Inheritable and signature atoms know no navigation.
 bool ignoresAxis(MethodType type) {
   return type == MtSetInherit || type == MtAttrInherit || type == MtSetSig || type == MtAttrSig;
 }
 
+bool isFree(const InternalName& x) { return x == InternalName::UndefinedObject; }
+
+bool isLiteral(const InternalName& x) {
+  const auto type = x.getType();
+  return type == InternalName::StringValue || type == InternalName::IntegerValue ||
+         type == InternalName::FloatValue;
+}
+
+void reportFunctionApplication(const char* id, const std::string& text) {
+  CentralErrorHandler.Report(Error(6, 204, Error::RealError, id, text, "OMAccess::match", ""));
+}
+
 }  // namespace
 
-InternalName OMAccess::getMyParent(InternalName) { return InternalName::UndefinedObject; }
+int OMAccess::navigatesDocuments() const { return 0; }
 
-InternalName OMAccess::getMyTag(InternalName) { return InternalName::UndefinedObject; }
+InternalName OMAccess::getMyParent(InternalName x) { return parentAndTag(x).first; }
+
+InternalName OMAccess::getMyTag(InternalName x) { return parentAndTag(x).second; }
+
+std::pair<InternalName, InternalName> OMAccess::parentAndTag(const InternalName& node) {
+  std::pair<InternalName, InternalName> found{InternalName::UndefinedObject, InternalName::UndefinedObject};
+  // The node's own parent links; of those that list the node as a child,
+  // the last in identifier order wins.
+  Rows links = Rows::adopt(matchSpec(node, InternalName::UndefinedObject, InhParent, nullptr));
+  if (!links) return found;
+  for (int more = links->first(); more; more = links->next()) {
+    InternalName child[3] = {links->atColumn(2), InternalName::UndefinedObject, node};
+    Rows rows = Rows::adopt(matchAlongAxis(MtSet, ChildAxis, child, 3));
+    if (rows && rows->first()) found = {child[0], rows->atColumn(2)};
+  }
+  return found;
+}
 
 Iterator* OMAccess::match(MethodType type, Axis axis, InternalName* pattern, int width, Iterator* previous) {
   if (axis == NoAxis || ignoresAxis(type)) return match(type, pattern, width, previous);
@@ -33,16 +71,63 @@ Iterator* OMAccess::match(MethodType type, Axis axis, InternalName* pattern, int
     CentralErrorHandler.Report(AxisWithArgs);
     return nullptr;
   }
-  if (axis == SelfAxis) {
-    // Every node is its own self: the one row [host, method, host]. A free
-    // host has no node to stand for, so it has no row.
-    const InternalName host = pattern[0];
-    const InternalName row[3] = {host, pattern[1], host};
-    const bool holds = host != InternalName::UndefinedObject &&
-                       (pattern[2] == InternalName::UndefinedObject || pattern[2] == host);
-    return new DummyIterator(row, 3, holds ? 1 : 0);
+  if (axis != SelfAxis && !navigatesDocuments()) return match(type, pattern, width, nullptr);
+  return matchAlongAxis(type, axis, pattern, width);
+}
+
+Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pattern, int width) {
+  const InternalName host = pattern[0], method = pattern[1], result = pattern[2];
+  // A literal result is compared by the axis rows, which also accept a text
+  // node standing for it: the inner atom leaves it free.
+  InternalName inner[3] = {host, method, isLiteral(result) ? InternalName::UndefinedObject : result};
+  switch (axis) {
+    case ChildAxis:
+      return new MatchAxisIterator(pattern, width, axis, 3, match(type, inner, 3, nullptr), 3, this);
+    case AttributeAxis:
+      return new MatchAxisIterator(pattern, width, axis, 3, match(MtAttr, inner, 3, nullptr), 3, this);
+    case AncestorAxis:
+      return new MatchAxisIterator(pattern, width, axis, 3,
+                                   match(host, InternalName::UndefinedObject, InhParent, nullptr), 2, this);
+    case DescendantAxis:
+      return new MatchAxisIterator(pattern, width, axis, 3,
+                                   match(InternalName::UndefinedObject, host, InhParent, nullptr), 1, this);
+    case SiblingAxis:
+      return new MatchAxisIterator(pattern, width, axis, 3, new SiblingIter(inner, 3, this), 3, this);
+    case ParentAxis: {
+      if (isFree(host))
+        return new MatchAxisIterator(pattern, width, axis, 3, new ParentIter(pattern, 3, this), 3, this);
+      // The one row [host, tag of the parent, parent], if it agrees with
+      // the bound positions. A parent without an element name (the
+      // document above its root element) is no element to step to.
+      const InternalName parent = parentAndTag(host).first;
+      if (isFree(parent)) return new EmptyIterator();
+      const InternalName parentTag = getMyTag(parent);
+      if (isFree(parentTag) || (!isFree(method) && method != parentTag) || (!isFree(result) && result != parent))
+        return new EmptyIterator();
+      const InternalName row[3] = {host, parentTag, parent};
+      return new DummyIterator(row, 3, 1);
+    }
+    case SelfAxis: {
+      // Every node is its own self. A free host has no node to stand for.
+      const bool holds = !isFree(host) && (isFree(result) || result == host ||
+                                           (isLiteral(result) && resolveAnnotatedLiteral(host) == result));
+      const InternalName row[3] = {host, method, isFree(result) ? host : result};
+      return new DummyIterator(row, 3, holds ? 1 : 0);
+    }
+    case FuncApplAxis: {
+      std::string name;
+      makeString(method, name, 0, 0);
+      if (isFree(method)) {
+        reportFunctionApplication("Variable not allowed at function application", name);
+        return nullptr;
+      }
+      if (name == "text") return match(MtSet, pattern, width, nullptr);
+      reportFunctionApplication("Function not implemented", name);
+      return nullptr;
+    }
+    default:
+      return nullptr;
   }
-  return match(type, pattern, width, nullptr);
 }
 
 }  // namespace tarno

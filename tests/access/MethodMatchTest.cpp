@@ -316,7 +316,7 @@ TEST(RightRefIterTest, AHolderWithoutFrameIsSkipped) {
   MemoryManager::release(om);
 }
 
-// Atoms along a navigation axis while no document is stored: the self axis
+// Atoms along a navigation axis on the layer over plain facts: the self axis
 // answers its one row, every other axis reads the plain facts.
 TEST_F(MethodMatch, AxesOverPlainFacts) {
   const InternalName peter = obj("peter"), age = obj("age"), self = obj("self"), kids = obj("kids");

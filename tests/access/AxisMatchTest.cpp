@@ -1,0 +1,194 @@
+// Method atoms along the document axes over one small document: every axis
+// by binding pattern, the one-row answers of self and parent, the function
+// application, literals against text nodes, the navigation to parent and
+// element name, and the misuse of the axis iterators.
+#include "access/AccessTestSupport.h"
+#include "access/iterators/MatchAxisIterator.h"
+#include "access/iterators/ParentIter.h"
+#include "access/iterators/SiblingIter.h"
+#include "objectbase/ValueTestSupport.h"
+
+namespace tarno {
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// The layer of the XML configuration as far as navigation goes.
+class DocumentAccess : public OMAccess {
+ public:
+  explicit DocumentAccess(OM* om) : OMAccess(om) {}
+  void standsFor(const InternalName& node, const InternalName& literal) { recordAnnotatedLiteral(node, literal); }
+
+ protected:
+  int navigatesDocuments() const override { return 1; }
+};
+
+}  // namespace
+
+class AxisMatch : public AccessTest {
+ protected:
+  // doc holds the element b (book) with the children t1, t2 (title) and
+  // a (author, attribute id "a1") and the non-element link note -> x; the
+  // text node n1 below t1 stands for "T1".
+  AxisMatch() {
+    MemoryManager::release(access);
+    docs = new DocumentAccess(om);
+    access = docs;
+    for (const char* name : {"doc", "b", "t1", "t2", "a", "n1", "x"}) obj(name);
+    om->initializeObject(FSymbol::textMethod, InternalName::textMethod);
+    for (const char* tag : {"book", "title", "author"}) access->insert(obj(tag), InternalName::SGMLtag, InhMember);
+    access->insert(InternalName::textMethod, InternalName::textMethod, InhMember);
+    element("doc", "book", "b");
+    element("b", "title", "t1");
+    element("b", "title", "t2");
+    element("b", "author", "a");
+    fact("b", "note", "x", MtSet);
+    access->insertProp(obj("a"), obj("id"), nullptr, 0, MtAttr, str("a1"));
+    access->insertProp(obj("t1"), InternalName::textMethod, nullptr, 0, MtSet, obj("n1"));
+    access->insert(obj("n1"), obj("t1"), InhParent);
+    docs->standsFor(obj("n1"), str("T1"));
+  }
+  void element(const std::string& parent, const std::string& tag, const std::string& node) {
+    fact(parent, tag, node, MtSet);
+    access->insert(obj(node), obj(parent), InhParent);
+    access->insert(obj(node), obj(tag), InhMember);
+  }
+  InternalName at(const std::string& name) {
+    if (name.empty()) return unbound;
+    if (name == "text()") return InternalName::textMethod;
+    if (name.front() == '"') return str(name.substr(1, name.size() - 2));
+    return obj(name);
+  }
+  Rows along(Axis axis, const std::string& host, const std::string& method, const std::string& result,
+             MethodType type = MtSet) {
+    InternalName pattern[3] = {at(host), at(method), at(result)};
+    return rows(access->match(type, axis, pattern, 3, nullptr));
+  }
+  DocumentAccess* docs;
+};
+
+TEST_F(AxisMatch, RowsPerAxisAndBindingPattern) {
+  struct Case {
+    const char* what;
+    Axis axis;
+    const char* host;
+    const char* method;
+    const char* result;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {"child by name", ChildAxis, "b", "title", "", {"b,title,t1", "b,title,t2"}},
+      {"child, any element name", ChildAxis, "b", "", "", {"b,title,t1", "b,title,t2", "b,author,a"}},
+      {"child, result bound", ChildAxis, "b", "title", "t2", {"b,title,t2"}},
+      {"child, no element name", ChildAxis, "b", "note", "", {}},
+      {"child, host free", ChildAxis, "", "author", "", {"b,author,a"}},
+      {"text child", ChildAxis, "t1", "text()", "", {"t1,text(),n1"}},
+      {"text child by its literal", ChildAxis, "t1", "text()", "\"T1\"", {"t1,text(),\"T1\""}},
+      {"text child, another literal", ChildAxis, "t1", "text()", "\"T2\"", {}},
+      {"descendant by name", DescendantAxis, "doc", "title", "", {"doc,title,t1", "doc,title,t2"}},
+      {"descendant, any", DescendantAxis, "b", "", "", {"b,title,t1", "b,title,t2", "b,author,a", "b,text(),n1"}},
+      {"descendant, never the host", DescendantAxis, "b", "book", "", {}},
+      {"ancestor, the document has no name", AncestorAxis, "t1", "", "", {"t1,book,b"}},
+      {"ancestor by name", AncestorAxis, "n1", "title", "", {"n1,title,t1"}},
+      {"parent", ParentAxis, "t1", "", "", {"t1,book,b"}},
+      {"parent by its name", ParentAxis, "t1", "book", "", {"t1,book,b"}},
+      {"parent by another name", ParentAxis, "t1", "title", "", {}},
+      {"parent, result another object", ParentAxis, "t1", "", "doc", {}},
+      {"parent without a name", ParentAxis, "b", "", "", {}},
+      {"parent of the document", ParentAxis, "doc", "", "", {}},
+      {"parent, host free", ParentAxis, "", "book", "", {"t1,book,b", "t2,book,b", "a,book,b"}},
+      {"parent, host free, text", ParentAxis, "", "title", "", {"n1,title,t1"}},
+      {"sibling", SiblingAxis, "t1", "", "", {"t1,title,t2", "t1,author,a"}},
+      {"sibling by name", SiblingAxis, "t2", "title", "", {"t2,title,t1"}},
+      {"sibling of the root", SiblingAxis, "b", "", "", {}},
+      {"attribute", AttributeAxis, "a", "id", "", {"a,id,\"a1\""}},
+      {"attribute by value", AttributeAxis, "a", "id", "\"a1\"", {"a,id,\"a1\""}},
+      {"self", SelfAxis, "b", "self", "", {"b,self,b"}},
+      {"self of a text node by its literal", SelfAxis, "n1", "self", "\"T1\"", {"n1,self,\"T1\""}},
+      {"self, result another object", SelfAxis, "b", "self", "a", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportWatch reports;
+    EXPECT_EQ(along(c.axis, c.host, c.method, c.result), c.expected);
+    EXPECT_TRUE(reports.quiet()) << reports.lastId();
+  }
+}
+
+TEST_F(AxisMatch, ArrowsAndAtomsThatIgnoreTheAxis) {
+  // The attribute axis reads "@->>" whatever the arrow; "->" facts are read
+  // with their own arrow along the child axis.
+  EXPECT_EQ(along(AttributeAxis, "a", "id", "", MtFunc), Rows{"a,id,\"a1\""});
+  fact("t2", "title", "t1");
+  EXPECT_EQ(along(ChildAxis, "t2", "title", "", MtFunc), Rows{"t2,title,t1"});
+  // Signature and inheritable set atoms are plain atoms.
+  fact("b", "note", "t1", MtSetInherit);
+  const Rows inheritable = along(ChildAxis, "b", "note", "", MtSetInherit);
+  ASSERT_EQ(inheritable.size(), 1u);
+  EXPECT_EQ(inheritable[0].substr(0, 7), "b,note,");
+}
+
+TEST_F(AxisMatch, FunctionApplication) {
+  ReportWatch reports;
+  fact("t1", "text", "n1", MtSet);
+  // text() reads the element's "->>" values of that name.
+  const Rows texts = along(FuncApplAxis, "t1", "text", "", MtFunc);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].substr(0, 8), "t1,text,");
+  EXPECT_TRUE(reports.quiet());
+  InternalName pattern[3] = {obj("t1"), obj("upper"), unbound};
+  EXPECT_EQ(access->match(MtSet, FuncApplAxis, pattern, 3, nullptr), nullptr);
+  EXPECT_EQ(reports.lastId(), "Function not implemented");
+  EXPECT_EQ(reports.lastNumber(), 204);
+  pattern[1] = unbound;
+  EXPECT_EQ(access->match(MtSet, FuncApplAxis, pattern, 3, nullptr), nullptr);
+  EXPECT_EQ(reports.lastId(), "Variable not allowed at function application");
+}
+
+TEST_F(AxisMatch, ParentAndElementName) {
+  EXPECT_EQ(text(access->getMyParent(obj("n1"))), "t1");
+  EXPECT_EQ(access->getMyTag(obj("n1")), InternalName::textMethod);
+  EXPECT_EQ(text(access->getMyTag(obj("t2"))), "title");
+  EXPECT_EQ(access->getMyParent(obj("doc")), unbound);
+  EXPECT_EQ(access->getMyTag(obj("x")), unbound);
+  // A parent link that no child fact backs names no parent.
+  access->insert(obj("x"), obj("b"), InhParent);
+  EXPECT_EQ(access->getMyParent(obj("x")), unbound);
+}
+
+TEST_F(AxisMatch, CyclicParentLinksEnd) {
+  element("t1", "book", "b");
+  EXPECT_EQ(along(DescendantAxis, "t2", "", "", MtSet), Rows{});
+  EXPECT_FALSE(along(AncestorAxis, "t1", "", "", MtSet).empty());
+}
+
+TEST_F(AxisMatch, MisusedIterators) {
+  ReportWatch reports;
+  InternalName pattern[3] = {obj("b"), obj("title"), unbound};
+  Iterator* rows = access->match(MtSet, ChildAxis, pattern, 3, nullptr);
+  ASSERT_TRUE(rows->first());
+  EXPECT_TRUE(rows->isA(MatchAxisIterator::ClassName));
+  EXPECT_FALSE(rows->isA("Iterator"));
+  for (int column : {0, 4}) {
+    reports.clear();
+    EXPECT_EQ(rows->atColumn(column), unbound);
+    EXPECT_TRUE(reports.saw(MatchAxisIterator::InvalidUse));
+  }
+  MemoryManager::release(rows);
+
+  reports.clear();
+  ParentIter parents(pattern, 3, access);
+  ASSERT_TRUE(parents.first());
+  EXPECT_EQ(parents.atColumn(4), unbound);
+  EXPECT_TRUE(reports.quiet());
+
+  ParentIter noParents(pattern, 3, nullptr);
+  EXPECT_EQ(noParents.first(), 0);
+  EXPECT_TRUE(reports.saw(ParentIter::InvalidInit));
+  SiblingIter noSiblings(pattern, 3, nullptr);
+  EXPECT_EQ(noSiblings.first(), 0);
+  EXPECT_TRUE(reports.saw(SiblingIter::InvalidInit));
+}
+
+}  // namespace tarno
