@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=(cmake g++ make ninja-build python3 googletest libgtest-dev libgmock-dev
           bison flex libreadline-dev libosp-dev libperl-dev libcurl4-openssl-dev
-          python3-pyftpdlib)
+          python3-pyftpdlib clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -21,10 +21,14 @@ install_missing() {
   fi
 }
 
-build() {  # build DIR [cmake options...]
+configure() {  # configure DIR [cmake options...]
   local dir=$1; shift
   cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+build() {  # build DIR [cmake options...]
+  configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }
 
 case "${1:-}" in
@@ -40,9 +44,16 @@ case "${1:-}" in
     install_missing
     build "$here/build/release"
     (cd "$here/build/release" && ctest -j "$(nproc)" --output-on-failure)
-    # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build "$here/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTARNO_SANITIZE=ON
-    (cd "$here/build/sanitize" && ctest -j "$(nproc)" -L unit --output-on-failure)
+    # The unit tests once more, and a short run of every fuzz target, under
+    # AddressSanitizer and UndefinedBehaviorSanitizer; Clang builds them, for
+    # the fuzzer. Only the unit-test programs and the fuzz targets are built.
+    sanitize=$here/build/sanitize
+    configure "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DTARNO_SANITIZE=ON -DTARNO_FUZZ=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    cmake --build "$sanitize" -j "$(nproc)" --target unit_tests fuzz_targets
+    # Unoptimised, instrumented frames are several times larger: statements
+    # nested to the accepted depth of 10,000 need more than the usual 8 MiB.
+    (cd "$sanitize" && ulimit -s 65536 && ctest -j "$(nproc)" -L 'unit|fuzz' --output-on-failure)
     ;;
   *)
     echo "usage: $0 run [tarno options...] | test" >&2

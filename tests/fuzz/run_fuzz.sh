@@ -22,9 +22,12 @@ status=0
 for name in "${names[@]}"; do
   corpus=$build/corpus/$name
   mkdir -p "$corpus" "$build/artifacts"
+  # The fuzzer refuses an empty dictionary: a target without one gets none.
+  dict=()
+  [ -s "$build/$name.dict" ] && dict=(-dict="$build/$name.dict")
   echo "fuzzing $name for ${seconds}s"
   "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=4096 \
-    -dict="$build/$name.dict" -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 \
+    "${dict[@]}" -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 \
     "$corpus" "$here/seeds/$name" 2>&1 | grep --line-buffered -v '^#[0-9].*\(NEW\|REDUCE\|pulse\)'
   result=${PIPESTATUS[0]}
   if [ "$result" -ne 0 ]; then
