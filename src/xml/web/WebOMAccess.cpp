@@ -180,8 +180,6 @@ int WebOMAccess::getFilename(const InternalName& document, std::string& name) {
 // ---------------------------------------------------------------------------
 // The DTD mapping fills this in.
 
-void WebOMAccess::DTDParsing(const InternalName&, std::string&, const InternalName&) {}
-
 void WebOMAccess::runParse(const std::function<void()>& parse) {
   ++parseDepth;
   parse();

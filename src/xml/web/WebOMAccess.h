@@ -20,6 +20,7 @@
 
 namespace tarno {
 
+class InternalDTD;
 class NsgmlHandler;
 class DTDParser;
 struct FileInfo;
@@ -79,6 +80,9 @@ class WebOMAccess : public OMAccess {
   virtual int accessWeb(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc);
   // Maps the DTD in `file` to class signatures with method prefix `prefix`.
   virtual void DTDParsing(const InternalName& doc, std::string& file, const InternalName& prefix);
+  // Parses the DTD in `file` with the layer's DTD parser; the caller owns the
+  // result (null when nothing was parsed).
+  virtual InternalDTD* doParseDTD(std::string& file);
   // Splits and checks the URL text of `url` and loads the document into
   // `info`'s temporary file; 0 (with a report) when the URL is unusable.
   virtual int doAccessWeb(FSymbol& url, FileInfo& info);
@@ -145,6 +149,9 @@ class WebOMAccess : public OMAccess {
   const leda_dictionary<InternalName, std::string>& giveDocumentFiles() const { return documentFiles; }
 
  protected:
+  // The class object of a DTD name: folded, a reserved name with "_", and
+  // the value of prefix.name when a prefix is given.
+  InternalName dtdClassObject(const std::string& name, const InternalName& prefix, bool subElement);
   static const Command<WebOMAccess> webCommands[];
 
   // x holds a stored "->" fact with method get or parse (any arity): only
