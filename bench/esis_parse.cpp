@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include <sys/resource.h>
 #include <ctime>
 
+#include "LibraryDocument.h"
 #include "shell/runtime/MemoryManager.h"
 #include "xml/sgml/NsgmlHandler.h"
 
@@ -39,29 +39,6 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // Processor time of this process, in seconds.
 double cpuNow() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-void writeDocument(const std::string& name, std::size_t bytes) {
-  std::ofstream out(name, std::ios::binary);
-  out << "<?xml version=\"1.0\"?>\n<!DOCTYPE library [\n"
-         "<!ELEMENT library (book*)>\n"
-         "<!ELEMENT book (title, author+, note?)>\n"
-         "<!ATTLIST book id ID #REQUIRED refs IDREFS #IMPLIED year CDATA #IMPLIED lang NMTOKEN \"en\">\n"
-         "<!ELEMENT title (#PCDATA)>\n<!ELEMENT author (#PCDATA)>\n<!ELEMENT note (#PCDATA|em)*>\n"
-         "<!ELEMENT em (#PCDATA)>\n<!ENTITY pub \"Published by the House of Books\">\n"
-         "]>\n<library>\n";
-  std::size_t written = 0;
-  for (long i = 0; written < bytes; ++i) {
-    std::ostringstream text;
-    text << "<book id=\"b" << i << "\" refs=\"b" << i / 2 << " b" << i / 3 << "\" year=\"" << 1900 + i % 120
-         << "\">\n  <title>Title " << i << " &amp; more</title>\n  <author>Author " << i % 977
-         << "</author>\n  <author>Caf\xc3\xa9 " << i % 31
-         << "</author>\n  <note>&pub;, <em>first</em> edition\twith notes</note>\n</book>\n";
-    std::string book = text.str();
-    out << book;
-    written += book.size();
-  }
-  out << "</library>\n";
-}
 
 // Runs a program with the XML settings of the environment; answers the wall
 // time and sets `cpu` to the child's processor time.
@@ -105,7 +82,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   std::string catalog = NsgmlHandler::sgmlDataDir() + "/xml.soc";
 
-  writeDocument("big.xml", megabytes << 20);
+  bench::writeLibrary("big.xml", megabytes << 20, 0, true);
   double documentMB = static_cast<double>(fileSize("big.xml")) / (1 << 20);
   std::printf("document: %.1f MB\n", documentMB);
 
