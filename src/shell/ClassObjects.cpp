@@ -22,7 +22,9 @@
 #include "shell/runtime/OutputChannel.h"
 #include "shell/runtime/StatisticHandler.h"
 #include "shell/runtime/Timer.h"
+#include "xml/web/DOMOMAccess.h"
 #include "xml/web/WebOMAccess.h"
+#include "xml/web/XMLOMAccess.h"
 
 namespace tarno {
 
@@ -53,8 +55,8 @@ const ClassObjectEntry classObjects[] = {
     {"classTranslator", "TranslatorMeta", "Translator", makeMeta<TranslatorMeta>},
     {"classOM", "OMMeta", "OM", makeMeta<OMMeta>},
     {"classWebOMAccess", "WebOMAccessMeta", "WebOMAccess", makeMeta<WebOMAccessMeta>},
-    {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", nullptr},
-    {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", nullptr},
+    {"classXMLOMAccess", "XMLOMAccessMeta", "XMLOMAccess", makeMeta<XMLOMAccessMeta>},
+    {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", makeMeta<DOMOMAccessMeta>},
     {"classOMAccess", "OMAccessMeta", "OMAccess", makeMeta<OMAccessMeta>},
     {"classCreator1", "Creator1Meta", "Creator1", makeMeta<Creator1Meta>},
     {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},

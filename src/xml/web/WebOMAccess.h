@@ -78,6 +78,15 @@ class WebOMAccess : public OMAccess {
   // Fetches the document `url` names for `doc` as `spec` says, once per
   // document object; 0 when nothing was started.
   virtual int accessWeb(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc);
+  // The steps every layer's fetch starts with: the temporary copy, the
+  // record of the document, the load and the error facts. 0 or 1 when the
+  // fetch ends there (accessWeb's answer), -1 when `info`'s file holds the
+  // document.
+  int fetchDocument(const InternalName& url, const InternalName& doc, FileInfo& info);
+  // doc : docClass (and docClass :: webdoc), then the DTD mapping (mode 2)
+  // or the parse of `file`.
+  void storeDocument(const InternalName& doc, const InternalName& docClass, const ParseModeSpec& spec,
+                     const std::string& file);
   // Maps the DTD in `file` to class signatures with method prefix `prefix`.
   virtual void DTDParsing(const InternalName& doc, std::string& file, const InternalName& prefix);
   // Parses the DTD in `file` with the layer's DTD parser; the caller owns the

@@ -36,8 +36,7 @@ const char* const RemoteFileUrl = "\"file: url of a remote document refused\"";
 
 void WebOMAccess::refuseLocalUrl(const InternalName& url) { refusedLocalUrls.insert(url, 1); }
 
-int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc) {
-  FileInfo info;
+int WebOMAccess::fetchDocument(const InternalName& url, const InternalName& doc, FileInfo& info) {
   info.fileName = temporaryFileName(tmpDir, processTag, fetchCount, "");
   if (documentFiles.lookup(doc)) return 0;
   ++fetchCount;
@@ -73,6 +72,24 @@ int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, c
     if (traceWeb) debugChannel << " done " << std::endl;
     return 1;
   }
+  return -1;
+}
+
+void WebOMAccess::storeDocument(const InternalName& doc, const InternalName& docClass, const ParseModeSpec& spec,
+                                const std::string& file) {
+  insert(doc, docClass, InhMember);
+  if (docClass != webdocClass) insert(docClass, webdocClass, InhSubclass);
+  // The parts of this URL: a nested fetch changes the members.
+  std::string scheme = urlScheme, host = urlHost, path = urlPath, fileName = file;
+  if (spec.mode == 2)
+    DTDParsing(doc, fileName, spec.prefix);
+  else
+    runParse([&] { sgmlHandler->parseWebdoc(doc, fileName, spec, scheme, host, path); });
+}
+
+int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc) {
+  FileInfo info;
+  if (const int ended = fetchDocument(url, doc, info); ended >= 0) return ended;
 
   std::string file = "\"" + (info.fileName.starts_with("/") ? info.fileName : workingDir + "/" + info.fileName) + "\"";
   insertProp(doc, InternalName::url, nullptr, 0, MtFunc, url);
@@ -92,16 +109,7 @@ int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, c
     case 5: docClass = xmldocClass; break;
     default: break;
   }
-  if (docClass != InternalName()) {
-    insert(doc, docClass, InhMember);
-    if (docClass != webdocClass) insert(docClass, webdocClass, InhSubclass);
-    // The parts of this URL: a nested fetch changes the members.
-    std::string scheme = urlScheme, host = urlHost, path = urlPath, fileName = info.fileName;
-    if (spec.mode == 2)
-      DTDParsing(doc, fileName, spec.prefix);
-    else
-      runParse([&] { sgmlHandler->parseWebdoc(doc, fileName, spec, scheme, host, path); });
-  }
+  if (docClass != InternalName()) storeDocument(doc, docClass, spec, info.fileName);
   if (traceWeb) debugChannel << " done " << std::endl;
   return 1;
 }

@@ -1,0 +1,29 @@
+#include "xml/web/DOMOMAccess.h"
+
+#include "objectbase/OM.h"
+#include "shell/runtime/OutputChannel.h"
+
+namespace tarno {
+
+DOMOMAccess::DOMOMAccess(OM* om) : XMLOMAccess(om) {}
+
+DOMOMAccess::~DOMOMAccess() = default;
+
+void DOMOMAccess::print(OutputChannel& channel) const { channel << "aDOMOMAccess"; }
+
+int DOMOMAccess::isA(const std::string& className) const {
+  return className == "DOMOMAccess" ? 1 : XMLOMAccess::isA(className);
+}
+
+std::span<const Command<FLSysObject>> DOMOMAccess::classCommands() {
+  static const Command<FLSysObject> table[] = {
+      {"new", args("OM"),
+       [](FLSysObject&, CommandCall& call) -> FLSysObject* {
+         auto* om = dynamic_cast<OM*>(call.checked[0]);
+         return om ? new DOMOMAccess(om) : nullptr;
+       }},
+  };
+  return table;
+}
+
+}  // namespace tarno
