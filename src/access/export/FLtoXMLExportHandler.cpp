@@ -43,17 +43,6 @@ void FLtoXMLExportHandler::prepare(ExportDetails& details) {
 
 void FLtoXMLExportHandler::finish(ExportDetails& details) { xml()->endOutput(details.rootName); }
 
-std::vector<InternalName> FLtoXMLExportHandler::membersOf(const InternalName& value) {
-  std::vector<InternalName> out;
-  if (value.getType() == InternalName::SetFrameName) {
-    if (auto members = IteratorRef::adopt(access->getSetIterator(value, nullptr)))
-      for (int more = members->first(); more; more = members->next()) out.push_back(members->atColumn(1));
-  } else {
-    out.push_back(value);
-  }
-  return out;
-}
-
 InternalName FLtoXMLExportHandler::resultClassOf(set<InternalName>& classes) {
   if (classes.size() == 0) return InternalName::UndefinedObject;
   if (classes.size() == 1) return *classes.begin();

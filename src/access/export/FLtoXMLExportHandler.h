@@ -66,8 +66,6 @@ class FLtoXMLExportHandler : public XMLExportHandler {
   // in the order of o's method descriptions, with the declaring signature.
   void forEachDeclaredMethod(const InternalName& o,
                              const std::function<void(const InternalName&, int, MethodType, Iterator*)>& write);
-  // The members of a set value, or the value itself.
-  std::vector<InternalName> membersOf(const InternalName& value);
   // The single class, or the least of the lowest of several.
   InternalName resultClassOf(set<InternalName>& classes);
   void countReferences(const InternalName& root, set<InternalName>& once, set<InternalName>& several);

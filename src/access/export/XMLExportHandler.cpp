@@ -24,6 +24,16 @@ XMLDumpFormatter* XMLExportHandler::xml() const { return static_cast<XMLDumpForm
 
 std::string XMLExportHandler::value(const InternalName& x) { return xml()->XMLValue(x); }
 
+std::vector<InternalName> XMLExportHandler::membersOf(const InternalName& values) {
+  std::vector<InternalName> members;
+  if (values.getType() != InternalName::SetFrameName) {
+    members.push_back(values);
+  } else if (auto set = ManagedRef<Iterator>::adopt(access->getSetIterator(values, nullptr))) {
+    for (int more = set->first(); more; more = set->next()) members.push_back(set->atColumn(1));
+  }
+  return members;
+}
+
 InternalName XMLExportHandler::documentObject(const std::string& rootName) {
   return access->mapStrToObj("\"" + rootName + "\"", InternalName::StringValue);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "access/export/ExportHandler.h"
 
@@ -39,6 +40,8 @@ class XMLExportHandler : public ExportHandler {
   // string object of the root name.
   virtual InternalName documentObject(const std::string& rootName);
   XMLDumpFormatter* xml() const;
+  // The members of a set value in the set's order, or the value itself.
+  std::vector<InternalName> membersOf(const InternalName& values);
   // The escaped identifier form of x.
   std::string value(const InternalName& x);
 };

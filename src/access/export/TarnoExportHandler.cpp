@@ -1,0 +1,131 @@
+// The XML export of stored documents.
+#include "access/export/TarnoExportHandler.h"
+
+#include "access/OMAccess.h"
+#include "access/XMLDumpFormatter.h"
+#include "access/iterators/DescIter.h"
+#include "shell/runtime/ManagedRef.h"
+#include "shell/runtime/OutputChannel.h"
+
+namespace tarno {
+
+namespace {
+
+using IteratorRef = ManagedRef<Iterator>;
+
+}  // namespace
+
+TarnoExportHandler::TarnoExportHandler(OMAccess* access) : XMLExportHandler(access) {}
+
+InternalName TarnoExportHandler::documentObject(const std::string& rootName) {
+  return access->mapStrToObj(rootName, InternalName::FunctionSym);
+}
+
+void TarnoExportHandler::finish(ExportDetails&) {}
+
+void TarnoExportHandler::exportDoIt(ExportDetails& details) {
+  if (!access) return;
+  const InternalName tag = access->mapStrToObj(details.rootName, InternalName::FunctionSym);
+  outputObject(details.object, tag, " ", 0);
+}
+
+void TarnoExportHandler::outputObject(const InternalName& x, OutputMode) {
+  if (!access) return;
+  if (access->isarelation(x, InternalName::LiteralType, InhMember)) {
+    debugChannel << value(x);
+    return;
+  }
+  outputObject(x, access->getMyTag(x), "  ", 0);
+}
+
+std::string TarnoExportHandler::elementName(const InternalName& tag) {
+  return tag == InternalName::UndefinedObject ? "object" : xml()->InternalName2XMLID(tag);
+}
+
+bool TarnoExportHandler::isTextMethod(const InternalName& method) {
+  if (method == InternalName::textMethod) return true;
+  std::string name;
+  access->makeString(method, name, 0, 0);
+  return name == "text()";
+}
+
+std::vector<InternalName> TarnoExportHandler::writtenMethods(const InternalName& x, MethodType type,
+                                                             int noSignatureCheck) {
+  std::vector<InternalName> methods;
+  auto described = IteratorRef::adopt(new HostSpecDescIter(x, InternalName::UndefinedObject, -1, type, access));
+  for (int more = described->first(); more; more = described->next()) {
+    if (described->atColumn(3).asNumber() != 0 || access->InternalName2ArrowType(described->atColumn(4)) != type)
+      continue;
+    const InternalName method = described->atColumn(2);
+    if (noSignatureCheck || IteratorRef::adopt(access->existsSignature(x, method, 0, type)))
+      methods.push_back(method);
+  }
+  return methods;
+}
+
+void TarnoExportHandler::outputObject(const InternalName& x, const InternalName& tag, std::string indent,
+                                      int noSignatureCheck) {
+  if (!access || !formatter) return;
+  const std::string name = elementName(tag);
+  debugChannel << indent << "<" << name << " id='" << value(x) << "'";
+  openPath.push_back(x);
+  onPath.insert(x);
+
+  const std::string childIndent = indent + "  ";
+  std::string attrs = " ";
+  for (const InternalName& method : writtenMethods(x, MtAttr, noSignatureCheck))
+    outputAttribute(x, method, attrs, childIndent);
+  debugChannel << attrs;
+
+  const std::vector<InternalName> children = writtenMethods(x, MtSet, noSignatureCheck);
+  if (!children.empty()) {
+    xml()->startObjectBody();
+    for (const InternalName& method : children) outputSubelements(x, method, childIndent);
+  }
+
+  // A child never enters an element that is open, so x is on the path once.
+  openPath.pop_back();
+  onPath.del(x);
+
+  if (children.empty())
+    debugChannel << "/>\n";
+  else
+    debugChannel << indent << "</" << name << ">\n";
+  if (openPath.empty()) debugChannel << std::flush;
+}
+
+void TarnoExportHandler::outputAttribute(const InternalName& x, const InternalName& method, std::string& attrs,
+                                         std::string indent) {
+  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
+  auto data = IteratorRef::adopt(access->match(MtAttr, pattern, 3, nullptr));
+  if (!data || !data->first()) return;
+  std::string a = x.isAnnotatedLiteral() ? "" : "\n" + indent;
+  a += xml()->InternalName2XMLID(method) + "='";
+  WrappedList ids(a);
+  for (const InternalName& member : membersOf(data->atColumn(3)))
+    ids.add(value(access->resolveAnnotatedLiteral(member)));
+  if (ids.size() > 0) attrs += a + "'";
+}
+
+void TarnoExportHandler::outputSubelements(const InternalName& x, const InternalName& method, std::string indent) {
+  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
+  auto data = IteratorRef::adopt(access->match(MtSet, pattern, 3, nullptr));
+  if (!data || !data->first()) return;
+  const std::vector<InternalName> members = membersOf(data->atColumn(3));
+  data = IteratorRef();
+
+  if (isTextMethod(method)) {
+    for (const InternalName& c : members) debugChannel << indent << value(access->resolveAnnotatedLiteral(c)) << "\n";
+    return;
+  }
+  for (const InternalName& c : members) {
+    // A child that is open already (a link back to an ancestor) or nested
+    // too deep is written as its start tag alone and not entered.
+    if (onPath.member(c) || static_cast<int>(openPath.size()) >= maxNesting)
+      debugChannel << indent << "<" << elementName(method) << " id='" << value(c) << "' />\n";
+    else
+      outputObject(c, method, indent, 0);
+  }
+}
+
+}  // namespace tarno
