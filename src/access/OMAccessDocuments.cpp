@@ -121,7 +121,11 @@ Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pat
         reportFunctionApplication("Variable not allowed at function application", name);
         return nullptr;
       }
-      if (name == "text") return match(MtSet, pattern, width, nullptr);
+      if (name == "text") {
+        // A document keeps its text under the text method text().
+        InternalName texts[3] = {host, InternalName::textMethod, result};
+        return match(MtSet, texts, width, nullptr);
+      }
       reportFunctionApplication("Function not implemented", name);
       return nullptr;
     }

@@ -131,11 +131,16 @@ TEST_F(AxisMatch, ArrowsAndAtomsThatIgnoreTheAxis) {
 
 TEST_F(AxisMatch, FunctionApplication) {
   ReportWatch reports;
-  fact("t1", "text", "n1", MtSet);
-  // text() reads the element's "->>" values of that name.
-  const Rows texts = along(FuncApplAxis, "t1", "text", "", MtFunc);
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].substr(0, 8), "t1,text,");
+  // text() reads the element's "->>" values of the text method, not those
+  // of a method named text.
+  fact("t1", "text", "x", MtSet);
+  for (const char* host : {"t1", ""}) {
+    // One row holding the set of texts, as the plain "->>" match gives it.
+    const Rows texts = along(FuncApplAxis, host, "text", "", MtFunc);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].substr(0, 10), "t1,text(),");
+  }
+  EXPECT_EQ(along(FuncApplAxis, "t2", "text", ""), Rows{});
   EXPECT_TRUE(reports.quiet());
   InternalName pattern[3] = {obj("t1"), obj("upper"), unbound};
   EXPECT_EQ(access->match(MtSet, FuncApplAxis, pattern, 3, nullptr), nullptr);
