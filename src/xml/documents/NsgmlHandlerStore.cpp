@@ -18,8 +18,6 @@ namespace tarno {
 
 namespace {
 
-const char* const ReservedNames[] = {"object", "literal", "string", "numeric", "tag", "node", "attribute", "url"};
-
 bool isNil(const InternalName& x) { return x == InternalName::nilsym || x == InternalName(); }
 
 // White space only, as the reader writes it: blanks and the escapes of tab,
@@ -55,16 +53,8 @@ bool hasElementChild(SGMLTreeElem* elem) {
 // ---- Names and values.
 
 InternalName NsgmlHandler::objectNamed(const std::string& name) {
-  for (const char* reserved : ReservedNames) {
-    if (name == reserved) {
-      if (reservedWarned.insert(name).second)
-        CentralErrorHandler.Report(Error(5, 1, Error::Warning, "ReservedName",
-                                         "Reserved name " + name + " used as " + name + "_",
-                                         "NsgmlHandler::storeSGMLTreeIntoOM", ""));
-      return omAccess->mapStrToObj(name + "_", InternalName::FunctionSym);
-    }
-  }
-  return omAccess->mapStrToObj(name, InternalName::FunctionSym);
+  return omAccess->mapStrToObj(unreservedName(name, reservedWarned, "NsgmlHandler::storeSGMLTreeIntoOM"),
+                               InternalName::FunctionSym);
 }
 
 InternalName NsgmlHandler::stringOf(const std::string& text) {

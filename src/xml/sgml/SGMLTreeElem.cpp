@@ -1,12 +1,15 @@
 #include "xml/sgml/SGMLTreeElem.h"
 
+#include "shell/runtime/Error.h"
+#include "shell/runtime/ErrorHandler.h"
 #include "shell/runtime/MemoryManager.h"
 
 namespace tarno {
 
 namespace {
 char elementOthers = '+';
-}
+const char* const ReservedNames[] = {"object", "literal", "string", "numeric", "tag", "node", "attribute", "url"};
+}  // namespace
 
 std::string st_make_lowercase(const std::string& name) {
   std::string folded(name);
@@ -15,6 +18,17 @@ std::string st_make_lowercase(const std::string& name) {
       c = static_cast<char>(c - 'A' + 'a');
     else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
       c = '_';
+  }
+  return folded;
+}
+
+std::string unreservedName(const std::string& folded, std::set<std::string>& warned, const std::string& place) {
+  for (const char* reserved : ReservedNames) {
+    if (folded != reserved) continue;
+    if (warned.insert(folded).second)
+      CentralErrorHandler.Report(Error(5, 1, Error::Warning, "ReservedName",
+                                       "Reserved name " + folded + " used as " + folded + "_", place, ""));
+    return folded + "_";
   }
   return folded;
 }

@@ -3,6 +3,7 @@
 // reader builds the tree; it lives until the document has been stored.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/Containers.h"
@@ -14,6 +15,10 @@ namespace tarno {
 // Name folding of document names: upper-case ASCII letters become lower case,
 // lower-case letters and digits stay, every other byte becomes "_".
 std::string st_make_lowercase(const std::string& name);
+// A folded name that would make a built-in class (object, literal, string,
+// numeric, tag, node, attribute, url) a document class gets "_" appended,
+// with one warning per name not yet in `warned` (from `place`).
+std::string unreservedName(const std::string& folded, std::set<std::string>& warned, const std::string& place);
 
 class SGMLTreeElem : public ManagedObject {
  public:

@@ -158,9 +158,6 @@ class WebOMAccess : public OMAccess {
   const leda_dictionary<InternalName, std::string>& giveDocumentFiles() const { return documentFiles; }
 
  protected:
-  // The class object of a DTD name: folded, a reserved name with "_", and
-  // the value of prefix.name when a prefix is given.
-  InternalName dtdClassObject(const std::string& name, const InternalName& prefix, bool subElement);
   static const Command<WebOMAccess> webCommands[];
 
   // x holds a stored "->" fact with method get or parse (any arity): only

@@ -1,10 +1,13 @@
 // The web configuration's DTD mapping: signatures, defaults and enumerations.
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/OutputChannel.h"
 #include "xml/web/WebTestSupport.h"
 
 namespace tarno {
@@ -42,10 +45,68 @@ TEST_F(DTDMappingTest, ElementsBecomeClassesWithSignatures) {
   EXPECT_TRUE(signature("book", "kind", obj("x"), MtFuncInherit));
 }
 
-TEST_F(DTDMappingTest, UnreadableFileStoresNothing) {
-  std::string file = "missing.dtd";
-  web->DTDParsing(InternalName(), file, InternalName::nilsym);
-  EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "Cannot access DTD File missing.dtd");
+// What the mapping writes while it reads: the debug channel's trace, the
+// listing while the web trace is on, and the failures on standard error.
+class DTDMappingTraceTest : public DTDMappingTest {
+ protected:
+  DTDMappingTraceTest() {
+    auto* stream = new FLSysOStreamImpl<std::ostream>(trace, 0);
+    debugChannel.setStream(stream);
+    MemoryManager::release(stream);
+  }
+  ~DTDMappingTraceTest() override { debugChannel.releaseStreams(); }
+  std::ostringstream trace;
+};
+
+TEST_F(DTDMappingTraceTest, ListingWhileDebugging) {
+  web->methodCall("debugOn", nullptr);
+  ::testing::internal::CaptureStdout();
+  map("<!ELEMENT a (b?, #PCDATA)>\n<!ATTLIST a k (x|y) \"x\">\n<!ELEMENT b EMPTY>\n<!SUBCLASS c a>\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Element Type a is mixed\nSubelements: \n  b  0  1  \n  PCDATA  0  1  \n"
+            "Attributes: \n  k  1  1  enum (x y )default  x\nSubclasses: \n  c  \n"
+            "Element Type b is empty\nSubclasses: \n\n");
+  EXPECT_EQ(trace.str(), "\n parse DTD: b.dtd\nsuccessfully opened b.dtd\n");
+
+  web->methodCall("debugOff", nullptr);
+  ::testing::internal::CaptureStdout();
+  map("<!ELEMENT a EMPTY>\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(DTDMappingTraceTest, FailuresStoreNothing) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no such file
+    const char* trace;
+    const char* lastReport;
+  };
+  const Case cases[] = {
+      {"missing file", nullptr, "\n parse DTD: b.dtd\n", "Cannot access DTD File b.dtd"},
+      {"syntax error", "<!ELEMENT a (b,>\n<!ELEMENT b EMPTY>\n", "\n parse DTD: b.dtd\nsuccessfully opened b.dtd\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("b.dtd");
+    trace.str("");
+    reports.clear();
+    ::testing::internal::CaptureStderr();
+    if (c.text) {
+      map(c.text);
+    } else {
+      std::string file = "b.dtd";
+      web->DTDParsing(InternalName(), file, InternalName::nilsym);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error parsing the DTD...\n");
+    EXPECT_EQ(trace.str(), c.trace);
+    if (*c.lastReport) {
+      const Error report = CentralErrorHandler.Actual();
+      EXPECT_EQ(report.giveMessage(), c.lastReport);
+      EXPECT_EQ(report, Error(5, 50, Error::RealError, "NoDTDFile", "", "", ""));
+      EXPECT_EQ(report.givePlace(), "WebOMAccess::doParseDTD");
+    }
+    EXPECT_FALSE(signature("a", "b", obj("b"), MtFuncSig) || signature("a", "b", obj("b"), MtSetSig));
+  }
 }
 
 }  // namespace

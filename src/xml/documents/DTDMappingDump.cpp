@@ -1,0 +1,41 @@
+#include "xml/documents/DTDMappingDump.h"
+
+#include "access/DumpFormatters.h"
+#include "objectbase/MainMemOM.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/ManagedRef.h"
+#include "shell/runtime/OutputChannel.h"
+#include "xml/documents/DTDMapper.h"
+#include "xml/web/WebOMAccess.h"
+
+namespace tarno {
+
+void dumpDTDMapping(DTDConfiguration configuration, const std::string& file, const std::string& prefix,
+                    std::ostream& out) {
+  installDumpFormatters();
+  ManagedRef<MainMemOM> om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
+  ManagedRef<WebOMAccess> layer = ManagedRef<WebOMAccess>::adopt(new WebOMAccess(om.get()));
+  InternalName prefixObject = InternalName::nilsym;
+  if (!prefix.empty()) {
+    std::string name = prefix;
+    prefixObject = layer->mapStringToObj(name, InternalName::FunctionSym);
+  }
+  std::string dtdFile = file;
+  if (configuration == DTDConfiguration::Web)
+    layer->DTDParsing(InternalName(), dtdFile, prefixObject);
+  else
+    DTDMapper::mapFile(*layer, dtdFile, prefixObject, xmlDTDMapping);
+
+  // The dump is written on the debug channel: lend it `out` meanwhile.
+  const bool hadStream = debugChannel.giveCurrentStream() != nullptr;
+  auto* stream = new FLSysOStreamImpl<std::ostream>(out, 0);
+  debugChannel.setStream(stream);
+  MemoryManager::release(stream);
+  om->dump(FLogicOutput);
+  if (hadStream)
+    debugChannel.resetStream();
+  else
+    debugChannel.releaseStreams();
+}
+
+}  // namespace tarno
