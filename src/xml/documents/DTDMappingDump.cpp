@@ -5,8 +5,8 @@
 #include "shell/runtime/FLSysOStream.h"
 #include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/OutputChannel.h"
-#include "xml/documents/DTDMapper.h"
 #include "xml/web/WebOMAccess.h"
+#include "xml/web/XMLOMAccess.h"
 
 namespace tarno {
 
@@ -14,17 +14,15 @@ void dumpDTDMapping(DTDConfiguration configuration, const std::string& file, con
                     std::ostream& out) {
   installDumpFormatters();
   ManagedRef<MainMemOM> om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
-  ManagedRef<WebOMAccess> layer = ManagedRef<WebOMAccess>::adopt(new WebOMAccess(om.get()));
+  ManagedRef<WebOMAccess> layer = ManagedRef<WebOMAccess>::adopt(
+      configuration == DTDConfiguration::Web ? new WebOMAccess(om.get()) : new XMLOMAccess(om.get()));
   InternalName prefixObject = InternalName::nilsym;
   if (!prefix.empty()) {
     std::string name = prefix;
     prefixObject = layer->mapStringToObj(name, InternalName::FunctionSym);
   }
   std::string dtdFile = file;
-  if (configuration == DTDConfiguration::Web)
-    layer->DTDParsing(InternalName(), dtdFile, prefixObject);
-  else
-    DTDMapper::mapFile(*layer, dtdFile, prefixObject, xmlDTDMapping);
+  layer->DTDParsing(InternalName(), dtdFile, prefixObject);
 
   // The dump is written on the debug channel: lend it `out` meanwhile.
   const bool hadStream = debugChannel.giveCurrentStream() != nullptr;
