@@ -1,0 +1,244 @@
+// The document configuration's access layer: its active methods and the
+// parse modes they choose, the fetch of local documents and DTDs without
+// metadata facts, exports, and the class objects of both layers.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "shell/runtime/FLSysString.h"
+#include "support/ShellCall.h"
+#include "xml/web/DOMOMAccess.h"
+#include "xml/web/XMLTestSupport.h"
+
+namespace tarno {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const char* const Mode6 = "references 1 named 1 parentLink 1";
+const char* const Plain = "references 0 named 0 parentLink 0";
+
+struct ActiveCase {
+  const char* label;
+  std::vector<const char*> args;
+  bool url;              // the host is a url when the fact is inserted
+  const char* expected;  // "" when nothing is fetched
+};
+
+TEST_F(XMLTest, ParseFactsOnUrlsChooseTheirMode) {
+  const ActiveCase cases[] = {
+      {"xml", {"xml"}, true, "mode 6 prefix []"},
+      {"xml with prefix", {"xml", "f"}, true, "mode 6 prefix f"},
+      {"dtd", {"dtd"}, true, "mode 2 prefix []"},
+      {"dtd with prefix", {"dtd", "f"}, true, "mode 2 prefix f"},
+      {"prolog on a url", {"prolog"}, true, ""},
+      {"html", {"html"}, true, ""},
+      {"no argument", {}, true, ""},
+      {"three arguments", {"xml", "a", "b"}, true, ""},
+      {"not a url", {"xml"}, false, ""},
+  };
+  for (const ActiveCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    xml->requests.clear();
+    const InternalName host = str("file:/" + std::to_string(&c - cases));
+    if (c.url) xml->insert(host, InternalName::url, InhMember);
+    std::vector<InternalName> args;
+    for (const char* a : c.args) args.push_back(obj(a));
+    const InternalName doc = obj("d");
+    EXPECT_EQ(xml->insertProp(host, InternalName::parse, args.data(), static_cast<int>(args.size()), MtFunc, doc), 1);
+    std::vector<std::string> expected;
+    if (*c.expected)
+      expected.push_back(text(host) + " d: " + c.expected + " " + (std::string(c.expected).find("mode 6") == 0 ? Mode6 : Plain));
+    EXPECT_EQ(requests(), expected);
+  }
+}
+
+TEST_F(XMLTest, BecomingAUrlFetchesStoredPrologDtdAndXmlButNotXmlWithPrefix) {
+  const InternalName host = str("file:/a.xml");
+  const struct {
+    std::vector<InternalName> args;
+    const char* doc;
+  } stored[] = {
+      {{InternalName::prolog}, "p"},
+      {{InternalName::xml, obj("f")}, "xf"},
+      {{InternalName::dtd, obj("f")}, "df"},
+      {{InternalName::xml}, "x"},
+  };
+  for (const auto& s : stored) {
+    std::vector<InternalName> args = s.args;
+    xml->insertProp(host, InternalName::parse, args.data(), static_cast<int>(args.size()), MtFunc, obj(s.doc));
+  }
+  EXPECT_TRUE(xml->requests.empty());
+  xml->insert(host, InternalName::url, InhMember);
+  std::vector<std::string> modes;
+  for (const RecordingWebAccess::Request& r : xml->requests)
+    modes.push_back(text(r.doc) + " " + std::to_string(r.spec.mode) + " " + text(r.spec.prefix));
+  // One-argument facts first, in the order of the match (by argument);
+  // then dtd with prefix.
+  EXPECT_EQ(modes, (std::vector<std::string>{"x 6 []", "p 1 []", "df 2 f"}));
+}
+
+TEST_F(XMLTest, ActivePathsAlongNoAxisFetchToo) {
+  const InternalName host = str("file:/b.xml");
+  xml->insert(host, InternalName::url, InhMember);
+  InternalName args[1] = {InternalName::xml}, doc;
+  EXPECT_EQ(xml->insertPath(host, InternalName::parse, args, 1, MtFunc, NoAxis, doc), 1);
+  ASSERT_EQ(xml->requests.size(), 1u);
+  EXPECT_EQ(xml->requests[0].doc, doc);
+  EXPECT_EQ(xml->requests[0].spec.mode, 6);
+}
+
+// ---------------------------------------------------------------------------
+// Fetching local files
+
+class XMLFetchTest : public XMLTest {
+ protected:
+  XMLFetchTest() { xml->fetch = true; }
+
+  InternalName file(const std::string& name, const std::string& content) {
+    std::ofstream(fs::path(directory.dir) / name, std::ios::binary) << content;
+    return str("file:" + directory.dir + "/" + name);
+  }
+  // u[parse@(args) -> doc] after u : url.
+  void request(const InternalName& u, std::vector<InternalName> args, const InternalName& doc) {
+    xml->insert(u, InternalName::url, InhMember);
+    xml->insertProp(u, InternalName::parse, args.data(), static_cast<int>(args.size()), MtFunc, doc);
+  }
+  bool noMetadata(const InternalName& doc) {
+    for (const char* m : {"url", "modif", "length", "type", "file"})
+      if (!values(doc, obj(m), MtFunc).empty()) return false;
+    return true;
+  }
+};
+
+TEST_F(XMLFetchTest, AnXmlDocumentIsStoredBelowRootWithItsClassOnly) {
+  const InternalName u = file("b.xml", "<book><title>T1</title><author id=\"a1\">Ann</author></book>");
+  const InternalName d = obj("d");
+  request(u, {InternalName::xml}, d);
+  EXPECT_TRUE(holds(d, obj("xmldoc"), InhMember));
+  EXPECT_TRUE(holds(obj("xmldoc"), obj("webdoc"), InhSubclass));
+  EXPECT_TRUE(noMetadata(d));
+  const std::vector<InternalName> books = values(d, obj("book"), MtSet);
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(xml->getMyParent(books[0]), d);
+  InternalName titles[3] = {InternalName::rootSym, obj("title"), InternalName::UndefinedObject};
+  Iterator* rows = xml->match(MtSet, DescendantAxis, titles, 3, nullptr);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(rows->first());
+  EXPECT_EQ(xml->resolveAnnotatedLiteral(rows->atColumn(3)), str("T1"));
+  EXPECT_FALSE(rows->next());
+  MemoryManager::release(rows);
+
+  // The same document object is not fetched again.
+  const int fetched = xml->giveFetchCount();
+  EXPECT_EQ(xml->accessWeb(u, ParseModeSpec{.mode = 6}, d), 0);
+  EXPECT_EQ(xml->giveFetchCount(), fetched);
+}
+
+TEST_F(XMLFetchTest, AMissingFileLeavesAnErrorAndNoClass) {
+  const InternalName u = str("file:" + directory.dir + "/none.xml"), d = obj("d");
+  request(u, {InternalName::xml}, d);
+  EXPECT_EQ(values(d, obj("error"), MtSet), std::vector<InternalName>{str("no such file")});
+  EXPECT_FALSE(holds(d, obj("xmldoc"), InhMember));
+  EXPECT_TRUE(noMetadata(d));
+}
+
+TEST_F(XMLFetchTest, DtdsBecomeSignaturesAndPrologsWebdocs) {
+  const InternalName u = file("b.dtd",
+                              "<!ELEMENT book (title, author)>\n<!ELEMENT title (#PCDATA)>\n"
+                              "<!ELEMENT author (#PCDATA)>\n<!ATTLIST author id ID #REQUIRED>\n");
+  const InternalName d = obj("d");
+  testing::Capture debug(debugChannel);
+  request(u, {InternalName::dtd}, d);
+  EXPECT_TRUE(holds(d, obj("dtddoc"), InhMember));
+  EXPECT_TRUE(holds(obj("dtddoc"), obj("webdoc"), InhSubclass));
+  EXPECT_TRUE(noMetadata(d));
+  EXPECT_FALSE(values(obj("book"), obj("title"), MtFuncSig).empty() &&
+               values(obj("book"), obj("title"), MtSetSig).empty());
+
+  const InternalName p = file("p.xml", "<!DOCTYPE book SYSTEM \"b.dtd\"><book/>"), e = obj("e");
+  InternalName prolog[1] = {InternalName::prolog};
+  xml->insertProp(p, InternalName::parse, prolog, 1, MtFunc, e);
+  xml->insert(p, InternalName::url, InhMember);
+  EXPECT_TRUE(holds(e, obj("webdoc"), InhMember));
+  EXPECT_FALSE(holds(e, obj("xmldoc"), InhMember));
+}
+
+// ---------------------------------------------------------------------------
+// Exports
+
+TEST_F(XMLTest, FactExportsWriteTheirFileAndOtherModesNothing) {
+  // Facts are exported where a signature declares them.
+  xml->insert(obj("paul"), obj("person"), InhMember);
+  xml->insertProp(obj("person"), obj("age"), nullptr, 0, MtFuncSig, InternalName::NumericType);
+  xml->insertProp(obj("paul"), obj("age"), nullptr, 0, MtFunc, integer(42));
+  const fs::path facts = fs::path(directory.dir) / "facts.flp";
+  xml->exportOM(FLogicOutput, facts.string(), "", "", "");
+  EXPECT_NE(readFile(facts).find("paul"), std::string::npos);
+
+  const fs::path other = fs::path(directory.dir) / "other";
+  testing::Capture debug(debugChannel);
+  xml->exportOM(static_cast<OutputMode>(7), other.string(), "", "", "");
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_EQ(debug.text(), "");
+  EXPECT_TRUE(reports.quiet());
+}
+
+// ---------------------------------------------------------------------------
+// The layers and their class objects
+
+template <class Layer, class LayerMeta>
+void checkClassObject(OM* om, const std::string& name, const std::vector<std::string>& kinds) {
+  auto* meta = new LayerMeta();
+  testing::Capture answers(answerChannel);
+  meta->print(answerChannel);
+  EXPECT_EQ(answers.text(), name);
+  EXPECT_TRUE(meta->isA(name + "Meta"));
+  EXPECT_FALSE(meta->isA(name));
+
+  auto run = [&](std::vector<FLSysObject*> args) {
+    testing::HandlerState handler;
+    testing::Capture errors(errorChannel);
+    ArgList list;
+    for (FLSysObject* a : args) list.append(a);
+    FLSysObject* answer = meta->methodCall("new", &list);
+    return std::make_pair(answer, errors.text());
+  };
+  auto [made, quiet] = run({om});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(quiet, "");
+  EXPECT_EQ(static_cast<Layer*>(made)->giveOM(), om);
+  testing::Capture printed(answerChannel);
+  made->print(answerChannel);
+  EXPECT_EQ(printed.text(), "a" + name);
+  for (const std::string& kind : kinds) EXPECT_TRUE(made->isA(kind)) << kind;
+  MemoryManager::release(made);
+
+  auto* word = new FLSysString("OM");
+  EXPECT_EQ(run({}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
+  EXPECT_EQ(run({word}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongArgument));
+  EXPECT_EQ(run({om, om}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
+  MemoryManager::release(word);
+  MemoryManager::release(meta);
+}
+
+TEST_F(XMLTest, ClassObjectsMakeEitherLayer) {
+  checkClassObject<XMLOMAccess, XMLOMAccessMeta>(om, "XMLOMAccess",
+                                                 {"XMLOMAccess", "WebOMAccess", "OMAccess", "FLSysObject"});
+  checkClassObject<DOMOMAccess, DOMOMAccessMeta>(
+      om, "DOMOMAccess", {"DOMOMAccess", "XMLOMAccess", "WebOMAccess", "OMAccess", "FLSysObject"});
+  EXPECT_FALSE(xml->isA("DOMOMAccess"));
+  EXPECT_FALSE(xml->isA("XMLOMAccessMeta"));
+}
+
+}  // namespace
+}  // namespace tarno
