@@ -127,6 +127,8 @@ TEST_F(XMLFetchTest, AnXmlDocumentIsStoredBelowRootWithItsClassOnly) {
   EXPECT_TRUE(holds(d, obj("xmldoc"), InhMember));
   EXPECT_TRUE(holds(obj("xmldoc"), obj("webdoc"), InhSubclass));
   EXPECT_TRUE(noMetadata(d));
+  EXPECT_TRUE(holds(obj("book"), InternalName::SGMLtag, InhMember));
+  EXPECT_EQ(column1(xml->match(InternalName::UndefinedObject, InternalName::SGMLtag, InhMember, nullptr)).size(), 3u);
   const std::vector<InternalName> books = values(d, obj("book"), MtSet);
   ASSERT_EQ(books.size(), 1u);
   EXPECT_EQ(xml->getMyParent(books[0]), d);
