@@ -238,13 +238,15 @@ void XPathRewriter::unnest(FLiteral* literal, FLiteralList* generated) {
   }
   MemoryManager::release(term);
 
-  // A molecule on a variable that says nothing about it is no condition.
+  // A molecule on a variable that says nothing about it is no condition;
+  // a membership or subclass part says something.
   FTerm* now = literal->giveBody();
   if (now && now->isA("FMolecule")) {
     auto* molecule = static_cast<FMolecule*>(now);
     leda_list<Spec*>* properties = molecule->giveProperties();
     Path* base = molecule->giveLeftPath();
-    if ((!properties || properties->empty()) && base && base->isA("FVar")) literal->setBody(nullptr);
+    if ((!properties || properties->empty()) && !molecule->giveSuperclass() && base && base->isA("FVar"))
+      literal->setBody(nullptr);
   }
 }
 

@@ -85,6 +85,8 @@ TEST_F(PathRewriter, StatementsPrintedAfterRewriting) {
        "?- root/descendant::book[self -> {_}]/author[self -> {A}], not _/editor.\n"},
       // Edge cases.
       {"molecule on a variable with an empty filter is dropped", "?- p(X), X[].", "?- p(X).\n"},
+      {"membership of a variable stays", "?- E isa tag.", "?- E isa tag.\n"},
+      {"membership with a filter stays", "?- p(E), E isa tag[].", "?- p(E), E isa tag.\n"},
       {"rooted filter literal moves out after the body", "?- p(X), X[b -> 1 and not //a].",
        "?- p(X), X[b -> {1}], not root/descendant::a.\n"},
       {"negation of one literal stays a negated literal", "?- p(X), not X[a -> 1].",
