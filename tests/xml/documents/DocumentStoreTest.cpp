@@ -1,12 +1,15 @@
 // Storing parsed documents: the legacy and the current mapping, signatures
 // and the resolution of ID references, from real files through the parser.
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "shell/runtime/ErrorHandler.h"
+#include "shell/runtime/FLSysOStream.h"
+#include "shell/runtime/OutputChannel.h"
 #include "xml/sgml/NsgmlHandler.h"
 #include "xml/web/WebTestSupport.h"
 
@@ -198,6 +201,85 @@ TEST_F(DocumentStoreTest, SignaturesChooseArrowsAndClasses) {
   // No signature for the attribute: the warning, and the set arrow.
   EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "Undefined Signature: c1.k. Assuming setData.");
   EXPECT_TRUE(member(y, obj("k"), {}, str("v")));
+}
+
+TEST_F(DocumentStoreTest, APrefixMakesEveryMethodAPathOfIt) {
+  ParseModeSpec spec = mode(6, 1, 1, 1);
+  const InternalName f = obj("F");
+  spec.prefix = f;
+  store("<e>x<g k=\"v\">y</g></e>", spec);
+  const InternalName fe = value(f, obj("e")), fg = value(f, obj("g")), fk = value(f, obj("k")),
+                     fchild = value(f, obj("child")), ftext = value(f, InternalName::textMethod);
+  for (const InternalName& path : {fe, fg, fk, fchild, ftext}) ASSERT_NE(path, InternalName::UndefinedObject);
+  EXPECT_TRUE(holds(ftext, InternalName::textMethod, InhMember));
+  const std::vector<InternalName> xs = members(doc, fe);
+  ASSERT_EQ(xs.size(), 1u);
+  const InternalName x = xs[0];
+  EXPECT_TRUE(member(x, ftext, {}, str("x")));
+  const std::vector<InternalName> ys = members(x, fg);
+  ASSERT_EQ(ys.size(), 1u);
+  const InternalName y = ys[0];
+  EXPECT_EQ(value(x, fchild, {obj("g"), integer(1)}), y);
+  EXPECT_TRUE(member(y, ftext, {}, str("y")));
+  EXPECT_TRUE(member(y, fk, {}, str("v"), MtAttr));
+  EXPECT_TRUE(holds(y, x, InhParent));
+  // Nothing under the plain names.
+  EXPECT_TRUE(members(doc, obj("e")).empty());
+  EXPECT_TRUE(members(x, InternalName::textMethod).empty());
+}
+
+TEST_F(DocumentStoreTest, InheritableReferencesResolveAgainstTheDocumentsIds) {
+  const InternalName xmlIdref = obj("xml_idref"), a = obj("a"), c = obj("c"), d = obj("d0"), e = obj("e0");
+  InternalName args[1] = {a};
+  web->insertProp(c, xmlIdref, args, 1, MtSetInherit, str("i1"));
+  web->insertProp(c, xmlIdref, args, 1, MtSetInherit, str("i2"));
+  web->insertProp(d, xmlIdref, args, 1, MtFuncInherit, str("i2"));
+  web->insertProp(e, xmlIdref, args, 1, MtAttrInherit, str("i1"));
+  web->insertProp(e, xmlIdref, args, 1, MtSetInherit, str("nowhere"));
+  reports.clear();
+  store("<!DOCTYPE l [<!ELEMENT l (b*)><!ELEMENT b EMPTY><!ATTLIST b id ID #REQUIRED>]>"
+        "<l><b id=\"i1\"/><b id=\"i2\"/></l>",
+        mode(5, 1, 0, 0, 1));
+  InternalName i1, i2;
+  for (const InternalName& b : members(members(doc, obj("l")).at(0), obj("b"))) {
+    if (member(b, obj("xml_id"), {}, str("i1"))) i1 = b;
+    if (member(b, obj("xml_id"), {}, str("i2"))) i2 = b;
+  }
+  ASSERT_NE(i1, InternalName());
+  ASSERT_NE(i2, InternalName());
+  EXPECT_TRUE(member(c, a, {}, i1, MtSetInherit));
+  EXPECT_TRUE(member(c, a, {}, i2, MtSetInherit));
+  EXPECT_EQ(value(d, a, {}, MtFuncInherit), i2);
+  // "@*->>" values take no part; an id no element carries is passed over.
+  EXPECT_TRUE(members(e, a, MtAttrInherit).empty());
+  EXPECT_TRUE(members(e, a, MtSetInherit).empty());
+  EXPECT_TRUE(reports.quiet());
+}
+
+TEST_F(DocumentStoreTest, AMissingSignatureAndAPrefixWithoutTheMethodWarn) {
+  // Every warning as shown, not only the last.
+  std::ostringstream shown;
+  auto* stream = new FLSysOStreamImpl<std::ostream>(shown, 0);
+  errorChannel.setStream(stream);
+  MemoryManager::release(stream);
+  const int filter = Error::filter;
+  Error::SetOutputFilter(2);
+  CentralErrorHandler.SetOutputFilter(2);
+
+  ParseModeSpec spec = mode(5, 1, 0, 0);
+  spec.signatureSource = obj("program");
+  spec.prefix = obj("F");
+  store("<top><p>y</p></top>", spec);
+  errorChannel.resetStream();
+  Error::SetOutputFilter(filter);
+  // The class lookup and the arrow lookup of p each miss the signature; the
+  // prefix has no value for p before p is first stored, nor for pcdata.
+  EXPECT_EQ(shown.str(),
+            "\n*** WARNING : Undefined Method Application F p\n\n"
+            "\n*** WARNING : Undefined Signature: object.p. Assuming setData.\n\n"
+            "\n*** WARNING : Undefined Method Application F pcdata\n\n"
+            "\n*** WARNING : Undefined Signature: F.p.pcdata. Assuming setData.\n\n"
+            "\n*** WARNING : Undefined Signature: object.p. Assuming setData.\n\n");
 }
 
 }  // namespace
