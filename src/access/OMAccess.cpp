@@ -227,7 +227,11 @@ void OMAccess::insertTriggerList() {
 // ---------------------------------------------------------------------------
 // Straight through to the object base
 
-int OMAccess::clear() { return om ? om->clear() : 0; }
+int OMAccess::clear() {
+  // Annotated literals of the emptied base stand for nothing any more.
+  annotatedLiterals.clear();
+  return om ? om->clear() : 0;
+}
 
 int OMAccess::makeEqual() { return om ? om->makeEqual() : 0; }
 

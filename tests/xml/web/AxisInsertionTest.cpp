@@ -180,6 +180,11 @@ TEST_F(XMLTest, TextMakesTheHostAnAnnotatedLiteralThenJoins) {
   xml->recordAnnotatedLiteral(n, integer(1));
   xml->insertProp(n, obj("text"), nullptr, 0, MtFunc, FuncApplAxis, str("x"));
   EXPECT_EQ(xml->resolveAnnotatedLiteral(n), str("x"));
+
+  // Clearing the object base forgets what the annotated literals stood for.
+  xml->clear();
+  EXPECT_EQ(xml->resolveAnnotatedLiteral(n), n);
+  EXPECT_EQ(xml->resolveAnnotatedLiteral(annotated), annotated);
 }
 
 TEST_F(XMLTest, TheSetFormLinksObjectMembersOnly) {
