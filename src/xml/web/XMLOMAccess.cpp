@@ -2,6 +2,7 @@
 // exports and its class object.
 #include "xml/web/XMLOMAccess.h"
 
+#include "access/export/TarnoExportHandler.h"
 #include "access/export/TarnoFactsExportHandler.h"
 #include "objectbase/OM.h"
 #include "shell/runtime/ManagedRef.h"
@@ -50,7 +51,10 @@ void XMLOMAccess::exportOM(OutputMode mode, const std::string& fileName, const s
   ManagedRef<ExportHandler> handler;
   if (mode == FLogicOutput || mode == SignatureOutput)
     handler = ManagedRef<ExportHandler>::adopt(new TarnoFactsExportHandler(this));
-  if (!handler) return;
+  else if (mode == XMLOutput || mode == ElementOutput)
+    handler = ManagedRef<ExportHandler>::adopt(new TarnoExportHandler(this));
+  else
+    return;
   ExportDetails details;
   details.mode = mode;
   details.fileName = fileName;

@@ -11,7 +11,9 @@
 // does, except parse@(xml, F).
 #include <vector>
 
+#include "access/export/TarnoExportHandler.h"
 #include "objectbase/Iterator.h"
+#include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "xml/web/XMLOMAccess.h"
 
@@ -86,10 +88,14 @@ void XMLOMAccess::exportNode(const InternalName& node, const InternalName& docTy
   std::string target, type;
   makeString(file, target, 0, 0);
   makeString(docType, type, 0, 0);
+  ExportDetails details;
+  details.mode = ElementOutput;
   // The target without the quotes of its string.
-  target = target.size() >= 2 ? target.substr(1, target.size() - 2) : std::string();
-  (void)node;
-  (void)type;
+  details.fileName = target.size() >= 2 ? target.substr(1, target.size() - 2) : std::string();
+  details.rootName = type;
+  details.object = node;
+  auto handler = ManagedRef<ExportHandler>::adopt(new TarnoExportHandler(this));
+  handler->exportOM(details);
 }
 
 }  // namespace tarno

@@ -175,6 +175,39 @@ TEST_F(XMLFetchTest, DtdsBecomeSignaturesAndPrologsWebdocs) {
   EXPECT_FALSE(holds(e, obj("xmldoc"), InhMember));
 }
 
+// A node exports itself with export@(A, F) when F is a string.
+TEST_F(XMLFetchTest, ANodeExportsItselfIntoTheFileItNames) {
+  const InternalName dtd = file("b.dtd",
+                                "<!ELEMENT book (title, author)>\n<!ELEMENT title (#PCDATA)>\n"
+                                "<!ELEMENT author (#PCDATA)>\n<!ATTLIST author id ID #REQUIRED>\n");
+  testing::Capture debug(debugChannel);
+  request(dtd, {InternalName::dtd}, obj("dd"));
+  request(file("b.xml", "<book><title>T1</title><author id=\"a1\">Ann</author></book>"), {InternalName::xml},
+          obj("d"));
+  const std::vector<InternalName> books = values(obj("d"), obj("book"), MtSet);
+  ASSERT_EQ(books.size(), 1u);
+  const InternalName book = books[0], exportMethod = obj("export");
+  const fs::path out = fs::path(directory.dir) / "out.xml";
+
+  // Not a string, one argument, not a node: nothing is written.
+  InternalName notString[2] = {obj("book"), obj("out")};
+  InternalName one[1] = {str(out.string())};
+  InternalName toFile[2] = {obj("book"), str(out.string())};
+  xml->insertProp(book, exportMethod, notString, 2, MtFunc, obj("r1"));
+  xml->insertProp(book, exportMethod, one, 1, MtFunc, obj("r2"));
+  xml->insertProp(obj("plain"), exportMethod, toFile, 2, MtFunc, obj("r3"));
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(fs::path(directory.dir) / "out"));
+
+  InternalName result;
+  EXPECT_EQ(xml->insertPath(book, exportMethod, toFile, 2, MtFunc, NoAxis, result), 1);
+  const std::string written = readFile(out);
+  EXPECT_EQ(written.rfind("<?xml", 0), 0u) << written;
+  for (const char* part : {"<!DOCTYPE book", "<book", "<title", "T1", "<author", "id='a1'", "Ann", "</book>"})
+    EXPECT_NE(written.find(part), std::string::npos) << part << " in " << written;
+  EXPECT_LT(written.find("<title"), written.find("<author"));
+}
+
 // ---------------------------------------------------------------------------
 // Exports
 
@@ -186,6 +219,16 @@ TEST_F(XMLTest, FactExportsWriteTheirFileAndOtherModesNothing) {
   const fs::path facts = fs::path(directory.dir) / "facts.flp";
   xml->exportOM(FLogicOutput, facts.string(), "", "", "");
   EXPECT_NE(readFile(facts).find("paul"), std::string::npos);
+
+  // Stored documents are written as XML, the whole base or one element.
+  InternalName lib;
+  xml->insertPath(obj("doc"), obj("lib"), nullptr, 0, MtSet, ChildAxis, lib);
+  xml->insertProp(lib, obj("name"), nullptr, 0, MtSet, ChildAxis, str("L"));
+  const fs::path element = fs::path(directory.dir) / "element.xml";
+  std::string name;
+  om->makeString(lib, name, 0, 0);
+  xml->exportOM(ElementOutput, element.string(), "lib", "", name);
+  EXPECT_NE(readFile(element).find("<lib"), std::string::npos) << readFile(element);
 
   const fs::path other = fs::path(directory.dir) / "other";
   testing::Capture debug(debugChannel);
