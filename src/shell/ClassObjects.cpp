@@ -22,6 +22,7 @@
 #include "shell/runtime/OutputChannel.h"
 #include "shell/runtime/StatisticHandler.h"
 #include "shell/runtime/Timer.h"
+#include "xml/insertion/XMLCreator1.h"
 #include "xml/web/DOMOMAccess.h"
 #include "xml/web/WebOMAccess.h"
 #include "xml/web/XMLOMAccess.h"
@@ -59,7 +60,7 @@ const ClassObjectEntry classObjects[] = {
     {"classDOMOMAccess", "DOMOMAccessMeta", "DOMOMAccess", makeMeta<DOMOMAccessMeta>},
     {"classOMAccess", "OMAccessMeta", "OMAccess", makeMeta<OMAccessMeta>},
     {"classCreator1", "Creator1Meta", "Creator1", makeMeta<Creator1Meta>},
-    {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", nullptr},
+    {"classXMLCreator1", "XMLCreator1Meta", "XMLCreator1", makeMeta<XMLCreator1Meta>},
     {"classAlgebraicEval", "AlgebraicEvalMeta", "AlgebraicEval", makeMeta<AlgebraicEvalMeta>},
     {"classBlock", "BlockMeta", "Block", makeMeta<BlockMeta>},
     {"classMatcher", "MatcherMeta", "Matcher", makeMeta<MatcherMeta>},

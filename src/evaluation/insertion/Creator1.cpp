@@ -94,6 +94,27 @@ InternalName* Creator1::popValues(int n) {
   return values;
 }
 
+Creator1::AtomOperands Creator1::popSpec(int a, int v) {
+  AtomOperands spec;
+  for (int i = 0; i < v; ++i) {
+    spec.value = popValue();
+    if (v > 1) spec.values.insert(spec.value);
+  }
+  AtomOperands path = popPath(a);
+  spec.host = path.host;
+  spec.method = path.method;
+  spec.args = path.args;
+  return spec;
+}
+
+Creator1::AtomOperands Creator1::popPath(int a) {
+  AtomOperands path;
+  path.args = a > 0 ? popValues(a) : nullptr;
+  path.method = popValue();
+  path.host = popValue();
+  return path;
+}
+
 void Creator1::pushExpr(InsertExpr* expr) {
   exprStack.push_back(expr);
   valueStack.push_back(InternalName::UndefinedSet);
@@ -288,28 +309,20 @@ void Creator1::transpose(FMolecule* molecule) {
   valueStack.push_back(object);
 }
 
-void Creator1::transpose(Spec* spec, int a, int v) {
+void Creator1::transpose(Spec* specification, int a, int v) {
   if (skip()) return;
-  MethodType type = static_cast<MethodType>(spec->giveTypeOfMethod());
+  MethodType type = static_cast<MethodType>(specification->giveTypeOfMethod());
   if (mode == 0) {
     auto* expr = new PropInsertExpr(access, type, a > 0 ? new InternalName[a] : nullptr, a, v);
     initInsertExpr(expr, v + 2 + a);
     pushExpr(expr);
     return;
   }
-  set<InternalName> values;
-  InternalName value = InternalName::UndefinedObject;
-  for (int i = 0; i < v; ++i) {
-    value = popValue();
-    if (v > 1) values.insert(value);
-  }
-  InternalName* args = a > 0 ? popValues(a) : nullptr;
-  InternalName method = popValue();
-  InternalName host = popValue();
-  count(v == 1 ? access->insertProp(host, method, args, a, type, value)
-               : access->insertProp(host, method, args, a, type, values));
-  delete[] args;
-  valueStack.push_back(host);
+  AtomOperands spec = popSpec(a, v);
+  count(v == 1 ? access->insertProp(spec.host, spec.method, spec.args, a, type, spec.value)
+               : access->insertProp(spec.host, spec.method, spec.args, a, type, spec.values));
+  delete[] spec.args;
+  valueStack.push_back(spec.host);
 }
 
 void Creator1::transpose(Reference* reference, int a) {
@@ -321,12 +334,10 @@ void Creator1::transpose(Reference* reference, int a) {
     pushExpr(expr);
     return;
   }
-  InternalName* args = a > 0 ? popValues(a) : nullptr;
-  InternalName method = popValue();
-  InternalName host = popValue();
+  AtomOperands path = popPath(a);
   InternalName result = InternalName::UndefinedObject;
-  count(access->insertPath(host, method, args, a, type, result));
-  delete[] args;
+  count(access->insertPath(path.host, path.method, path.args, a, type, result));
+  delete[] path.args;
   valueStack.push_back(result);
 }
 

@@ -70,6 +70,19 @@ class Creator1 : public Creator {
   InternalName popValue();
   // Pops n values into a new array (the last popped is the first).
   InternalName* popValues(int n);
+  // The operands of a head atom in insertion mode, popped from the value
+  // stack: values, arguments (a new array, null when none), method, host.
+  struct AtomOperands {
+    InternalName host;
+    InternalName method;
+    InternalName* args = nullptr;
+    InternalName value = InternalName::UndefinedObject;
+    set<InternalName> values;
+  };
+  // A method specification's operands (one value, or a set of 0 or several).
+  AtomOperands popSpec(int numArgs, int numValues);
+  // A path step's operands (no values).
+  AtomOperands popPath(int numArgs);
   // Compilation mode: pushes an expression and its tag.
   void pushExpr(InsertExpr* expr);
   // Compilation mode: pushes a symbol and its tag.

@@ -139,7 +139,7 @@ void PropInsertExpr::mapConstants() {
   }
 }
 
-void PropInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+bool PropInsertExpr::fillPositions(Iterator* row, int& changed) {
   refused = false;
   fill(row, 0, host, changed);
   fill(row, 1, method, changed);
@@ -151,7 +151,11 @@ void PropInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
     fill(row, p, value, changed);
     if (v > 1) values.insert(value);
   }
-  if (refused) return;
+  return !refused;
+}
+
+void PropInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  if (!fillPositions(row, changed)) return;
   int answer = v > 1 || v == 0 ? access->insertProp(host, method, arguments, a, type, values)
                                : access->insertProp(host, method, arguments, a, type, value);
   if (answer) changed = 1;
@@ -172,14 +176,21 @@ void PathInsertExpr::mapConstants() {
   for (int i = 0; i < a; ++i) mapConstant(2 + i, arguments[i]);
 }
 
-void PathInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+bool PathInsertExpr::fillPositions(Iterator* row, int& changed) {
   refused = false;
   fill(row, 0, host, changed);
   fill(row, 1, method, changed);
   for (int i = 0; i < a; ++i) fill(row, 2 + i, arguments[i], changed);
-  if (refused) return;
+  return !refused;
+}
+
+void PathInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
+  if (!fillPositions(row, changed)) return;
   result = InternalName::UndefinedObject;
-  int answer = access->insertPath(host, method, arguments, a, type, result);
+  takeAnswer(access->insertPath(host, method, arguments, a, type, result), changed);
+}
+
+void PathInsertExpr::takeAnswer(int answer, int& changed) {
   if (answer < 0) {
     // A path or computation the access layer refused (reported there).
     refused = true;

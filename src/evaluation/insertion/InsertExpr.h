@@ -92,7 +92,11 @@ class PropInsertExpr : public InsertExpr {
   void create(Iterator* row, InternalName& result, int& changed) override;
   void mapConstants() override;
 
- private:
+ protected:
+  // Fills host, method, arguments and the value (v == 1) or value set from
+  // the row; false when a nested expression refused its atom.
+  bool fillPositions(Iterator* row, int& changed);
+
   MethodType type;
   InternalName host;
   InternalName method;
@@ -114,6 +118,13 @@ class PathInsertExpr : public InsertExpr {
   void mapConstants() override;
 
  protected:
+  // Fills host, method and arguments from the row; false when a nested
+  // expression refused its atom.
+  bool fillPositions(Iterator* row, int& changed);
+  // Takes the access layer's answer for the path: refused when negative
+  // (reported there), a change when positive for a method path.
+  void takeAnswer(int answer, int& changed);
+
   MethodType type;
   InternalName host;
   InternalName method;
