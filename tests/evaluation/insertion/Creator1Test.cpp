@@ -10,6 +10,7 @@
 #include "access/OMAccess.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "evaluation/insertion/Creator1.h"
+#include "evaluation/insertion/HeadInsertionSupport.h"
 #include "evaluation/insertion/TupleDictionaryTree.h"
 #include "language/FRule.h"
 #include "language/FTermList.h"
@@ -37,11 +38,7 @@ class HeadInsertion : public ::testing::Test {
   }
 
   FRule* rule(const std::string& text) {
-    FLogicParser* parser = new FLogicParser();
-    parser->openLine(text);
-    int ok = 0;
-    FRule* r = parser->parse(om->getSymTab(), &ok);
-    MemoryManager::release(parser);
+    FRule* r = testing::readStatement(new FLogicParser(), om->getSymTab(), text);
     rules.push_back(r);
     return r;
   }
@@ -52,14 +49,9 @@ class HeadInsertion : public ::testing::Test {
     return x;
   }
 
-  // Bindings over the rule's variables, one row per entry under one key.
   SetOperand* bindings(FRule* r, const std::vector<std::string>& columns,
                        const std::vector<std::vector<InternalName>>& rows, InternalName key = {}) {
-    leda_list<FSymbol> pattern;
-    for (const std::string& c : columns) pattern.append(r->giveVariables()->getFSymbol(c, InternalName::Variable, 0));
-    auto* relation = new SetOperand(pattern, Operand::RowSet);
-    for (const auto& row : rows) relation->insert(key, row.data());
-    return relation;
+    return testing::bindingsFor(r, columns, rows, key);
   }
 
   int create(FRule* r, Operand* relation) {

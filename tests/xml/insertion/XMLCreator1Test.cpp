@@ -16,7 +16,7 @@
 #include "evaluation/Matcher.h"
 #include "evaluation/NaiveEval.h"
 #include "evaluation/algebra/AlgebraicEval.h"
-#include "evaluation/algebra/SetOperand.h"
+#include "evaluation/insertion/HeadInsertionSupport.h"
 #include "language/FProgram.h"
 #include "language/FRule.h"
 #include "language/parser/FLogicParser.h"
@@ -111,11 +111,7 @@ class XMLHeadInsertion : public StoreTest {
   // A statement in the document syntax, its filters rewritten as the
   // program driver of this configuration does.
   FRule* wexa(const std::string& text) {
-    WexaParser* parser = new WexaParser();
-    parser->openLine(text);
-    int ok = 0;
-    FRule* r = parser->parse(om->getSymTab(), &ok);
-    MemoryManager::release(parser);
+    FRule* r = testing::readStatement(new WexaParser(), om->getSymTab(), text);
     EXPECT_TRUE(r) << text;
     if (!r) return nullptr;
     EXPECT_TRUE(rewriter->unnest(r, om->getSymTab())) << text;
@@ -124,24 +120,15 @@ class XMLHeadInsertion : public StoreTest {
   }
   // A statement in the plain syntax (no axes).
   FRule* flogic(const std::string& text) {
-    FLogicParser* parser = new FLogicParser();
-    parser->openLine(text);
-    int ok = 0;
-    FRule* r = parser->parse(om->getSymTab(), &ok);
-    MemoryManager::release(parser);
+    FRule* r = testing::readStatement(new FLogicParser(), om->getSymTab(), text);
     EXPECT_TRUE(r) << text;
     if (r) rules.push_back(r);
     return r;
   }
 
-  // Bindings over the rule's variables, one row per entry under one key.
   Operand* bindings(FRule* r, const std::vector<std::string>& columns,
                     const std::vector<std::vector<InternalName>>& rows, InternalName key = {}) {
-    leda_list<FSymbol> pattern;
-    for (const std::string& c : columns) pattern.append(r->giveVariables()->getFSymbol(c, InternalName::Variable, 0));
-    auto* relation = new SetOperand(pattern, Operand::RowSet);
-    for (const auto& row : rows) relation->insert(key, row.data());
-    return relation;
+    return testing::bindingsFor(r, columns, rows, key);
   }
 
   // Inserts the head for the bindings (none for a fact); the changed flag.
@@ -281,28 +268,17 @@ TEST(XMLCreatorOverAnotherLayer, ReportsAndInsertsAsThePlainCreator) {
   EXPECT_TRUE(creator->isA("XMLCreator1"));
   EXPECT_TRUE(creator->isA("Creator1"));
 
-  auto parse = [&](FParser* parser, const std::string& text) {
-    parser->openLine(text);
-    int ok = 0;
-    FRule* r = parser->parse(om->getSymTab(), &ok);
-    MemoryManager::release(parser);
-    return r;
-  };
   // A fact along the child axis and a rule: stored as plain method values.
-  FRule* fact = parse(new WexaParser(), "paul[age -> 42].");
+  FRule* fact = testing::readStatement(new WexaParser(), om->getSymTab(), "paul[age -> 42].");
   XPathRewriter* rewriter = new XPathRewriter();
   ASSERT_TRUE(fact && rewriter->unnest(fact, om->getSymTab()));
   creator->create(fact->giveHead(), nullptr);
-  FRule* rule = parse(new FLogicParser(), "X[m -> Y] :- p(X, Y).");
+  FRule* rule = testing::readStatement(new FLogicParser(), om->getSymTab(), "X[m -> Y] :- p(X, Y).");
   ASSERT_TRUE(rule);
-  leda_list<FSymbol> pattern;
-  pattern.append(rule->giveVariables()->getFSymbol("X", InternalName::Variable, 0));
-  pattern.append(rule->giveVariables()->getFSymbol("Y", InternalName::Variable, 0));
-  auto* rows = new SetOperand(pattern, Operand::RowSet);
-  InternalName row[2];
-  om->addObject(om->getSymTab()->getFSymbol("x", InternalName::FunctionSym, 0), row[0]);
-  om->addObject(om->getSymTab()->getFSymbol("y", InternalName::FunctionSym, 0), row[1]);
-  rows->insert(InternalName(), row);
+  InternalName x, y;
+  om->addObject(om->getSymTab()->getFSymbol("x", InternalName::FunctionSym, 0), x);
+  om->addObject(om->getSymTab()->getFSymbol("y", InternalName::FunctionSym, 0), y);
+  SetOperand* rows = testing::bindingsFor(rule, {"X", "Y"}, {{x, y}});
   creator->create(rule->giveHead(), rows);
   EXPECT_EQ(creator->getOMChanged(), 1);
   EXPECT_EQ(errors.text(), shownError("XMLCreator needs an XMLOMAccess."));
