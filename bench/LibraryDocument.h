@@ -9,6 +9,20 @@
 
 namespace tarno::bench {
 
+// The element and attribute declarations of the library (see writeLibrary).
+inline std::string libraryDeclarations(bool rich) {
+  std::string text = "<!ELEMENT library (book*)>\n";
+  if (rich)
+    text += "<!ELEMENT book (title, author+, note?)>\n"
+            "<!ATTLIST book id ID #REQUIRED refs IDREFS #IMPLIED year CDATA #IMPLIED lang NMTOKEN \"en\">\n"
+            "<!ELEMENT title (#PCDATA)>\n<!ELEMENT author (#PCDATA)>\n<!ELEMENT note (#PCDATA|em)*>\n"
+            "<!ELEMENT em (#PCDATA)>\n<!ENTITY pub \"Published by the House of Books\">\n";
+  else
+    text += "<!ELEMENT book (title, author)>\n<!ATTLIST book id ID #REQUIRED refs IDREFS #IMPLIED>\n"
+            "<!ELEMENT title (#PCDATA)>\n<!ELEMENT author (#PCDATA)>\n";
+  return text;
+}
+
 // Writes the library to `name`: books b0, b1, ... each with an ID, two IDREFS
 // (to the books i/2 and i/3), a title and an author. A rich library also gives
 // every book a year, a second author with a non-ASCII letter and a note with
@@ -16,15 +30,7 @@ namespace tarno::bench {
 // `bytes` bytes or `books` books, whichever comes first (0: no such bound).
 inline void writeLibrary(const std::string& name, std::size_t bytes, long books, bool rich) {
   std::ofstream out(name, std::ios::binary);
-  out << "<?xml version=\"1.0\"?>\n<!DOCTYPE library [\n<!ELEMENT library (book*)>\n";
-  if (rich)
-    out << "<!ELEMENT book (title, author+, note?)>\n"
-           "<!ATTLIST book id ID #REQUIRED refs IDREFS #IMPLIED year CDATA #IMPLIED lang NMTOKEN \"en\">\n"
-           "<!ELEMENT title (#PCDATA)>\n<!ELEMENT author (#PCDATA)>\n<!ELEMENT note (#PCDATA|em)*>\n"
-           "<!ELEMENT em (#PCDATA)>\n<!ENTITY pub \"Published by the House of Books\">\n";
-  else
-    out << "<!ELEMENT book (title, author)>\n<!ATTLIST book id ID #REQUIRED refs IDREFS #IMPLIED>\n"
-           "<!ELEMENT title (#PCDATA)>\n<!ELEMENT author (#PCDATA)>\n";
+  out << "<?xml version=\"1.0\"?>\n<!DOCTYPE library [\n" << libraryDeclarations(rich);
   out << "]>\n<library>\n";
   std::size_t written = 0;
   for (long i = 0; (bytes == 0 || written < bytes) && (books == 0 || i < books); ++i) {

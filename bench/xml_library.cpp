@@ -1,6 +1,8 @@
 // Speed of the XML configuration on a generated library of 10^5 books (about
 // 10 MB; another count of books may be given): the real tarno binary parses
-// it with parse@(xml) and then answers, each in a process of its own,
+// it with parse@(xml), after its declarations as a DTD file with parse@(dtd)
+// (the signatures that the export follows), and then answers, each in a
+// process of its own,
 //   a query for every title's text (its answers written into a file),
 //   a query for the title of one book found by its id,
 //   the count of the books,
@@ -134,15 +136,19 @@ int main(int argc, char** argv) {
   write("tarno.cfg", configuration);
   ::setenv("TARNOCFG", (dir + "/tarno.cfg").c_str(), 1);
   ::setenv("TARNOHIS", "/dev/null", 1);
-  write("library.wx", "\"file:library.xml\" isa url.\n\"file:library.xml\".parse@(xml).\n");
+  write("library.dtd", tarno::bench::libraryDeclarations(false));
+  write("library.wx",
+        "\"file:library.dtd\" isa url.\n\"file:library.dtd\".parse@(dtd).\n"
+        "\"file:library.xml\" isa url.\n\"file:library.xml\".parse@(xml).\n");
   write("note.wx", "B[note -> \"new\"] :- //book -> B.\n");
   write("export.wx", "X.export@(library, \"out.xml\") :- //library -> X.\n");
 
-  const std::string parse = "sys.consult@(\"library.wx\").\nsys.eval.\n";
+  // The DTD mapping's progress lines go to the debug channel.
+  const std::string parse = "sys.debugChannel.setStream@(sys.devnul).\nsys.consult@(\"library.wx\").\nsys.eval.\n";
   std::string last = "b";
   last += std::to_string(books - 1);
   const std::vector<Step> steps = {
-      {"parse@(xml) of the library", ""},
+      {"parse@(dtd) and parse@(xml) of the library", ""},
       {"//book/title/text() -> T  (into a file)", "//book/title/text() -> T.\n"},
       {"//book[@id -> \"bN\"]/title/text() -> T", "//book[@id -> \"" + last + "\"]/title/text() -> T.\n"},
       {"count{B ; //book -> B} = N", "count{B ; //book -> B} = N.\n"},
