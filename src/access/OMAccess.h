@@ -23,6 +23,7 @@
 
 namespace tarno {
 
+class ExportHandler;
 class OutputChannel;
 class SymTab;
 class MyRegex;
@@ -297,6 +298,11 @@ class OMAccess : public FLSysObject {
 
  protected:
   static const Command<OMAccess> shellCommands[];
+
+  // One export through `handler`: the record the export's texts describe
+  // (an object named by `object` when it is not empty).
+  void runExport(ExportHandler& handler, OutputMode mode, const std::string& fileName, const std::string& rootName,
+                 const std::string& idText, const std::string& object);
 
   // Whether axis atoms walk stored documents (the XML layers) or read plain
   // facts.

@@ -21,13 +21,18 @@ void OMAccess::exportOM(OutputMode mode, const std::string& fileName, const std:
     handler = ManagedRef<ExportHandler>::adopt(new FLtoXMLExportHandler(this));
   else
     return;
+  runExport(*handler, mode, fileName, rootName, idText, object);
+}
+
+void OMAccess::runExport(ExportHandler& handler, OutputMode mode, const std::string& fileName,
+                         const std::string& rootName, const std::string& idText, const std::string& object) {
   ExportDetails details;
   details.mode = mode;
   details.fileName = fileName;
   details.rootName = rootName;
   details.idText = idText;
   if (!object.empty()) details.object = mapStrToObj(object, InternalName::FunctionSym);
-  handler->exportOM(details);
+  handler.exportOM(details);
 }
 
 OMAccess* OMAccess::exportCommand(ArgList* arguments) {

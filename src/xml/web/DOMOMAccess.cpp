@@ -1,5 +1,6 @@
 #include "xml/web/DOMOMAccess.h"
 
+#include "access/OMAccessMeta.h"
 #include "objectbase/OM.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -15,15 +16,6 @@ int DOMOMAccess::isA(const std::string& className) const {
   return className == "DOMOMAccess" ? 1 : XMLOMAccess::isA(className);
 }
 
-std::span<const Command<FLSysObject>> DOMOMAccess::classCommands() {
-  static const Command<FLSysObject> table[] = {
-      {"new", args("OM"),
-       [](FLSysObject&, CommandCall& call) -> FLSysObject* {
-         auto* om = dynamic_cast<OM*>(call.checked[0]);
-         return om ? new DOMOMAccess(om) : nullptr;
-       }},
-  };
-  return table;
-}
+std::span<const Command<FLSysObject>> DOMOMAccess::classCommands() { return accessLayerClassCommands<DOMOMAccess>(); }
 
 }  // namespace tarno

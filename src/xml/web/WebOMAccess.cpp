@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "access/OMAccessMeta.h"
 #include "language/vocabulary/FSymbol.h"
 #include "objectbase/OM.h"
 #include "shell/runtime/FLSysString.h"
@@ -313,15 +314,6 @@ void WebOMAccess::help() const {
 // ---------------------------------------------------------------------------
 // The class object
 
-std::span<const Command<FLSysObject>> WebOMAccess::classCommands() {
-  static const Command<FLSysObject> table[] = {
-      {"new", args("OM"),
-       [](FLSysObject&, CommandCall& call) -> FLSysObject* {
-         auto* om = dynamic_cast<OM*>(call.checked[0]);
-         return om ? new WebOMAccess(om) : nullptr;
-       }},
-  };
-  return table;
-}
+std::span<const Command<FLSysObject>> WebOMAccess::classCommands() { return accessLayerClassCommands<WebOMAccess>(); }
 
 }  // namespace tarno

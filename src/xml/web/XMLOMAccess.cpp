@@ -2,6 +2,7 @@
 // exports and its class object.
 #include "xml/web/XMLOMAccess.h"
 
+#include "access/OMAccessMeta.h"
 #include "access/export/TarnoExportHandler.h"
 #include "access/export/TarnoFactsExportHandler.h"
 #include "objectbase/OM.h"
@@ -55,27 +56,12 @@ void XMLOMAccess::exportOM(OutputMode mode, const std::string& fileName, const s
     handler = ManagedRef<ExportHandler>::adopt(new TarnoExportHandler(this));
   else
     return;
-  ExportDetails details;
-  details.mode = mode;
-  details.fileName = fileName;
-  details.rootName = rootName;
-  details.idText = idText;
-  if (!object.empty()) details.object = mapStrToObj(object, InternalName::FunctionSym);
-  handler->exportOM(details);
+  runExport(*handler, mode, fileName, rootName, idText, object);
 }
 
 // ---------------------------------------------------------------------------
 // The class object
 
-std::span<const Command<FLSysObject>> XMLOMAccess::classCommands() {
-  static const Command<FLSysObject> table[] = {
-      {"new", args("OM"),
-       [](FLSysObject&, CommandCall& call) -> FLSysObject* {
-         auto* om = dynamic_cast<OM*>(call.checked[0]);
-         return om ? new XMLOMAccess(om) : nullptr;
-       }},
-  };
-  return table;
-}
+std::span<const Command<FLSysObject>> XMLOMAccess::classCommands() { return accessLayerClassCommands<XMLOMAccess>(); }
 
 }  // namespace tarno

@@ -205,36 +205,10 @@ TEST_F(WebTest, PrintsAndIsAsAWebAccessLayer) {
 }
 
 TEST_F(WebTest, ClassObjectMakesALayerOverExactlyOneObjectBase) {
-  auto* meta = new WebOMAccessMeta();
-  testing::Capture answers(answerChannel);
-  meta->print(answerChannel);
-  EXPECT_EQ(answers.text(), "WebOMAccess");
-  EXPECT_TRUE(meta->isA("WebOMAccessMeta"));
-  EXPECT_FALSE(meta->isA("WebOMAccess"));
-
-  auto run = [&](std::vector<FLSysObject*> args) {
-    testing::HandlerState handler;
-    testing::Capture errors(errorChannel);
-    ArgList list;
-    for (FLSysObject* a : args) list.append(a);
-    FLSysObject* answer = meta->methodCall("new", &list);
-    return std::make_pair(answer, errors.text());
-  };
-  auto [made, quiet] = run({om});
-  ASSERT_NE(made, nullptr);
-  EXPECT_TRUE(made->isA("WebOMAccess"));
-  EXPECT_EQ(quiet, "");
-  EXPECT_EQ(static_cast<WebOMAccess*>(made)->giveOM(), om);
-  // Two layers in one process each have their own handler.
-  EXPECT_NE(static_cast<WebOMAccess*>(made)->giveSgmlHandler(), web->giveSgmlHandler());
-  MemoryManager::release(made);
-
-  auto* text = new FLSysString("OM");
-  EXPECT_EQ(run({}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
-  EXPECT_EQ(run({text}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongArgument));
-  EXPECT_EQ(run({om, om}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
-  MemoryManager::release(text);
-  MemoryManager::release(meta);
+  checkLayerClassObject<WebOMAccessMeta>(om, "WebOMAccess", {"WebOMAccess"}, [&](OMAccess* made) {
+    // Two layers in one process each have their own handler.
+    EXPECT_NE(static_cast<WebOMAccess*>(made)->giveSgmlHandler(), web->giveSgmlHandler());
+  });
 }
 
 TEST_F(WebTest, ClearForgetsDocumentsAndFactsButKeepsSettings) {

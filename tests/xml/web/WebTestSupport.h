@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "objectbase/ObjectBaseTestSupport.h"
+#include "shell/runtime/FLSysString.h"
 #include "shell/runtime/MemoryManager.h"
+#include "support/ShellCall.h"
 #include "xml/web/WebOMAccess.h"
 
 namespace tarno {
@@ -63,6 +65,46 @@ class InTemporaryDirectory {
   std::filesystem::path previous;
   std::string dir;
 };
+
+// The class object of an access layer: its name, its class test, "new"
+// over one object base (the layer made is of the given kinds and passed to
+// `more`) and the arguments "new" refuses.
+template <class LayerMeta>
+void checkLayerClassObject(OM* om, const std::string& name, const std::vector<std::string>& kinds,
+                           const std::function<void(OMAccess*)>& more = {}) {
+  auto* meta = new LayerMeta();
+  testing::Capture answers(answerChannel);
+  meta->print(answerChannel);
+  EXPECT_EQ(answers.text(), name);
+  EXPECT_TRUE(meta->isA(name + "Meta"));
+  EXPECT_FALSE(meta->isA(name));
+
+  auto run = [&](std::vector<FLSysObject*> args) {
+    testing::HandlerState handler;
+    testing::Capture errors(errorChannel);
+    ArgList list;
+    for (FLSysObject* a : args) list.append(a);
+    FLSysObject* answer = meta->methodCall("new", &list);
+    return std::make_pair(answer, errors.text());
+  };
+  auto [made, quiet] = run({om});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(quiet, "");
+  EXPECT_EQ(static_cast<OMAccess*>(made)->giveOM(), om);
+  if (more) more(static_cast<OMAccess*>(made));
+  testing::Capture printed(answerChannel);
+  made->print(answerChannel);
+  EXPECT_EQ(printed.text(), "a" + name);
+  for (const std::string& kind : kinds) EXPECT_TRUE(made->isA(kind)) << kind;
+  MemoryManager::release(made);
+
+  auto* word = new FLSysString("OM");
+  EXPECT_EQ(run({}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
+  EXPECT_EQ(run({word}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongArgument));
+  EXPECT_EQ(run({om, om}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
+  MemoryManager::release(word);
+  MemoryManager::release(meta);
+}
 
 class WebTest : public StoreTest {
  protected:

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/runtime/FLSysString.h"
-#include "support/ShellCall.h"
 #include "xml/web/DOMOMAccess.h"
 #include "xml/web/XMLTestSupport.h"
 
@@ -241,45 +239,10 @@ TEST_F(XMLTest, FactExportsWriteTheirFileAndOtherModesNothing) {
 // ---------------------------------------------------------------------------
 // The layers and their class objects
 
-template <class Layer, class LayerMeta>
-void checkClassObject(OM* om, const std::string& name, const std::vector<std::string>& kinds) {
-  auto* meta = new LayerMeta();
-  testing::Capture answers(answerChannel);
-  meta->print(answerChannel);
-  EXPECT_EQ(answers.text(), name);
-  EXPECT_TRUE(meta->isA(name + "Meta"));
-  EXPECT_FALSE(meta->isA(name));
-
-  auto run = [&](std::vector<FLSysObject*> args) {
-    testing::HandlerState handler;
-    testing::Capture errors(errorChannel);
-    ArgList list;
-    for (FLSysObject* a : args) list.append(a);
-    FLSysObject* answer = meta->methodCall("new", &list);
-    return std::make_pair(answer, errors.text());
-  };
-  auto [made, quiet] = run({om});
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(quiet, "");
-  EXPECT_EQ(static_cast<Layer*>(made)->giveOM(), om);
-  testing::Capture printed(answerChannel);
-  made->print(answerChannel);
-  EXPECT_EQ(printed.text(), "a" + name);
-  for (const std::string& kind : kinds) EXPECT_TRUE(made->isA(kind)) << kind;
-  MemoryManager::release(made);
-
-  auto* word = new FLSysString("OM");
-  EXPECT_EQ(run({}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
-  EXPECT_EQ(run({word}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongArgument));
-  EXPECT_EQ(run({om, om}), std::make_pair(static_cast<FLSysObject*>(nullptr), testing::wrongNumber));
-  MemoryManager::release(word);
-  MemoryManager::release(meta);
-}
-
 TEST_F(XMLTest, ClassObjectsMakeEitherLayer) {
-  checkClassObject<XMLOMAccess, XMLOMAccessMeta>(om, "XMLOMAccess",
-                                                 {"XMLOMAccess", "WebOMAccess", "OMAccess", "FLSysObject"});
-  checkClassObject<DOMOMAccess, DOMOMAccessMeta>(
+  checkLayerClassObject<XMLOMAccessMeta>(om, "XMLOMAccess",
+                                         {"XMLOMAccess", "WebOMAccess", "OMAccess", "FLSysObject"});
+  checkLayerClassObject<DOMOMAccessMeta>(
       om, "DOMOMAccess", {"DOMOMAccess", "XMLOMAccess", "WebOMAccess", "OMAccess", "FLSysObject"});
   EXPECT_FALSE(xml->isA("DOMOMAccess"));
   EXPECT_FALSE(xml->isA("XMLOMAccessMeta"));
