@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "access/OMAccess.h"
+#include "access/export/TarnoExportHandler.h"
 #include "evaluation/algebra/Operand.h"
 #include "language/FLiteralList.h"
 #include "language/FRule.h"
@@ -237,11 +238,6 @@ void PrettyPrinter::errorMessage(InternalName& x) {
   CentralErrorHandler.Report(cannotPrint);
 }
 
-void PrettyPrinter::outputResultValue(const InternalName& value) {
-  std::string text;
-  if (omAccess && omAccess->makeString(value, text, 1, 0)) debugChannel << text.c_str();
-}
-
 void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
   // Texts are rendered once per answer: identifiers of forgotten or merged
   // objects may stand for something else by the next one.
@@ -284,7 +280,13 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
 
   long count = 0;
   varNames->load(*variables);
-  if (outputStyle == ResultSet) answerChannel << "<result>" << std::endl;
+  // Style "resultSet": each answer value is written as XML by one export
+  // handler for the whole answer.
+  ManagedRef<TarnoExportHandler> exporter;
+  if (outputStyle == ResultSet) {
+    exporter = ManagedRef<TarnoExportHandler>::adopt(new TarnoExportHandler(omAccess));
+    answerChannel << "<result>" << std::endl;
+  }
 
   for (int more = keys ? keys->first() : 0; more; more = keys->next()) {
     if (BreakFlag) break;
@@ -314,7 +316,7 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
             printAsLink(text);
             break;
           case ResultSet:
-            outputResultValue(value);
+            exporter->outputObject(value, XMLOutput);
             break;
           default:
             break;
@@ -336,7 +338,10 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
     MemoryManager::release(rows);
   }
   MemoryManager::release(keys);
-  if (outputStyle == ResultSet) answerChannel << "</result>" << std::endl;
+  if (outputStyle == ResultSet) {
+    exporter = ManagedRef<TarnoExportHandler>();
+    answerChannel << "</result>" << std::endl;
+  }
 
   if (outputStyle == Html) answerChannel << "  <BR>";
   answerChannel << std::endl << "% " << static_cast<int>(count) << " output(s) printed " << std::endl;

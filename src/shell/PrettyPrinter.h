@@ -70,10 +70,6 @@ class PrettyPrinter : public PPProtocol {
   static constexpr const char* shellClassName = "PrettyPrinter";
   static std::span<const Command<FLSysObject>> classCommands();
 
- protected:
-  // One answer value in style "resultSet", written on debugChannel.
-  virtual void outputResultValue(const InternalName& value);
-
  private:
   // The answer file: opened anew at each choice of "html", restarted by clear.
   void openHtmlFile();

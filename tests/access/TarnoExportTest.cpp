@@ -241,6 +241,9 @@ TEST_F(DocumentExport, AnswerValues) {
   EXPECT_EQ(answer(obj("t")), "  <title id='t' >\n    T1\n  </title>\n");
   // A value that no element holds is an element named object.
   EXPECT_EQ(answer(obj("peter")), "  <object id='peter' />\n");
+  // An unbound value is no element of any document.
+  ErrorChannelCapture errors{2};
+  EXPECT_EQ(answer(InternalName::UndefinedObject), "  <object id='' />\n");
 }
 
 TEST_F(DocumentExport, AnElementIsNeverWrittenInsideItself) {

@@ -151,6 +151,28 @@ TEST_F(AnswerPrinter, ResultSetNeedsOneColumn) {
   EXPECT_EQ(errors.text(), "\n*** ERROR : Result cannot be printed as ResultSet\n\n");
 }
 
+// Each value goes through the XML export on debugChannel: an element named
+// as its parent refers to it (object when nothing does), a literal as its
+// text; an annotated literal stands for its value when they are resolved.
+TEST_F(AnswerPrinter, ResultSetWritesEachValueAsXml) {
+  printer->style("resultSet");
+  printer->setAnnotatedLiterals("on");
+  FRule* q = query("?- p(X).");
+  InternalName peter = object("peter"), node = object("node");
+  node.makeAnnotatedLiteral();
+  InternalName text;
+  om->addObject(om->getSymTab()->getFSymbol("\"a<b\"", InternalName::StringValue, 0), text);
+  access->recordAnnotatedLiteral(node, text);
+  ChannelCapture debug{debugChannel};
+  EXPECT_EQ(printed(q, answer(q, {"X"}, {{peter, {peter}}, {node, {node}}})),
+            "<result>\n\n\n</result>\n\n% 2 output(s) printed \n");
+  const bool peterFirst = compare(peter, node) < 0;
+  const std::string element = "  <object id='peter' />\n", literal = "a&lt;b";
+  EXPECT_EQ(debug.text(), peterFirst ? element + literal : literal + element);
+  // The formatter of the export is gone with the answer.
+  EXPECT_EQ(om->giveDumpFormatter(), nullptr);
+}
+
 TEST_F(AnswerPrinter, UnknownSettingsAreRefusedAndChangeNothing) {
   ErrorChannelCapture errors{2};
   printer->style("HTML");

@@ -35,7 +35,9 @@ void TarnoExportHandler::outputObject(const InternalName& x, OutputMode) {
     debugChannel << value(x);
     return;
   }
-  outputObject(x, access->getMyTag(x), "  ", 0);
+  // An unbound value has no parent to name it.
+  const InternalName tag = x == InternalName::UndefinedObject ? x : access->getMyTag(x);
+  outputObject(x, tag, "  ", 0);
 }
 
 std::string TarnoExportHandler::elementName(const InternalName& tag) {
