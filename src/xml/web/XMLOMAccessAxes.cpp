@@ -159,14 +159,27 @@ InternalName XMLOMAccess::textNode(const InternalName& host, const InternalName&
   pattern[0] = host;
   pattern[1] = method;
   for (int i = 0; i < n; ++i) pattern[i + 2] = args[i];
+  auto standsFor = [&](const InternalName& held) {
+    return held.isAnnotatedLiteral() && !isLiteral(held) && resolveAnnotatedLiteral(held) == literal;
+  };
   auto rows = ManagedRef<Iterator>::adopt(matchBasic(type, pattern.data(), n + 3, nullptr));
+  ManagedRef<Iterator> members;
   if (rows)
     for (int more = rows->first(); more; more = rows->next()) {
       const InternalName held = rows->atColumn(n + 3);
-      if (held.isAnnotatedLiteral() && !isLiteral(held) && resolveAnnotatedLiteral(held) == literal) {
+      if (held.getType() != InternalName::SetFrameName) {
+        if (!standsFor(held)) continue;
         made = false;
         return held;
       }
+      // A set-valued method: its members.
+      members = ManagedRef<Iterator>::adopt(getSetIterator(held, members.detach()));
+      if (members)
+        for (int member = members->first(); member; member = members->next())
+          if (standsFor(members->atColumn(1))) {
+            made = false;
+            return members->atColumn(1);
+          }
     }
   InternalName node;
   addObject(getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), node);

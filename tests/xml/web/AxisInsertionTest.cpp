@@ -53,6 +53,8 @@ TEST_F(XMLTest, SetValuedChildrenAreLinkedToTheirParent) {
   // A string child: its text node is the child, the string stays a value.
   const InternalName name = str("Ann");
   EXPECT_EQ(xml->insertProp(ann, obj("name"), nullptr, 0, MtSet, ChildAxis, name), 2);
+  // Inserted again: the same text node, nothing new.
+  EXPECT_EQ(xml->insertProp(ann, obj("name"), nullptr, 0, MtSet, ChildAxis, name), 0);
   const Values held = values(ann, obj("name"), MtSet);
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(xml->getMyParent(held[0]), ann);
