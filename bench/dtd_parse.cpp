@@ -13,37 +13,19 @@
 #include <fstream>
 #include <string>
 
+#include "GeneratedDTD.h"
 #include "shell/runtime/ManagedRef.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDParser.h"
 #include "xml/dtd/InternalDTD.h"
 
 using namespace tarno;
+using tarno::bench::elementCount;
+using tarno::bench::writeDeclarations;
 
 namespace {
 
-constexpr int elementCount = 20000;
 constexpr int groupWidth = 100000;
-
-// The element declarations, each with its attribute list; with subclasses,
-// every tenth element is also declared a subclass of the first one.
-void writeDeclarations(const std::string& fileName, bool subclasses) {
-  std::ofstream out(fileName);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- generated: " << elementCount
-      << " element declarations with attribute lists -->\n";
-  for (int i = 0; i < elementCount; ++i) {
-    int next = (i + 1) % elementCount;
-    int after = (i + 2) % elementCount;
-    out << "<!-- element " << i << " -->\n"
-        << "<!ELEMENT e" << i << " (title, (e" << next << " | e" << after << " | note)*, part+, trailer?)>\n"
-        << "<!ATTLIST e" << i << "\n  id ID #REQUIRED\n  ref IDREF #IMPLIED\n  refs IDREFS #IMPLIED\n"
-        << "  kind (alpha | beta | gamma) \"alpha\"\n  label CDATA \"label " << i << "\"\n"
-        << "  version CDATA #FIXED \"1.0\">\n";
-    if (subclasses && i % 10 == 0) out << "<!SUBCLASS e" << i << " e0>\n";
-  }
-  out << "<!ELEMENT title (#PCDATA)>\n<!ELEMENT note (#PCDATA)>\n<!ELEMENT part (#PCDATA | note)*>\n"
-      << "<!ELEMENT trailer EMPTY>\n";
-}
 
 void writeWideGroup(const std::string& fileName) {
   std::ofstream out(fileName);
