@@ -265,6 +265,10 @@ TEST(XMLCreatorOverAnotherLayer, ReportsAndInsertsAsThePlainCreator) {
   Capture errors{errorChannel};
   auto* creator = new XMLCreator1(plain);
   EXPECT_EQ(errors.text(), shownError("XMLCreator needs an XMLOMAccess."));
+  const Error reported = CentralErrorHandler.Actual();
+  EXPECT_EQ(reported.giveId(), "WrongOMAccess");
+  EXPECT_EQ(reported.giveOrigin(), 6);
+  EXPECT_EQ(reported.giveNumber(), 118);
   EXPECT_TRUE(creator->isA("XMLCreator1"));
   EXPECT_TRUE(creator->isA("Creator1"));
 
