@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "access/AccessTestSupport.h"
+#include "access/XMLDumpFormatter.h"
 #include "access/export/TarnoExportHandler.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -163,6 +164,15 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
          t.declares("e", "b", MtAttrSig);
        },
        " <e id='x' \n   a='1'\n   b='p q'/>\n"},
+      {"the document's id attribute is the element's id",
+       [](DocumentExport& t) {
+         t.element("x", "e");
+         t.attribute("x", "id", t.str("e1"));
+         t.attribute("x", "a", t.str("v"));
+         t.declares("e", "id", MtAttrSig);
+         t.declares("e", "a", MtAttrSig);
+       },
+       " <e id='e1' \n   a='v'/>\n"},
       {"a long value list wraps at 80 columns",
        [](DocumentExport& t) {
          t.element("x", "e");
@@ -218,6 +228,22 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
 TEST_F(DocumentExport, TagsAreWrittenAsXmlIds) {
   element("x", "\"my tag\"");
   EXPECT_EQ(exported("x", "\"my tag\""), " <my-tag id='x' />\n");
+}
+
+// An element stored as an annotated literal (it holds text of its own)
+// writes its attributes without line breaks.
+TEST_F(DocumentExport, AttributesOfAnAnnotatedLiteralStayOnItsStartLine) {
+  InternalName node = obj("n");
+  node.makeAnnotatedLiteral();
+  access->recordAnnotatedLiteral(node, str("Ann"));
+  access->insert(node, obj("e"), InhMember);
+  access->insertProp(node, obj("a"), nullptr, 0, MtAttr, str("v"));
+  access->insertProp(node, InternalName::textMethod, nullptr, 0, MtSet, str("Ann"));
+  declares("e", "a", MtAttrSig);
+  declares("e", "text()");
+  const std::string id = XMLDumpFormatter(om).XMLValue(node);
+  EXPECT_EQ(written([&] { handler->outputObject(node, obj("e"), " ", 0); }),
+            " <e id='" + id + "' a='v'>\n   Ann\n </e>\n");
 }
 
 TEST_F(DocumentExport, AnExportWithoutObjectReportsTwiceAndWritesAnEmptyId) {

@@ -69,15 +69,21 @@ void TarnoExportHandler::outputObject(const InternalName& x, const InternalName&
                                       int noSignatureCheck) {
   if (!access || !formatter) return;
   const std::string name = elementName(tag);
-  debugChannel << indent << "<" << name << " id='" << value(x) << "'";
+  const std::string childIndent = indent + "  ";
+  // An attribute of the document named id is the element's id: a second id
+  // attribute would make the start tag ill-formed.
+  std::string attrs = " ", ownId;
+  for (const InternalName& method : writtenMethods(x, MtAttr, noSignatureCheck)) {
+    if (xml()->InternalName2XMLID(method) == "id") {
+      WrappedList ids(ownId);
+      for (const InternalName& v : attributeValues(x, method)) ids.add(value(v));
+    } else {
+      outputAttribute(x, method, attrs, childIndent);
+    }
+  }
+  debugChannel << indent << "<" << name << " id='" << (ownId.empty() ? value(x) : ownId) << "'" << attrs;
   openPath.push_back(x);
   onPath.insert(x);
-
-  const std::string childIndent = indent + "  ";
-  std::string attrs = " ";
-  for (const InternalName& method : writtenMethods(x, MtAttr, noSignatureCheck))
-    outputAttribute(x, method, attrs, childIndent);
-  debugChannel << attrs;
 
   const std::vector<InternalName> children = writtenMethods(x, MtSet, noSignatureCheck);
   if (!children.empty()) {
@@ -98,15 +104,23 @@ void TarnoExportHandler::outputObject(const InternalName& x, const InternalName&
 
 void TarnoExportHandler::outputAttribute(const InternalName& x, const InternalName& method, std::string& attrs,
                                          std::string indent) {
-  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
-  auto data = IteratorRef::adopt(access->match(MtAttr, pattern, 3, nullptr));
-  if (!data || !data->first()) return;
+  const std::vector<InternalName> values = attributeValues(x, method);
+  if (values.empty()) return;
   std::string a = x.isAnnotatedLiteral() ? "" : "\n" + indent;
   a += xml()->InternalName2XMLID(method) + "='";
   WrappedList ids(a);
-  for (const InternalName& member : membersOf(data->atColumn(3)))
-    ids.add(value(access->resolveAnnotatedLiteral(member)));
-  if (ids.size() > 0) attrs += a + "'";
+  for (const InternalName& v : values) ids.add(value(v));
+  attrs += a + "'";
+}
+
+std::vector<InternalName> TarnoExportHandler::attributeValues(const InternalName& x, const InternalName& method) {
+  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
+  auto data = IteratorRef::adopt(access->match(MtAttr, pattern, 3, nullptr));
+  std::vector<InternalName> values;
+  if (data && data->first())
+    for (const InternalName& member : membersOf(data->atColumn(3)))
+      values.push_back(access->resolveAnnotatedLiteral(member));
+  return values;
 }
 
 void TarnoExportHandler::outputSubelements(const InternalName& x, const InternalName& method, std::string indent) {

@@ -49,6 +49,8 @@ class TarnoExportHandler : public XMLExportHandler {
  private:
   // The element name of a tag; "object" for a value that no parent names.
   std::string elementName(const InternalName& tag);
+  // The values of an attribute method of x, annotated literals resolved.
+  std::vector<InternalName> attributeValues(const InternalName& x, const InternalName& method);
   bool isTextMethod(const InternalName& method);
   // The arity-0 methods of kind `type` described for x that are written.
   std::vector<InternalName> writtenMethods(const InternalName& x, MethodType type, int noSignatureCheck);
