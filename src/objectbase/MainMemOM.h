@@ -170,7 +170,7 @@ class MainMemOM : public OM {
   FrameManager* giveFrameManager() const { return frameManager; }
   DumpFormatter* giveDumpFormatter() const override { return dumpFormatter; }
   int giveEqTrace() const { return eqTrace; }
-  bool isRecording() const { return recording != 0; }
+  bool isRecording() const override { return recording != 0; }
 
   static const Error NoParamFrame;
   static const Error NoPredFrame;

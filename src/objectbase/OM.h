@@ -116,6 +116,9 @@ class OM : public FLSysObject {
   // Starts recording new facts as delta tuples of the record's predicates.
   virtual int enableDeltaPreds(delta* record) = 0;
   virtual void disableDeltaPreds() = 0;
+  // Whether delta recording is on: an insert then answers whether it
+  // recorded a delta tuple, no longer whether the store changed.
+  virtual bool isRecording() const = 0;
   virtual void showDeltas() = 0;
   virtual void dump(OutputMode mode) = 0;
   // Writes the online help; answers the object base.

@@ -163,6 +163,11 @@ class WebOMAccess : public OMAccess {
   // x holds a stored "->" fact with method get or parse (any arity): only
   // then can x have an active method.
   bool holdsActiveCandidate(const InternalName& x);
+  // Whether an insert that answered `answer` may have stored a new fact: while
+  // the store records deltas, a new fact can answer 0, and an active fact
+  // must be acted on all the same (a document already fetched is not fetched
+  // again).
+  bool mayHaveChanged(int answer) const { return answer > 0 || (om && om->isRecording()); }
 
   int traceWeb = 0;
   int rootFlag = 0;

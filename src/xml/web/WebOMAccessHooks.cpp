@@ -39,7 +39,7 @@ int WebOMAccess::insertProp(const InternalName& host, const InternalName& method
     return 0;
   }
   const int answer = OMAccess::insertProp(host, method, args, n, type, value);
-  if (answer && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, value);
+  if (mayHaveChanged(answer) && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, value);
   return answer;
 }
 
@@ -50,13 +50,13 @@ int WebOMAccess::insertPath(const InternalName& host, const InternalName& method
     return 0;
   }
   const int answer = OMAccess::insertPath(host, method, args, n, type, result);
-  if (answer > 0 && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, result);
+  if (mayHaveChanged(answer) && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, result);
   return answer;
 }
 
 int WebOMAccess::insert(const InternalName& x, const InternalName& c, InheritanceType kind) {
   const int answer = OMAccess::insert(x, c, kind);
-  if (!answer) return 0;
+  if (!mayHaveChanged(answer)) return 0;
   if (kind == InhMember) {
     // Every new class of a url object, not only url itself.
     if (holdsActiveCandidate(x) && isarelation(x, InternalName::url, InhMember)) checkActiveMethods(x);

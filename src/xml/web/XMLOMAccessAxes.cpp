@@ -73,7 +73,7 @@ int XMLOMAccess::insertPath(InternalName host, const InternalName& method, Inter
     if (isFree(host)) return 0;
   }
   const int answer = OMAccess::insertPath(host, method, args, n, type, result);
-  if (answer > 0 && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, result);
+  if (mayHaveChanged(answer) && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, result);
   return answer;
 }
 
@@ -130,7 +130,7 @@ int XMLOMAccess::insertProp(InternalName host, const InternalName& method, Inter
     default:
       break;
   }
-  if (count && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, value);
+  if (mayHaveChanged(count) && type == MtFunc) checkActiveMethodCall(host, method, args, n, MtFunc, value);
   return count;
 }
 

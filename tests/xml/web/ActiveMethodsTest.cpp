@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "access/OMAccess.h"
+#include "objectbase/delta.h"
 #include "xml/web/WebTestSupport.h"
 
 namespace tarno {
@@ -138,6 +139,25 @@ TEST_F(WebTest, OnlyNewSingleValuedFactsAndPathsAreActive) {
   EXPECT_EQ(fact(host, obj("parse"), {obj("prolog")}, obj("p")), 1);
   EXPECT_EQ(fact(host, obj("parse"), {obj("prolog")}, obj("p")), 0);
   EXPECT_EQ(web->requests.size(), 2u);
+}
+
+TEST_F(WebTest, NewActiveFactsActWhileTheStoreRecordsDeltas) {
+  // A semi-naive round records deltas: a new fact without a delta predicate
+  // then answers 0, and must still fetch its document.
+  delta record;
+  ASSERT_EQ(om->enableDeltaPreds(&record), 1);
+  const InternalName host = url(u);
+  EXPECT_EQ(fact(host, obj("parse"), {obj("prolog")}, obj("p")), 0);
+  InternalName path;
+  EXPECT_EQ(web->insertPath(host, obj("get"), nullptr, 0, MtFunc, path), 0);
+  // A stored fact on a string that becomes a url.
+  const InternalName later = str("http://h/b.xml");
+  fact(later, obj("get"), {}, obj("b"));
+  web->insert(later, InternalName::url, InhMember);
+  om->disableDeltaPreds();
+  EXPECT_EQ(requests().size(), 3u);
+  EXPECT_EQ(web->requests[1].doc, path);
+  EXPECT_EQ(web->requests[2].doc, obj("b"));
 }
 
 TEST_F(WebTest, ArrowsOutsideTheirRangeAreRefused) {
