@@ -16,8 +16,9 @@
 // --ordering  elements and texts linked as child@(name, N)
 // --parent    parent links
 // --prefix F  every stored method m becomes F.m
-// --dtd FILE  FILE's declarations become class signatures first, and the
-//             document is stored by them
+// --dtd FILE  FILE's declarations become class signatures first (as the
+//             web configuration maps a DTD, in mode 6 as the document
+//             configuration does), and the document is stored by them
 // --tags FILE the tag file that keeps, hides or drops elements and attributes
 // Exit status: 0 stored, 2 bad usage or FILE not readable.
 #include <unistd.h>

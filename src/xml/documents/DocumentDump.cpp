@@ -13,6 +13,7 @@
 #include "shell/runtime/OutputChannel.h"
 #include "xml/sgml/NsgmlHandler.h"
 #include "xml/web/WebOMAccess.h"
+#include "xml/web/XMLOMAccess.h"
 
 namespace tarno {
 
@@ -140,7 +141,9 @@ int docDump(const std::vector<std::string>& args, const std::string& scratchDir)
   SGMLTreeAttr::set_others('+');
 
   auto om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
-  auto access = ManagedRef<WebOMAccess>::adopt(new WebOMAccess(om.get()));
+  // Mode 6 is the document configuration's, with its layer and DTD mapping.
+  auto access = ManagedRef<WebOMAccess>::adopt(options.spec.mode == 6 ? new XMLOMAccess(om.get())
+                                                                      : new WebOMAccess(om.get()));
   std::string dir = scratchDir;
   access->setTmpDir(dir);
   NsgmlHandler* handler = access->giveSgmlHandler();
