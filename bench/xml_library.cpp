@@ -29,60 +29,17 @@
 #include <vector>
 
 #include "LibraryDocument.h"
+#include "ProgramRuns.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
+using tarno::bench::haveXmllint;
+using tarno::bench::Run;
+using tarno::bench::runProgram;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct Run {
-  double seconds = -1;
-  double peakMiB = 0;
-  int status = -1;
-};
-
-// Runs a program with `input` on its standard input and its standard output
-// in `output`; answers its wall time, peak resident size and exit status.
-Run runProgram(std::vector<std::string> argv, const std::string& input, const std::string& output) {
-  Run run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid;
-  const Clock::time_point start = Clock::now();
-  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return run;
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.peakMiB = usage.ru_maxrss / 1024.0;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-bool onPath(const std::string& command) {
-  return runProgram({"sh", "-c", "command -v " + command}, "", "/dev/null").status == 0;
-}
-
-// True once xmllint is on the path, installing its package when it is not.
-bool haveXmllint() {
-  if (onPath("xmllint")) return true;
-  std::printf("xmllint is missing: installing libxml2-utils\n");
-  std::fflush(stdout);
-  const std::string sudo = ::geteuid() == 0 ? "" : "sudo ";
-  runProgram({"sh", "-c", sudo + "apt-get install -y --no-install-recommends libxml2-utils"}, "", "/dev/null");
-  return onPath("xmllint");
-}
 
 void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
 

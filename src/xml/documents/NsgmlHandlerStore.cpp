@@ -57,13 +57,15 @@ InternalName NsgmlHandler::objectNamed(const std::string& name) {
                                InternalName::FunctionSym);
 }
 
+// Strings and literals hold the characters of the document, not the escapes
+// of the tree text.
 InternalName NsgmlHandler::stringOf(const std::string& text) {
-  std::string quoted = '"' + text + '"';
+  std::string quoted = '"' + SGMLTreeElem::plainText(text) + '"';
   return omAccess->mapStringToObj(quoted, InternalName::StringValue);
 }
 
 InternalName NsgmlHandler::literalOf(const std::string& text) {
-  std::string copy = text;
+  std::string copy = SGMLTreeElem::plainText(text);
   return omAccess->mapStringToLiteral(copy);
 }
 

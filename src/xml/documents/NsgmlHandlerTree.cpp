@@ -17,7 +17,7 @@ namespace tarno {
 
 namespace {
 
-// The string object of a text (its quote escapes kept).
+// The string object of a text.
 InternalName quotedString(OMAccess& access, const std::string& text) {
   std::string quoted = '"' + text + '"';
   return access.mapStringToObj(quoted, InternalName::StringValue);
@@ -82,13 +82,16 @@ void NsgmlHandler::do_special_html(SGMLTreeElem* elem) {
 void NsgmlHandler::addDefaultProperty(std::string name, SGMLTreeElem* elem) {
   if (!omAccess) return;
   const InternalName method = omAccess->mapStringToObj(name, InternalName::FunctionSym);
-  const InternalName text = quotedString(*omAccess, elem->getText());
+  const InternalName text = quotedString(*omAccess, SGMLTreeElem::plainText(elem->getText()));
   omAccess->insertProp(documentObject, method, nullptr, 0, MtSet, text);
 }
 
 void NsgmlHandler::addHrefs(SGMLTreeElem* elem, std::string href) {
   if (!omAccess) return;
-  InternalName text = quotedString(*omAccess, elem->getText());
+  InternalName text = quotedString(*omAccess, SGMLTreeElem::plainText(elem->getText()));
+  // Texts and links hold the characters of the document, not the escapes of
+  // the tree.
+  href = SGMLTreeElem::plainText(href);
   const InternalName url = createNewUrl(href);
   omAccess->insertProp(documentObject, hrefsMethod, &text, 1, MtSet, url);
   omAccess->insert(url, InternalName::url, InhMember);

@@ -86,6 +86,18 @@ std::string SGMLTreeElem::check(const std::string& raw) {
   return escaped;
 }
 
+std::string SGMLTreeElem::plainText(const std::string& text) {
+  std::string::size_type backslash = text.find('\\');
+  if (backslash == std::string::npos) return text;
+  std::string plain(text, 0, backslash);
+  plain.reserve(text.size());
+  for (std::string::size_type i = backslash; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
 void SGMLTreeElem::set_others(char newHow) { elementOthers = newHow; }
 char SGMLTreeElem::give_others() { return elementOthers; }
 

@@ -45,6 +45,11 @@ class SGMLTreeElem : public ManagedObject {
 
   // Every double quote becomes a backslash and a double quote.
   static std::string check(const std::string& text);
+  // The characters a tree text stands for, as a string object holds them:
+  // the quotes escaped by `check` and the backslashes escaped by the ESIS
+  // stream undone. The stream's other escapes (record ends, control
+  // characters) stay as they are.
+  static std::string plainText(const std::string& text);
   // The flag every element created afterwards starts with (process-wide).
   static void set_others(char how);
   static char give_others();

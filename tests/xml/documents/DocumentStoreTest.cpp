@@ -282,5 +282,40 @@ TEST_F(DocumentStoreTest, AMissingSignatureAndAPrefixWithoutTheMethodWarn) {
             "\n*** WARNING : Undefined Signature: object.p. Assuming setData.\n\n");
 }
 
+// Elements nested as deep as documents may be are stored level by level, with
+// their links and texts; the walk and the tree's release recurse no deeper.
+TEST_F(DocumentStoreTest, StoresTheDeepestLevelInModeSix) {
+  const int depth = static_cast<int>(NsgmlHandler::MaxDepth);
+  std::string content;
+  for (int i = 0; i < depth; ++i) content += "<e>";
+  content += "deep";
+  for (int i = 0; i < depth; ++i) content += "</e>";
+  store(content, mode(6, 1, 0, 1));
+  const InternalName e = obj("e");
+  InternalName parent = doc;
+  for (int level = 1; level <= depth; ++level) {
+    std::vector<InternalName> below = members(parent, e);
+    ASSERT_EQ(below.size(), 1u) << "level " << level;
+    ASSERT_TRUE(holds(below[0], parent, InhParent)) << "level " << level;
+    parent = below[0];
+  }
+  EXPECT_TRUE(member(parent, InternalName::textMethod, {}, str("deep")));
+}
+
+// Inheritable references are resolved for their string values only; other
+// values are passed over.
+TEST_F(DocumentStoreTest, InheritableReferencesPassOverValuesThatAreNotStrings) {
+  const InternalName c = obj("c"), a = obj("a"), xmlIdref = obj("xml_idref");
+  InternalName arg = a;
+  web->insertProp(c, xmlIdref, &arg, 1, MtFuncInherit, integer(42));
+  web->insertProp(c, xmlIdref, &arg, 1, MtSetInherit, str("i1"));
+  web->insertProp(c, xmlIdref, &arg, 1, MtSetInherit, integer(7));
+  store("<!DOCTYPE r [<!ELEMENT r (b)> <!ELEMENT b EMPTY> <!ATTLIST b id ID #IMPLIED>]><r><b id=\"i1\"/></r>",
+        mode(5, 1, 0, 0, 1));
+  const InternalName b = members(members(doc, obj("r")).at(0), obj("b")).at(0);
+  EXPECT_EQ(members(c, a, MtSetInherit), std::vector<InternalName>{b});
+  EXPECT_EQ(value(c, a, {}, MtFuncInherit), InternalName::UndefinedObject);
+}
+
 }  // namespace
 }  // namespace tarno

@@ -1,0 +1,171 @@
+// Speed of the document store on a generated library of 10^5 books (about
+// 8 MB; another count may be given), each with an ID, two IDREFS, a title and
+// an author, under an internal DTD: the document stored as doc_dump --mode 6
+// --refs --named --parent stores it, step by step:
+//   parse      the in-process parser writing the ESIS file,
+//   read-back  the ESIS file read into an element tree,
+//   store      the tree stored in a fresh object base (references off),
+//   resolution the 2 x 10^5 IDREF tokens resolved against the 10^5 IDs (the
+//              same store with references on, less the store alone),
+// with the facts stored per second and the peak memory; then a tag table of
+// 1,000 entries loaded and applied to the tree. xmllint --noout (installed
+// with apt-get when missing) parses the same file, without and with its DTD.
+// Usage: bench_document_store [books]
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <ext/stdio_filebuf.h>
+
+#include "LibraryDocument.h"
+#include "ProgramRuns.h"
+#include "objectbase/MainMemOM.h"
+#include "shell/runtime/ManagedRef.h"
+#include "shell/runtime/MemoryManager.h"
+#include "xml/sgml/NsgmlHandler.h"
+#include "xml/web/XMLOMAccess.h"
+
+using namespace tarno;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double peakMiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+long fileSize(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+// The document configuration's layer, counting the facts that are new.
+class CountingAccess : public XMLOMAccess {
+ public:
+  using XMLOMAccess::XMLOMAccess;
+  using XMLOMAccess::insert;
+  using XMLOMAccess::insertProp;
+
+  int insertProp(const InternalName& host, const InternalName& method, InternalName* args, int n, MethodType type,
+                 const InternalName& value) override {
+    const int added = XMLOMAccess::insertProp(host, method, args, n, type, value);
+    if (added > 0) ++facts;
+    return added;
+  }
+  int insert(const InternalName& x, const InternalName& c, InheritanceType kind) override {
+    const int added = XMLOMAccess::insert(x, c, kind);
+    if (added > 0) ++facts;
+    return added;
+  }
+
+  long facts = 0;
+};
+
+struct Stored {
+  double seconds;
+  long facts;
+};
+
+// The tree under `top` stored for the document d of a fresh object base.
+Stored store(SGMLTreeElem* top, bool references, const std::string& dir) {
+  auto om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
+  auto access = ManagedRef<CountingAccess>::adopt(new CountingAccess(om.get()));
+  NsgmlHandler* handler = access->giveSgmlHandler();
+  handler->setTmpDir(dir + "/");
+  handler->setDocument(access->mapStrToObj("d", InternalName::FunctionSym), "file:", "", dir + "/library.xml");
+  ParseModeSpec spec;
+  spec.mode = 6;
+  spec.references = references;
+  spec.named = 1;
+  spec.parentLink = 1;
+  access->facts = 0;
+  const Clock::time_point start = Clock::now();
+  handler->storeDocument(top, spec);
+  return {secondsSince(start), access->facts};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long books = argc > 1 ? std::atol(argv[1]) : 100000;
+  char pattern[] = "/tmp/tarno_document_store_XXXXXX";
+  if (!::mkdtemp(pattern)) return 1;
+  const std::string dir = pattern;
+  fs::current_path(dir);
+  bench::writeLibrary("library.xml", 0, books, false);
+  const double documentMB = fileSize("library.xml") / 1048576.0;
+  std::printf("library: %ld books (%ld IDs, %ld IDREF tokens), %.1f MB\n", books, books, 2 * books, documentMB);
+
+  auto om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
+  auto access = ManagedRef<XMLOMAccess>::adopt(new XMLOMAccess(om.get()));
+  NsgmlHandler* handler = access->giveSgmlHandler();
+  handler->setTmpDir(dir + "/");
+
+  // The parse and the read-back as one document parse runs them, then the
+  // read-back again on its own.
+  Clock::time_point start = Clock::now();
+  SGMLTreeElem* root = handler->parseDocument("library.xml", false);
+  const double parseAndRead = secondsSince(start);
+  {
+    std::ifstream esis(handler->giveEsisPath(), std::ios::binary);
+    start = Clock::now();
+    SGMLTreeElem* again = handler->readEsis(esis);
+    const double readBack = secondsSince(start);
+    MemoryManager::release(again);
+    std::printf("parse:       %6.2f s  %6.1f MB/s\n", parseAndRead - readBack, documentMB / (parseAndRead - readBack));
+    std::printf("read-back:   %6.2f s  (ESIS %.1f MB)\n", readBack, fileSize(handler->giveEsisPath()) / 1048576.0);
+  }
+  auto* top = new SGMLTreeElem("help", "");
+  top->add_child(root);
+  std::printf("peak after the tree:   %7.1f MiB\n", peakMiB());
+
+  const Stored plain = store(top, false, dir);
+  std::printf("store:       %6.2f s  %ld facts, %.0f facts/s\n", plain.seconds, plain.facts,
+              plain.facts / plain.seconds);
+  const Stored resolved = store(top, true, dir);
+  std::printf("resolution:  %6.2f s  (%ld facts more; store with references %.2f s, %.0f facts/s)\n",
+              resolved.seconds - plain.seconds, resolved.facts - plain.facts, resolved.seconds,
+              resolved.facts / resolved.seconds);
+  std::printf("peak after storing:    %7.1f MiB\n", peakMiB());
+
+  // A tag table of 1,000 entries, most for elements the library lacks.
+  {
+    std::ofstream tags("tags.txt");
+    tags << "# a long table\n-author\n!book:refs\n";
+    for (int i = 0; i < 997; ++i) tags << (i % 2 ? "+x" : "!y:z") << i << "\n";
+    tags << "+title\n";
+  }
+  start = Clock::now();
+  handler->loadIgnoreTable("tags.txt");
+  const double load = secondsSince(start);
+  start = Clock::now();
+  handler->remove_ignores(root);
+  std::printf("tag table of 1,000 entries: load %.4f s, applied to the tree %.3f s\n", load, secondsSince(start));
+  handler->dropIgnoreTable();
+  MemoryManager::release(top);
+
+  if (!bench::haveXmllint()) {
+    std::printf("xmllint could not be installed: left out of this run\n");
+  } else {
+    const bench::Run bare = bench::runProgram({"xmllint", "--noout", "library.xml"}, "", "peer.out");
+    const bench::Run valid = bench::runProgram({"xmllint", "--noout", "--valid", "library.xml"}, "", "peer.out");
+    std::printf("xmllint --noout:          %6.2f s  peak %7.1f MiB\n", bare.seconds, bare.peakMiB);
+    std::printf("xmllint --noout --valid:  %6.2f s  peak %7.1f MiB\n", valid.seconds, valid.peakMiB);
+  }
+  fs::current_path("/");
+  fs::remove_all(dir);
+  return 0;
+}
