@@ -125,14 +125,17 @@ InternalName NsgmlHandler::createNewUrl(std::string& link) {
   std::string path = parseUrl(bare, UrlPath | UrlPunctuation);
   // A link naming neither host nor path (a fragment, or nothing) is the
   // document itself.
-  if ((path.empty() || path == "/") && host.empty()) path = basePath;
+  const bool documentItself = (path.empty() || path == "/") && host.empty();
+  if (documentItself) path = basePath;
   const std::string scheme = access.empty() ? baseScheme : access;
   std::string url = scheme;
   url += host.empty() && scheme == "http:" ? baseHost : host;
   if (path.empty()) {
     if (host == baseHost) url += basePath;
   } else {
-    if (!basePath.empty() && basePath[0] == '/' && path[0] != '/' &&
+    // A relative link is joined to the document's directory, also when the
+    // document itself was named by a relative file: url.
+    if (!documentItself && basePath.find('/') != std::string::npos && path[0] != '/' &&
         (scheme == "http:" || scheme == "file:" || scheme == "ftp:"))
       url += basePath.substr(0, basePath.rfind('/') + 1);
     url += path;

@@ -220,6 +220,12 @@ TEST_F(DocumentTreeTest, LinksBecomeAbsoluteUrls) {
       {"http:", "//h.org", "/a/b/page.html", "ftp://f.org", "\"ftp://f.org\""},
       {"file:", "", "/t/dir/e.html", "x.html", "\"file:/t/dir/x.html\""},
       {"file:", "", "/t/dir/e.html", "sub/../y.html", "\"file:/t/dir/y.html\""},
+      // A document named by a relative file: url: its links are relative to
+      // its directory too.
+      {"file:", "", "dir/e.html", "x.html", "\"file:dir/x.html\""},
+      {"file:", "", "dir/e.html", "../y.html", "\"file:y.html\""},
+      {"file:", "", "dir/e.html", "#top", "\"file:dir/e.html\""},
+      {"file:", "", "e.html", "x.html", "\"file:x.html\""},
   };
   for (const LinkCase& c : cases) {
     handler->setDocument(doc, c.scheme, c.host, c.path);
