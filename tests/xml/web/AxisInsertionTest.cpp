@@ -64,6 +64,18 @@ TEST_F(XMLTest, SetValuedChildrenAreLinkedToTheirParent) {
   EXPECT_EQ(rowsOf(xml->match(MtSet, DescendantAxis, path, 3, nullptr)), 2);
 }
 
+// Heads may link a node below itself: the walks along the links still end.
+TEST_F(XMLTest, ANodeLinkedBelowItselfIsWalkedToAnEnd) {
+  const InternalName a = obj("a"), b = obj("b"), m = obj("m");
+  EXPECT_EQ(xml->insertProp(a, m, nullptr, 0, MtSet, ChildAxis, b), 1);
+  EXPECT_EQ(xml->insertProp(b, m, nullptr, 0, MtSet, ChildAxis, a), 1);
+  EXPECT_EQ(xml->insertProp(a, m, nullptr, 0, MtSet, ChildAxis, a), 1);
+  for (Axis axis : {DescendantAxis, AncestorAxis, ChildAxis, ParentAxis, SiblingAxis}) {
+    InternalName pattern[3] = {a, InternalName::UndefinedObject, InternalName::UndefinedObject};
+    EXPECT_LE(rowsOf(xml->match(MtSet, axis, pattern, 3, nullptr)), 4) << axis;
+  }
+}
+
 struct ArrowCase {
   const char* label;
   Axis axis;
