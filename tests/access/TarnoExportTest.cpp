@@ -220,9 +220,22 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     access->clear();
+    MemoryManager::release(handler);
+    handler = new TarnoExportHandler(access);
     c.facts(*this);
     EXPECT_EQ(exported("x", "e"), c.expected);
   }
+}
+
+// What signatures declare is asked anew by every export of a handler.
+TEST_F(DocumentExport, AHandlerExportsTheBaseAsItIsNow) {
+  element("x", "e");
+  attribute("x", "a", str("v"));
+  ExportDetails details;
+  details.object = obj("x");
+  EXPECT_EQ(written([&] { handler->exportOM(details); }), prolog + " <object id='x' />\n");
+  declares("e", "a", MtAttrSig);
+  EXPECT_EQ(written([&] { handler->exportOM(details); }), prolog + " <object id='x' \n   a='v'/>\n");
 }
 
 TEST_F(DocumentExport, TagsAreWrittenAsXmlIds) {

@@ -25,7 +25,9 @@ void TarnoExportHandler::finish(ExportDetails&) {}
 
 void TarnoExportHandler::exportDoIt(ExportDetails& details) {
   if (!access) return;
-  const InternalName tag = access->mapStrToObj(details.rootName, InternalName::FunctionSym);
+  declared.clear();
+  const InternalName tag = details.rootName.empty() ? InternalName::UndefinedObject
+                                                   : access->mapStrToObj(details.rootName, InternalName::FunctionSym);
   outputObject(details.object, tag, " ", 0);
 }
 
@@ -41,7 +43,8 @@ void TarnoExportHandler::outputObject(const InternalName& x, OutputMode) {
 }
 
 std::string TarnoExportHandler::elementName(const InternalName& tag) {
-  return tag == InternalName::UndefinedObject ? "object" : xml()->InternalName2XMLID(tag);
+  const std::string name = tag == InternalName::UndefinedObject ? "" : xml()->InternalName2XMLID(tag);
+  return name.empty() ? "object" : name;
 }
 
 bool TarnoExportHandler::isTextMethod(const InternalName& method) {
@@ -54,15 +57,32 @@ bool TarnoExportHandler::isTextMethod(const InternalName& method) {
 std::vector<InternalName> TarnoExportHandler::writtenMethods(const InternalName& x, MethodType type,
                                                              int noSignatureCheck) {
   std::vector<InternalName> methods;
+  std::string classes;
   auto described = IteratorRef::adopt(new HostSpecDescIter(x, InternalName::UndefinedObject, -1, type, access));
   for (int more = described->first(); more; more = described->next()) {
     if (described->atColumn(3).asNumber() != 0 || access->InternalName2ArrowType(described->atColumn(4)) != type)
       continue;
     const InternalName method = described->atColumn(2);
-    if (noSignatureCheck || IteratorRef::adopt(access->existsSignature(x, method, 0, type)))
+    if (noSignatureCheck) {
       methods.push_back(method);
+      continue;
+    }
+    // Whether a signature declares the method depends only on the classes
+    // of x, which the elements of one kind share.
+    if (classes.empty()) classes = classesOf(x);
+    const auto [known, inserted] =
+        declared.try_emplace(classes + method.asString() + "/" + std::to_string(type), false);
+    if (inserted) known->second = static_cast<bool>(IteratorRef::adopt(access->existsSignature(x, method, 0, type)));
+    if (known->second) methods.push_back(method);
   }
   return methods;
+}
+
+std::string TarnoExportHandler::classesOf(const InternalName& x) {
+  std::string key = "{";
+  auto classes = IteratorRef::adopt(access->matchSpec(x, InternalName::UndefinedObject, InhMember, nullptr));
+  for (int more = classes && classes->first(); more; more = classes->next()) key += classes->atColumn(2).asString() + ",";
+  return key + "}";
 }
 
 void TarnoExportHandler::outputObject(const InternalName& x, const InternalName& tag, std::string indent,

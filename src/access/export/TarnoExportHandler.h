@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "access/export/XMLExportHandler.h"
@@ -24,6 +25,8 @@ class TarnoExportHandler : public XMLExportHandler {
   void exportDoIt(ExportDetails& details) override;
   // One answer value: a string or number as its text (no line feed), any
   // other object as the element its parent names, indented by two blanks.
+  // Which methods signatures declare is kept from one call to the next:
+  // a handler serves one answer set, during which the object base stays.
   void outputObject(const InternalName& x, OutputMode mode) override;
   void finish(ExportDetails& details) override;
 
@@ -47,7 +50,8 @@ class TarnoExportHandler : public XMLExportHandler {
   InternalName documentObject(const std::string& rootName) override;
 
  private:
-  // The element name of a tag; "object" for a value that no parent names.
+  // The element name of a tag; "object" for a value that no parent names
+  // (or a tag without a name).
   std::string elementName(const InternalName& tag);
   // The values of an attribute method of x, annotated literals resolved.
   std::vector<InternalName> attributeValues(const InternalName& x, const InternalName& method);
@@ -55,6 +59,12 @@ class TarnoExportHandler : public XMLExportHandler {
   // The arity-0 methods of kind `type` described for x that are written.
   std::vector<InternalName> writtenMethods(const InternalName& x, MethodType type, int noSignatureCheck);
 
+  // The direct classes of x as a key.
+  std::string classesOf(const InternalName& x);
+
+  // Whether classes (by key) declare a method of a kind: the answers of
+  // existsSignature for one export or one answer set.
+  std::unordered_map<std::string, bool> declared;
   // The elements open on the current nesting path.
   std::vector<InternalName> openPath;
   set<InternalName> onPath;
