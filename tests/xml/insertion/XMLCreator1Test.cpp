@@ -189,8 +189,8 @@ TEST_F(XMLHeadInsertion, FactsReachTheAxisInsertionsInTheirForm) {
 }
 
 // The fact reaches the layer's own insertion: a text node standing for the
-// literal, found again along the child axis.
-TEST_F(XMLHeadInsertion, AFactWithALiteralChildStoresATextNode) {
+// literal, found again along the child axis, made once.
+TEST_F(XMLHeadInsertion, AFactWithALiteralChildStoresATextNodeOnce) {
   FRule* fact = wexa("paul[age -> 42].");
   ASSERT_TRUE(fact);
   EXPECT_EQ(create(fact), 1);
@@ -202,6 +202,11 @@ TEST_F(XMLHeadInsertion, AFactWithALiteralChildStoresATextNode) {
   ASSERT_EQ(nodes.size(), 1u);
   EXPECT_NE(nodes[0], integer(42));
   EXPECT_EQ(access->resolveAnnotatedLiteral(nodes[0]), integer(42));
+  // Inserted again once the creator forgot it (the program changed): the
+  // node serves again.
+  creator->clear();
+  EXPECT_EQ(create(fact), 0);
+  EXPECT_EQ(column1(access->match(MtSet, ChildAxis, pattern, 3, nullptr)).size(), 1u);
 }
 
 TEST_F(XMLHeadInsertion, RuleHeadsBindTheirPositionsFromEachRow) {
