@@ -19,6 +19,7 @@ namespace tarno::bench {
 
 struct Run {
   double seconds = -1;
+  double cpu = 0;  // user and system time
   double peakMiB = 0;
   int status = -1;
 };
@@ -44,6 +45,7 @@ inline Run runProgram(std::vector<std::string> argv, const std::string& input, c
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.peakMiB = usage.ru_maxrss / 1024.0;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;

@@ -1,37 +1,31 @@
 // Speed of the XML configuration on a generated library of 10^5 books (about
 // 10 MB; another count of books may be given): the real tarno binary parses
 // it with parse@(xml), after its declarations as a DTD file with parse@(dtd)
-// (the signatures that the export follows), and then answers, each in a
-// process of its own,
-//   a query for every title's text (its answers written into a file),
-//   a query for the title of one book found by its id,
-//   the count of the books,
-//   a rule that adds a text child to every book, and
-//   the export of the library by the active method export@(A, F).
-// The time of each step is that of its process less that of a process that
-// only parses the library; the peak memory is that of the whole process.
+// (the signatures that the export follows), and then, each in a process of
+// its own,
+//   answers a query for every title's text (its answers written into a file),
+//   answers a query for the title of one book found by its id,
+//   counts the books,
+//   evaluates a rule that adds a text child to every book, and
+//   exports the library by the active method export@(A, F).
+// The time of a step is what tarno's statistics file for it (analysis,
+// evaluation, computing and printing the answers; wall and user time);
+// the process's own times and its peak memory are shown beside it.
 // xmllint (installed with apt-get when missing) runs the corresponding XPath
 // queries and the formatting of the same file, with and without its DTD.
 // Usage: bench_xml_library [books [tarno binary]]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "LibraryDocument.h"
 #include "ProgramRuns.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -48,6 +42,34 @@ std::size_t lines(const std::string& name) {
   std::size_t count = 0;
   for (std::string line; std::getline(in, line);) ++count;
   return count;
+}
+
+// Seconds of a time as tarno's timers write it: "1min2.50sec", "0.31sec".
+double seconds(const std::string& text) {
+  static const std::regex part("([0-9.]+)(d|h|min|sec)");
+  double total = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), part); it != std::sregex_iterator(); ++it) {
+    const double value = std::stod((*it)[1]);
+    const std::string unit = (*it)[2];
+    total += value * (unit == "d" ? 86400 : unit == "h" ? 3600 : unit == "min" ? 60 : 1);
+  }
+  return total;
+}
+
+// The sums of the wall and user times of the statistics lines in an output
+// ("Time spent in ... : Xsec real    Ysec user"); lines in parentheses are
+// parts of others.
+std::pair<double, double> statisticTimes(const std::string& name) {
+  static const std::regex timeLine("^[A-Z][^:]*: *([0-9a-z.]+) real +([0-9a-z.]+) user");
+  std::ifstream in(name);
+  double real = 0, user = 0;
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, m, timeLine)) {
+      real += seconds(m[1]);
+      user += seconds(m[2]);
+    }
+  return {real, user};
 }
 
 long fileSize(const std::string& name) {
@@ -101,7 +123,9 @@ int main(int argc, char** argv) {
   write("export.wx", "X.export@(library, \"out.xml\") :- //library -> X.\n");
 
   // The DTD mapping's progress lines go to the debug channel.
-  const std::string parse = "sys.debugChannel.setStream@(sys.devnul).\nsys.consult@(\"library.wx\").\nsys.eval.\n";
+  // The DTD mapping's progress lines go to the debug channel.
+  const std::string quiet = "sys.debugChannel.setStream@(sys.devnul).\n";
+  const std::string parse = "sys.consult@(\"library.wx\").\nsys.eval.\n";
   std::string last = "b";
   last += std::to_string(books - 1);
   const std::vector<Step> steps = {
@@ -112,21 +136,20 @@ int main(int argc, char** argv) {
       {"rule: a text child for every book", "sys.consult@(\"note.wx\").\nsys.eval.\n"},
       {"export of the library (export@)", "sys.consult@(\"export.wx\").\nsys.eval.\n"},
   };
-  double base = 0;
+  std::printf("%-45s %16s %16s %9s %9s %10s\n", "", "tarno real", "tarno user", "process", "cpu", "peak");
   for (const Step& step : steps) {
-    write("input", parse + step.statements);
+    // The statistics cover the step alone: the parse, or what follows it.
+    const std::string measured = step.statements.empty() ? parse : step.statements;
+    write("input", quiet + (step.statements.empty() ? "" : parse) + "sys.centralStatistic.clear.\n" + measured +
+                       "sys.centralStatistic.show.\n");
     const Run run = runProgram({tarno}, "input", "answers");
     if (run.seconds < 0 || run.status != 0) {
       std::printf("%-45s failed (status %d)\n", step.what, run.status);
       continue;
     }
-    if (step.statements.empty()) {
-      base = run.seconds;
-      std::printf("%-45s %7.2f s  peak %7.1f MiB\n", step.what, run.seconds, run.peakMiB);
-    } else {
-      std::printf("%-45s %7.2f s  peak %7.1f MiB  (process %.2f s, %zu lines of output)\n", step.what,
-                  run.seconds - base, run.peakMiB, run.seconds, lines("answers"));
-    }
+    const auto [real, user] = statisticTimes("answers");
+    std::printf("%-45s %14.2f s %14.2f s %7.2f s %7.2f s %6.1f MiB  (%zu lines of output)\n", step.what, real, user,
+                run.seconds, run.cpu, run.peakMiB, lines("answers"));
   }
   if (fileSize("out.xml") >= 0) std::printf("out.xml: %.1f MB\n", fileSize("out.xml") / 1048576.0);
 
@@ -147,7 +170,8 @@ int main(int argc, char** argv) {
     };
     for (const Peer& peer : peers) {
       const Run run = runProgram(peer.argv, "", "peer.out");
-      std::printf("%-45s %7.2f s  peak %7.1f MiB\n", peer.what, run.seconds, run.peakMiB);
+      std::printf("%-45s %16s %16s %7.2f s %7.2f s %6.1f MiB\n", peer.what, "", "", run.seconds, run.cpu,
+                  run.peakMiB);
     }
   }
   fs::current_path("/");
