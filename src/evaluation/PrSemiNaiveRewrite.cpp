@@ -1,6 +1,8 @@
 // The rewriting behind semi-naive evaluation: which new facts the object base
 // records (the delta record) and the rule variants that read them.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "access/OMAccess.h"
 #include "compiler/normalform/Normalizer.h"
@@ -51,6 +53,62 @@ Path* firstValue(const Spec* spec) {
 
 FMolecule* asMolecule(FTerm* term) {
   return term && !term->isA("PTerm") && term->isA("FMolecule") ? static_cast<FMolecule*>(term) : nullptr;
+}
+
+// The variables of a literal that join it to others (don't-care variables never do).
+std::vector<FSymbol> joinVariables(FLiteral* literal) {
+  std::vector<FSymbol> found;
+  leda_list<FSymbol>* variables = literal->giveVars();
+  if (variables)
+    for (const FSymbol& v : *variables)
+      if (v.getType() == InternalName::Variable) found.push_back(v);
+  delete variables;
+  return found;
+}
+
+// A positive atom that reads stored facts and needs no binding from the
+// literals before it: it may be evaluated earlier without changing answers.
+bool movable(FLiteral* literal) {
+  if (literal->giveNegation()) return false;
+  FTerm* term = literal->giveBody();
+  if (!term) return false;
+  if (term->isA("PTerm")) return !static_cast<PTerm*>(term)->isBuiltInPred();
+  return term->isA("FMolecule");
+}
+
+// The rest of a delta rule's body after its leading literals, in the rule's
+// order, except that an atom sharing no variable with the literals before it
+// gives way to the first later atom that does. Without this the delta atom
+// and an atom of another literal would be joined as a cross product (in
+// "sg(X,Y) :- e(A,X), sg(A,B), e(B,Y)" the rule for the last atom reads
+// delta_e(B,Y) first, then e(A,X), sharing nothing with it).
+std::vector<FLiteral*> joinedOrder(const leda_list<FLiteral*>& leading, std::vector<ManagedRef<FLiteral>>& rest) {
+  std::set<FSymbol, PrSemiNaive::SymbolLess> bound;
+  auto bind = [&bound](FLiteral* literal) {
+    for (const FSymbol& v : joinVariables(literal)) bound.insert(v);
+  };
+  auto joins = [&bound](FLiteral* literal) {
+    for (const FSymbol& v : joinVariables(literal))
+      if (bound.count(v)) return true;
+    return false;
+  };
+  for (FLiteral* literal : leading) bind(literal);
+  std::vector<FLiteral*> order;
+  std::vector<bool> taken(rest.size(), false);
+  for (std::size_t placed = 0; placed < rest.size(); ++placed) {
+    std::size_t next = 0;
+    while (taken[next]) ++next;
+    if (movable(rest[next].get()) && !joins(rest[next].get()))
+      for (std::size_t later = next + 1; later < rest.size(); ++later)
+        if (!taken[later] && movable(rest[later].get()) && joins(rest[later].get())) {
+          next = later;
+          break;
+        }
+    taken[next] = true;
+    order.push_back(rest[next].get());
+    bind(rest[next].get());
+  }
+  return order;
 }
 
 // A head term whose inserts are its own facts only: paths in it insert
@@ -398,16 +456,18 @@ void PrSemiNaive::pushRule(int literal, int position, FTermList* atoms, FRule* r
   if (extra1) add(extra1, false);
   if (extra2) add(extra2, false);
   for (FTerm* term : further) add(term, false);
+  std::vector<ManagedRef<FLiteral>> rest;
   int i = 0;
   for (FLiteral* own : *rule->giveBody()->giveValue()) {
     if (i++ != literal) {
-      body->append(own);
+      rest.emplace_back(own);
       continue;
     }
     int k = 0;
     for (FTermList::item it = atoms->first(); it; it = atoms->succ(it))
-      if (k++ != position) add(atoms->contents(it), false);
+      if (k++ != position) rest.push_back(ManagedRef<FLiteral>::adopt(new FLiteral(atoms->contents(it), false, false)));
   }
+  for (FLiteral* next : joinedOrder(*body->giveValue(), rest)) body->append(next);
   auto head = ManagedRef<FTermList>::adopt(rule->giveHead() ? rule->giveHead()->deepCopy() : nullptr);
   auto made = ManagedRef<FRule>::adopt(
       new FRule(head.get(), body.get(), normalizer->giveRuleVars(), "DeltaProg", 0, false));

@@ -9,6 +9,7 @@
 #include "evaluation/PrSemiNaive.h"
 #include "shell/runtime/Flags.h"
 #include "shell/runtime/ManagedRef.h"
+#include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/StatisticHandler.h"
 #include "language/vocabulary/SymTab.h"
 
@@ -71,6 +72,16 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
       // three atoms, two with deltas: each variant keeps the other two atoms
       {"a[m -> b]. r(X) :- X[m -> Y; k -> Z; l@(Y) -> W].",
        "r(X) :- delta_0^0(m,X,Y), X[k -> Z], X[l@(Y) -> W].\nr(X) :- delta_0^0(k,X,Z), X[m -> Y], X[l@(Y) -> W].\n"},
+      // an atom sharing nothing with the delta atom gives way to a later one that
+      // joins it; a negated literal keeps its place among the rest
+      {"e(a,b). s(X,Y) :- e(A,X), s(A,B), e(B,Y).",
+       "s(X,Y) :- delta_e(A,X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), e(B,Y).\n"
+       "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X).\n"},
+      {"e(a,b). s(X,Y) :- e(A,X), not n(X), s(A,B), e(B,Y).",
+       "s(X,Y) :- delta_e(A,X), not n(X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), not n(X), e(B,Y).\n"
+       "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X), not n(X).\n"},
+      // nothing joins: the written order stays
+      {"e(a). f(b). p(X,Y) :- e(X), f(Y).", "p(X,Y) :- delta_e(X), f(Y).\np(X,Y) :- delta_f(Y), e(X).\n"},
       // an aggregate over derived data cannot be restricted: the rule goes whole
       {"p(a). q(X) :- p(X). n(C) :- C = count{Y ; q(Y)}, p(C).",
        "q(X) :- delta_p(X).\nn(C) :- C = count{Y ; q(Y)}, p(C).\n"},
@@ -166,6 +177,48 @@ TEST(SemiNaiveEvaluation, RecordingIsOffAfterAnEvaluationAndAfterACancel) {
   ev.mode("naive");
   ASSERT_EQ(ev.evaluate(engine.program("f(z,y). f(y,x). s(X,Y) :- f(X,Y).")), 1);
   EXPECT_FALSE(recorded("delta_s"));
+}
+
+// Managed objects in use, over the memory manager's lists of used blocks.
+std::size_t managedInUse() {
+  std::size_t count = 0;
+  for (int size = 0; size <= MemoryManager::biggestObjectSize; ++size)
+    for (MMOListItem* block = MemoryManager::memory ? MemoryManager::memory[size] : nullptr; block;
+         block = block->next)
+      ++count;
+  return count;
+}
+
+TEST(SemiNaiveEvaluation, NothingGrowsOverManyEvaluations) {
+  SemiNaiveEngine engine;
+  PrSemiNaive& ev = *engine.evaluator;
+  ev.mode("seminaive");
+  FProgram* p = engine.program(
+      "e(a,b). e(b,c). e(c,a). t(X,Y) :- e(X,Y). t(X,Z) :- t(X,Y), e(Y,Z). "
+      "s(X,Y) :- e(P,X), e(P,Y). s(X,Y) :- e(A,X), s(A,B), e(B,Y). "
+      "c[m *-> 1]. o : c. d :: c. q : d. X : c :- t(X,a). r(X,Y) :- X[m -> Y]. "
+      "X[k ->> {Y}] :- t(X,Y). h(X) :- X[k ->> {}], not r(X,1).");
+  p->setInheritance(1);
+  std::size_t managed = 0;
+  int symbols = 0;
+  std::string model;
+  for (int run = 0; run < 50; ++run) {
+    ASSERT_EQ(ev.evaluate(p), 1) << "run " << run;
+    // What the driver does after every evaluation, and what forgetting the facts does.
+    ev.resetEvaluation(0);
+    CentralStatistic.clear();
+    std::string dump = engine.dump();
+    engine.access->clear();
+    if (run == 0) {
+      managed = managedInUse();
+      symbols = engine.om->getSymTab()->giveNextEntry();
+      model = dump;
+      continue;
+    }
+    EXPECT_EQ(dump, model) << "run " << run;
+    EXPECT_EQ(managedInUse(), managed) << "run " << run;
+    EXPECT_EQ(engine.om->getSymTab()->giveNextEntry(), symbols) << "run " << run;
+  }
 }
 
 struct InheritEngine : testing::Engine {

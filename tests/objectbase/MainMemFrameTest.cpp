@@ -1,6 +1,7 @@
 // Object, set, predicate and parameter frames: their answers, the rewriting
 // of one identifier by another, and their printed forms.
 #include <climits>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -309,6 +310,42 @@ TEST(MainMemPredFrame, ReplaceRewritesRowsAndDropsDuplicates) {
   EXPECT_TRUE(merges.empty());
   EXPECT_EQ(frame.replace(o(101), o(106), merges), 0);
   EXPECT_EQ(frame.size(), 3);
+}
+
+// Many rows, inserted in no order and read between insertions, then merged
+// by replacements: the frame answers membership and order like a plain set.
+TEST(MainMemPredFrame, ManyRowsStayFoundThroughReadsAndReplacements) {
+  MainMemPredFrame frame(2);
+  std::set<std::pair<int, int>> model;
+  auto expectSameAsModel = [&] {
+    std::vector<std::vector<T>> expected;
+    for (auto [a, b] : model) expected.push_back({i(a), i(b)});
+    EXPECT_EQ(rowsOfFrame(frame, 2), expected);
+    EXPECT_EQ(frame.size(), static_cast<int>(model.size()));
+  };
+  for (int n = 0; n < 3000; ++n) {
+    int k = n * 7919 % 3000;
+    T row[2] = {i(k % 50), i(k / 50)};
+    ASSERT_EQ(frame.insert(row, 2), 1);
+    ASSERT_EQ(frame.insert(row, 2), 0);
+    model.insert({k % 50, k / 50});
+    if (n == 1234) expectSameAsModel();
+  }
+  expectSameAsModel();
+
+  Merges merges;
+  for (int from : {7, 3, 49, 0}) {
+    EXPECT_EQ(frame.replace(i(from), i(from + 1), merges), 1);
+    std::set<std::pair<int, int>> rewritten;
+    for (auto [a, b] : model) rewritten.insert({a == from ? from + 1 : a, b == from ? from + 1 : b});
+    model = rewritten;
+  }
+  expectSameAsModel();
+  for (int a = 0; a < 51; ++a)
+    for (int b = 0; b < 61; ++b) {
+      T row[2] = {i(a), i(b)};
+      EXPECT_EQ(frame.appears(row, 2), model.count({a, b}) ? 1 : 0) << a << "," << b;
+    }
 }
 
 TEST(MainMemParamFrame, LookupByArgumentsFindsTheStoredResult) {

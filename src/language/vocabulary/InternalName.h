@@ -134,6 +134,15 @@ static_assert(std::is_trivially_copyable_v<InternalName>);
 // The order of every container keyed by identifiers.
 inline int compare(const InternalName& a, const InternalName& b) { return a.comp(b); }
 
+// Hash of one identifier's fields (key, type, arity); the annotated flag is
+// left to the equality test.
+inline std::uint64_t hashInto(std::uint64_t h, const InternalName& v) {
+  std::uint64_t x = static_cast<std::uint32_t>(v.getKey()) | (static_cast<std::uint64_t>(v.getType()) << 32) |
+                    (static_cast<std::uint64_t>(static_cast<std::uint8_t>(v.getArity())) << 40);
+  h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 31);
+}
+
 OutputChannel& operator<<(OutputChannel& channel, const InternalName& name);
 std::ostream& operator<<(std::ostream& stream, const InternalName& name);
 // Identifiers are never read back from text: this reads nothing.
