@@ -4,20 +4,20 @@
 // --refs --named --parent stores it, step by step:
 //   parse      the in-process parser writing the ESIS file,
 //   read-back  the ESIS file read into an element tree,
-//   store      the tree stored in a fresh object base (references off),
-//   resolution the 2 x 10^5 IDREF tokens resolved against the 10^5 IDs (the
-//              same store with references on, less the store alone),
+//   store      the tree stored in a fresh object base,
+//   resolution the 2 x 10^5 IDREF tokens resolved against the 10^5 IDs,
 // with the facts stored per second and the peak memory; then a tag table of
 // 1,000 entries loaded and applied to the tree. xmllint --noout (installed
 // with apt-get when missing) parses the same file, without and with its DTD.
+// Times are processor seconds of this process (wall seconds for xmllint).
 // Usage: bench_document_store [books]
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,9 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// Processor time of this process, in seconds: what the figures give, as
+// other work on the machine stretches the wall time.
+double cpuNow() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 double peakMiB() {
   rusage usage{};
@@ -75,26 +75,39 @@ class CountingAccess : public XMLOMAccess {
 };
 
 struct Stored {
-  double seconds;
-  long facts;
+  double storeSeconds, resolutionSeconds;
+  long storeFacts, resolutionFacts;
 };
 
-// The tree under `top` stored for the document d of a fresh object base.
-Stored store(SGMLTreeElem* top, bool references, const std::string& dir) {
+// The tree under `top` stored for the document d of a fresh object base as a
+// document parse stores it, the store and the resolution timed apart.
+Stored store(SGMLTreeElem* top, const std::string& dir) {
   auto om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
   auto access = ManagedRef<CountingAccess>::adopt(new CountingAccess(om.get()));
   NsgmlHandler* handler = access->giveSgmlHandler();
   handler->setTmpDir(dir + "/");
-  handler->setDocument(access->mapStrToObj("d", InternalName::FunctionSym), "file:", "", dir + "/library.xml");
+  InternalName doc = access->mapStrToObj("d", InternalName::FunctionSym);
+  handler->setDocument(doc, "file:", "", dir + "/library.xml");
   ParseModeSpec spec;
   spec.mode = 6;
-  spec.references = references;
+  spec.references = 1;
   spec.named = 1;
   spec.parentLink = 1;
-  access->facts = 0;
-  const Clock::time_point start = Clock::now();
-  handler->storeDocument(top, spec);
-  return {secondsSince(start), access->facts};
+  Stored stored{};
+  int counter = 0;
+  double start = cpuNow();
+  handler->storeSGMLTreeIntoOM(doc, InternalName(), top, spec, counter);
+  stored.storeSeconds = cpuNow() - start;
+  stored.storeFacts = access->facts;
+  start = cpuNow();
+  handler->resolveReferences(spec);
+  stored.resolutionSeconds = cpuNow() - start;
+  stored.resolutionFacts = access->facts - stored.storeFacts;
+  // What a parse does last: d below root, the ID records released.
+  auto* empty = new SGMLTreeElem("help", "");
+  handler->storeDocument(empty, spec);
+  MemoryManager::release(empty);
+  return stored;
 }
 
 }  // namespace
@@ -109,6 +122,16 @@ int main(int argc, char** argv) {
   const double documentMB = fileSize("library.xml") / 1048576.0;
   std::printf("library: %ld books (%ld IDs, %ld IDREF tokens), %.1f MB\n", books, books, 2 * books, documentMB);
 
+  // The peers first: a child's peak memory counts that of this process at
+  // the time it starts.
+  if (!bench::haveXmllint()) {
+    std::printf("xmllint could not be installed: left out of this run\n");
+  } else {
+    const bench::Run bare = bench::runProgram({"xmllint", "--noout", "library.xml"}, "", "peer.out");
+    const bench::Run valid = bench::runProgram({"xmllint", "--noout", "--valid", "library.xml"}, "", "peer.out");
+    std::printf("xmllint --noout:          %6.2f s  peak %7.1f MiB\n", bare.seconds, bare.peakMiB);
+    std::printf("xmllint --noout --valid:  %6.2f s  peak %7.1f MiB\n", valid.seconds, valid.peakMiB);
+  }
   auto om = ManagedRef<MainMemOM>::adopt(new MainMemOM());
   auto access = ManagedRef<XMLOMAccess>::adopt(new XMLOMAccess(om.get()));
   NsgmlHandler* handler = access->giveSgmlHandler();
@@ -116,29 +139,27 @@ int main(int argc, char** argv) {
 
   // The parse and the read-back as one document parse runs them, then the
   // read-back again on its own.
-  Clock::time_point start = Clock::now();
+  double start = cpuNow();
   SGMLTreeElem* root = handler->parseDocument("library.xml", false);
-  const double parseAndRead = secondsSince(start);
+  const double parseAndRead = cpuNow() - start;
+  std::printf("peak after the tree:   %7.1f MiB\n", peakMiB());
   {
     std::ifstream esis(handler->giveEsisPath(), std::ios::binary);
-    start = Clock::now();
+    start = cpuNow();
     SGMLTreeElem* again = handler->readEsis(esis);
-    const double readBack = secondsSince(start);
+    const double readBack = cpuNow() - start;
     MemoryManager::release(again);
     std::printf("parse:       %6.2f s  %6.1f MB/s\n", parseAndRead - readBack, documentMB / (parseAndRead - readBack));
     std::printf("read-back:   %6.2f s  (ESIS %.1f MB)\n", readBack, fileSize(handler->giveEsisPath()) / 1048576.0);
   }
   auto* top = new SGMLTreeElem("help", "");
   top->add_child(root);
-  std::printf("peak after the tree:   %7.1f MiB\n", peakMiB());
 
-  const Stored plain = store(top, false, dir);
-  std::printf("store:       %6.2f s  %ld facts, %.0f facts/s\n", plain.seconds, plain.facts,
-              plain.facts / plain.seconds);
-  const Stored resolved = store(top, true, dir);
-  std::printf("resolution:  %6.2f s  (%ld facts more; store with references %.2f s, %.0f facts/s)\n",
-              resolved.seconds - plain.seconds, resolved.facts - plain.facts, resolved.seconds,
-              resolved.facts / resolved.seconds);
+  const Stored stored = store(top, dir);
+  std::printf("store:       %6.2f s  %ld facts, %.0f facts/s\n", stored.storeSeconds, stored.storeFacts,
+              stored.storeFacts / stored.storeSeconds);
+  std::printf("resolution:  %6.2f s  %ld facts from %ld IDREF tokens\n", stored.resolutionSeconds,
+              stored.resolutionFacts, 2 * books);
   std::printf("peak after storing:    %7.1f MiB\n", peakMiB());
 
   // A tag table of 1,000 entries, most for elements the library lacks.
@@ -148,23 +169,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 997; ++i) tags << (i % 2 ? "+x" : "!y:z") << i << "\n";
     tags << "+title\n";
   }
-  start = Clock::now();
+  start = cpuNow();
   handler->loadIgnoreTable("tags.txt");
-  const double load = secondsSince(start);
-  start = Clock::now();
+  const double load = cpuNow() - start;
+  start = cpuNow();
   handler->remove_ignores(root);
-  std::printf("tag table of 1,000 entries: load %.4f s, applied to the tree %.3f s\n", load, secondsSince(start));
+  std::printf("tag table of 1,000 entries: load %.4f s, applied to the tree %.3f s\n", load, cpuNow() - start);
   handler->dropIgnoreTable();
   MemoryManager::release(top);
 
-  if (!bench::haveXmllint()) {
-    std::printf("xmllint could not be installed: left out of this run\n");
-  } else {
-    const bench::Run bare = bench::runProgram({"xmllint", "--noout", "library.xml"}, "", "peer.out");
-    const bench::Run valid = bench::runProgram({"xmllint", "--noout", "--valid", "library.xml"}, "", "peer.out");
-    std::printf("xmllint --noout:          %6.2f s  peak %7.1f MiB\n", bare.seconds, bare.peakMiB);
-    std::printf("xmllint --noout --valid:  %6.2f s  peak %7.1f MiB\n", valid.seconds, valid.peakMiB);
-  }
   fs::current_path("/");
   fs::remove_all(dir);
   return 0;
