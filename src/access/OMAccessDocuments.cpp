@@ -108,9 +108,14 @@ Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pat
       return new DummyIterator(row, 3, 1);
     }
     case SelfAxis: {
-      // Every node is its own self. A free host has no node to stand for.
-      const bool holds = !isFree(host) && (isFree(result) || result == host ||
-                                           (isLiteral(result) && resolveAnnotatedLiteral(host) == result));
+      // Every node is its own self: a free host is the bound result, and
+      // with both free there is no node to stand for.
+      if (isFree(host)) {
+        const InternalName row[3] = {result, method, result};
+        return new DummyIterator(row, 3, isFree(result) ? 0 : 1);
+      }
+      const bool holds = isFree(result) || result == host ||
+                         (isLiteral(result) && resolveAnnotatedLiteral(host) == result);
       const InternalName row[3] = {host, method, isFree(result) ? host : result};
       return new DummyIterator(row, 3, holds ? 1 : 0);
     }

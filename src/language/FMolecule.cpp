@@ -50,6 +50,27 @@ Spec* makeSpec(const MethListElement* element, int wexaSyntax) {
   return new MSpec(appl->giveMethod(), appl->giveAxis(), appl->giveArguments(), arrow, result->giveResults());
 }
 
+// True when every specification follows the self axis.
+bool onlySelfSpecs(const leda_list<Spec*>& specs) {
+  for (Spec* spec : specs)
+    if (!spec || spec->giveAxis() != SelfAxis) return false;
+  return true;
+}
+
+// True when some value of the specifications needs no unbound variable.
+bool someValueKnown(const leda_list<Spec*>& specs, set<FSymbol>& bound) {
+  for (Spec* spec : specs) {
+    if (spec->isA("SSpec")) {
+      Path* value = static_cast<SSpec*>(spec)->giveValue();
+      if (value && value->allVarsBounded(bound)) return true;
+    } else if (leda_list<Path*>* values = static_cast<MSpec*>(spec)->giveValues()) {
+      for (Path* value : *values)
+        if (value && value->allVarsBounded(bound)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 FMolecule::FMolecule(Path* host, Specification* spec, int wexaSyntax)
@@ -248,7 +269,15 @@ int FMolecule::comp(const ParseTreeNode& other) const {
 
 int FMolecule::calcSafeVars(set<FSymbol>& bound, SymTab*) {
   bool addAll = true;
-  if (!properties || properties->empty()) {
+  if (properties && !properties->empty()) {
+    // Self specifications only say that their values are the host itself:
+    // a variable host is found through a known value, not by walking every
+    // object, so one of the two must be known first.
+    ParseTreeNode* host = leftPath ? leftPath->stripEmptyBrackets() : nullptr;
+    if (host && host->isA("FVar") && onlySelfSpecs(*properties) && !host->allVarsBounded(bound) &&
+        !someValueKnown(*properties, bound))
+      return 0;
+  } else {
     switch (inheritance) {
       case InhMember: break;
       case InhSubclass: {

@@ -3,6 +3,7 @@
 // subsumption.
 #include "language/FVar.h"
 
+#include "language/MethResult.h"
 #include "language/vocabulary/SymTab.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -20,7 +21,7 @@ void FVar::print(OutputChannel& channel, SymTab* symbols, SymTab* variables) con
   print(channel, symbols, variables, 0);
 }
 
-void FVar::print(OutputChannel& channel, SymTab*, SymTab* variables, int parenthesizeValue) const {
+void FVar::print(OutputChannel& channel, SymTab* symbols, SymTab* variables, int parenthesizeValue) const {
   if (enclosed) channel << "(";
   if (!variables) {
     channel << symbol;
@@ -34,6 +35,8 @@ void FVar::print(OutputChannel& channel, SymTab*, SymTab* variables, int parenth
     else
       channel << name;
   }
+  // A result written behind the variable (X -> v) follows it, as after a step.
+  if (result) result->print(channel, symbols, variables);
   if (enclosed) channel << ")";
 }
 

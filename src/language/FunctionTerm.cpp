@@ -2,6 +2,7 @@
 // over a shared symbol-and-arguments body.
 #include "language/FunctionTerm.h"
 
+#include "language/MethResult.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
 
@@ -21,6 +22,8 @@ FunctionTerm::~FunctionTerm() { MemoryManager::release(body); }
 void FunctionTerm::print(OutputChannel& channel, SymTab* symbols, SymTab* variables) const {
   if (enclosed) channel << "(";
   body->print(channel, symbols, variables);
+  // A result written behind the term (o -> v) follows it, as after a step.
+  if (result) result->print(channel, symbols, variables);
   if (enclosed) channel << ")";
 }
 

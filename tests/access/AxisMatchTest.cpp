@@ -107,6 +107,8 @@ TEST_F(AxisMatch, RowsPerAxisAndBindingPattern) {
       {"self", SelfAxis, "b", "self", "", {"b,self,b"}},
       {"self of a text node by its literal", SelfAxis, "n1", "self", "\"T1\"", {"n1,self,\"T1\""}},
       {"self, result another object", SelfAxis, "b", "self", "a", {}},
+      {"self of a free host is the result", SelfAxis, "", "self", "a", {"a,self,a"}},
+      {"self with host and result free", SelfAxis, "", "self", "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,6 +14,8 @@ namespace {
 
 class MoleculeTest : public CompoundNodeTest {
  protected:
+  // The specification the path rewriter makes of a result on a bare term.
+  MSpec* self(Path* value) { return mspec(c("self"), ArSet, {value}, {}, SelfAxis, true); }
   // A filter of one literal p(X).
   FLiteralList* filterOf(const std::string& pred) {
     FLiteral* l = lit(pred, {v("X")});
@@ -155,6 +157,14 @@ TEST_F(MoleculeTest, SafetyByShape) {
       {"X:Y", [&] { return mol(v("X"), {}, v("Y"), InhMember, false); }, {}, 1, "X,Y"},
       {"o.m[]", [&] { return mol(step(c("o"), v("M"), ArFunc), {}, nullptr, InhNone, false); }, {}, 1, "M"},
       {"parent link", [&] { return mol(v("X"), {}, v("Y"), InheritanceType(3), false); }, {}, 1, ""},
+      // X -> Y after rewriting: only the host or a value can find the other.
+      {"X[self ->> Y] neither", [&] { return mol(v("X"), {self(v("Y"))}); }, {}, 0, ""},
+      {"X[self ->> Y] host", [&] { return mol(v("X"), {self(v("Y"))}); }, {"X"}, 1, "X,Y"},
+      {"X[self ->> Y] value", [&] { return mol(v("X"), {self(v("Y"))}); }, {"Y"}, 1, "X,Y"},
+      {"X[self ->> o]", [&] { return mol(v("X"), {self(c("o"))}); }, {}, 1, "X"},
+      {"o[self ->> Y]", [&] { return mol(c("o"), {self(v("Y"))}); }, {}, 1, "Y"},
+      {"X[m ->> Z; self ->> Y]", [&] { return mol(v("X"), {mspec(c("m"), ArSet, {v("Z")}), self(v("Y"))}); }, {},
+       1, "X,Y,Z"},
   };
   for (const Case& k : cases) {
     Held m(k.make());

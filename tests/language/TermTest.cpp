@@ -60,6 +60,24 @@ TEST_F(TermTest, EnclosedTermsPrintInParentheses) {
   EXPECT_EQ(out.text(), "(a)") << "identifier terms add no parentheses of their own";
 }
 
+TEST_F(TermTest, ResultsWrittenBehindTermsPrintAfterThem) {
+  // X -> paul, o -> X, and in parentheses (X -> paul), as a query is echoed.
+  auto withResult = [&](Path* term, Path* value) {
+    auto* result = new SMethResult(ArSet, value);
+    MemoryManager::release(value);
+    term->setResult(result);
+    MemoryManager::release(result);
+    return term;
+  };
+  Held<Path> variable(withResult(v("X"), c("paul")));
+  Held<Path> object(withResult(c("o"), v("X")));
+  Held<Path> enclosed(withResult(v("X"), c("paul")));
+  enclosed->enclInParant();
+  EXPECT_EQ(show(variable.get()), "X -> paul");
+  EXPECT_EQ(show(object.get()), "o -> X");
+  EXPECT_EQ(show(enclosed.get()), "(X -> paul)");
+}
+
 // A variables table that names variables by their values, as the answer
 // printer's does.
 class ValueTable : public SymTab {

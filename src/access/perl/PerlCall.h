@@ -15,7 +15,7 @@ namespace tarno::perlcall {
 enum Glue {
   t_eval, t_replace, t_restart_search, t_pos, t_find, t_find_next, t_find_inquire, t_find_inquire_next,
   t_find_all, t_find_all_count, t_compile_find, t_index, t_rindex, t_use, t_substr, t_rep_substr, t_split,
-  t_remove_elements, t_sort_array
+  t_remove_elements, t_sort_array, t_assign_array
 };
 
 struct Arg {

@@ -128,6 +128,7 @@ sub t_split {
 }
 sub t_remove_elements { splice(@{$_[0]}, $_[1], $_[2]); return }
 sub t_sort_array { @{$_[0]} = sort @{$_[1]}; return }
+sub t_assign_array { @{$_[0]} = @{$_[1]}; 1 }
 package main;
 use vars map { '$' . $_ } 1 .. 20;
 )GLUE";
@@ -135,7 +136,7 @@ use vars map { '$' . $_ } 1 .. 20;
 const char* const glueNames[wPerl::GlueSubCount] = {
     "t_eval", "t_replace", "t_restart_search", "t_pos", "t_find", "t_find_next", "t_find_inquire",
     "t_find_inquire_next", "t_find_all", "t_find_all_count", "t_compile_find", "t_index", "t_rindex", "t_use",
-    "t_substr", "t_rep_substr", "t_split", "t_remove_elements", "t_sort_array"};
+    "t_substr", "t_rep_substr", "t_split", "t_remove_elements", "t_sort_array", "t_assign_array"};
 
 const char* const glueError = "ExtUtils::Embed::Glue::error";
 
@@ -186,10 +187,13 @@ PerlInterpreter* runningPerl() {
 enum class Runs { Glue, UserCode };
 
 // A value whose reading may run user code: an object with overloaded
-// operators, or a tied or otherwise magical value.
+// operators, or a tied or otherwise magical value or array.
 bool mayRunCode(pTHX_ const perlcall::Arg* arguments, int count) {
   for (int i = 0; i < count; ++i) {
-    SV* v = arguments[i].kind == perlcall::Arg::Alias ? arguments[i].value : nullptr;
+    const perlcall::Arg& a = arguments[i];
+    SV* v = a.kind == perlcall::Arg::Alias     ? a.value
+            : a.kind == perlcall::Arg::ArrayRef ? reinterpret_cast<SV*>(a.array)
+                                                : nullptr;
     if (v && (SvROK(v) || SvMAGICAL(v))) return true;
   }
   return false;

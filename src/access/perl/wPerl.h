@@ -16,7 +16,7 @@ class wPerlHashShadow;
 class wPerl {
  public:
   enum LookupModifier { Lookup_Existing = 0, Lookup_Create = 1 };
-  static constexpr int GlueSubCount = 19;
+  static constexpr int GlueSubCount = 20;
 
   wPerl();
   // Builds an interpreter around another glue text (a wrapper whose glue

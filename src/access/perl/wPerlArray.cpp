@@ -27,6 +27,18 @@ SV* element(pTHX_ AV* array, int i) {
   return found ? *found : nullptr;
 }
 
+// True when reading the array may run code of a class: the array is tied,
+// or one of its elements is.
+bool readingRunsCode(pTHX_ AV* array) {
+  if (SvMAGICAL(reinterpret_cast<SV*>(array))) return true;
+  SSize_t top = av_top_index(array);
+  for (SSize_t i = 0; i <= top; ++i) {
+    SV** e = av_fetch(array, i, 0);
+    if (e && *e && SvMAGICAL(*e)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 wPerlArray::wPerlArray() {
@@ -202,6 +214,21 @@ wPerlArray& wPerlArray::append(const wPerlArray& other) {
     if (e && *e) av_store(value, base + i, newSVsv(*e));
   }
   return *this;
+}
+
+bool wPerlArray::assign(const wPerlArray& other) {
+  if (!value || !other.value) return false;
+  {
+    dTHXa(perlcall::enter());
+    if (!my_perl) return false;
+    // Plain arrays of plain values are copied here; the glue package is
+    // only needed where code of a class may run.
+    if (!SvMAGICAL(reinterpret_cast<SV*>(value)) && !readingRunsCode(aTHX_ other.value)) {
+      copy(other.value);
+      return true;
+    }
+  }
+  return perlcall::truth(perlcall::callGlue(perlcall::t_assign_array, {Arg::ref(value), Arg::ref(other.value)}));
 }
 
 sv* wPerlArray::get_shared_ref() const {

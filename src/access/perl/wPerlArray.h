@@ -45,6 +45,10 @@ class wPerlArray {
   void remove(int offset, unsigned count);
   wPerlArrayShadow sort() const;
   wPerlArray& append(const wPerlArray& other);
+  // Replaces the elements by copies of another array's, through the glue
+  // package: a tied array runs code of its class, which may die. False,
+  // with the elements as they were, when it did.
+  bool assign(const wPerlArray& other);
   sv* get_shared_ref() const;
   av* get_array() const { return value; }
 

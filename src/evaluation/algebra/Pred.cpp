@@ -85,18 +85,20 @@ wPerl* Pred::perl() { return wPerl::run(); }
 Iterator* Pred::handlePerl(OMAccess& access, const InternalName* arguments, int arity, int k) {
   wPerl* interpreter = perl();
   if (!interpreter || k < 1 || k > arity) return nullptr;
-  // Looked up once and kept, like the interpreter, to the end of the process.
-  static wPerlArrayShadow& in = *new wPerlArrayShadow(interpreter->array("main::in", wPerl::Lookup_Create));
-  static wPerlArrayShadow& out = *new wPerlArrayShadow(interpreter->array("main::out", wPerl::Lookup_Create));
+  // @in and @out are filled and read through copies under the error trap:
+  // user code may tie them to a class whose methods die.
+  wPerlArrayShadow in = interpreter->array("main::in", wPerl::Lookup_Create);
+  wPerlArrayShadow out = interpreter->array("main::out", wPerl::Lookup_Create);
+  auto* rows = new MatchRowsIterator(arity);
 
   // Inputs reach Perl as data, never as code.
-  in.clear();
+  wPerlArray inputs;
   for (int i = 1; i < k; ++i) {
     if (arguments[i] == InternalName::nilsym) continue;
-    in.push(perlValueOf(access, access.resolveAnnotatedLiteral(arguments[i])));
+    inputs.push(perlValueOf(access, access.resolveAnnotatedLiteral(arguments[i])));
   }
-  out.clear();
-  auto* rows = new MatchRowsIterator(arity);
+  const wPerlArray none;
+  if (!in.assign(inputs) || !out.assign(none)) return rows;
   // Code that is not a string runs nothing and yields nothing.
   if (arguments[0].getType() != InternalName::StringValue) return rows;
   std::string code;
@@ -109,12 +111,14 @@ Iterator* Pred::handlePerl(OMAccess& access, const InternalName* arguments, int 
     rows->addRow(row.data(), arity);
     return rows;
   }
+  wPerlArray outputs;
+  if (!outputs.assign(out)) return rows;
   int perRow = arity - k;
-  int groups = out.length() / perRow;
+  int groups = outputs.length() / perRow;
   for (int g = 0; g < groups; ++g) {
     bool accepted = true;
     for (int j = 0; j < perRow && accepted; ++j) {
-      InternalName x = identifierOfPerlValue(access, out.get(g * perRow + j));
+      InternalName x = identifierOfPerlValue(access, outputs.get(g * perRow + j));
       const InternalName& given = arguments[k + j];
       accepted = given == InternalName::UndefinedObject || given == x;
       row[static_cast<std::size_t>(k + j)] = x;

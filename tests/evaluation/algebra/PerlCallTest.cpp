@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/OMAccess.h"
+#include "access/perl/wPerl.h"
 #include "evaluation/algebra/AlgebraTestSupport.h"
 #include "evaluation/algebra/Pred.h"
 #include "language/vocabulary/SymTab.h"
@@ -180,6 +181,34 @@ TEST_F(PerlCallTest, ErrorsAreReportedAndTheCallGoesOn) {
   errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(exited, Lines{"1"});
   EXPECT_NE(errors.find("exit(3) is not allowed in embedded code"), std::string::npos) << errors;
+}
+
+TEST_F(PerlCallTest, TiedInAndOutAreFilledAndReadUnderTheTrap) {
+  // Two array classes: one that reads as two values, one whose every
+  // array method dies.
+  wPerl* perl = Pred::perl();
+  ASSERT_NE(perl, nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(perl->eval("package Two; sub TIEARRAY { bless [] } sub FETCHSIZE { 2 } sub FETCH { qq{v$_[1]} }"
+                         " sub CLEAR {} sub EXTEND {} package Dying; sub TIEARRAY { bless [] }"
+                         " *{'Dying::' . $_} = sub { die qq{dead\\n} }"
+                         " for qw(FETCHSIZE FETCH STORE STORESIZE CLEAR EXTEND PUSH);"
+                         " package DyingScalar; sub TIESCALAR { bless [] } sub FETCH { die qq{dead\\n} } sub STORE {}"
+                         " package main; 1;")
+                  .is_true());
+  EXPECT_EQ(call("tie @out, 'Two';", {nil}, {X}), (Lines{"\"v0\"", "\"v1\""}));
+  perl->eval("untie @out;");
+  // Reading, emptying or filling through the dying class gives no rows, and
+  // the process goes on.
+  EXPECT_EQ(call("tie @out, 'Dying'; push @out, 1;", {nil}, {X}), Lines{});
+  EXPECT_EQ(call("1;", {nil}, {X}), Lines{});
+  perl->eval("untie @out;");
+  EXPECT_EQ(call("push @out, 1, 2; tie $out[0], 'DyingScalar';", {nil}, {X}), Lines{});
+  EXPECT_EQ(call("tie @in, 'Dying'; push @out, 1;", {nil}, {X}), Lines{"1"});
+  EXPECT_EQ(call("push @out, 2;", {num(1)}, {X}), Lines{});
+  perl->eval("untie @in;");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(call("push @out, $in[0] + 1;", {num(1)}, {X}), Lines{"2"});
 }
 
 }  // namespace
