@@ -24,6 +24,11 @@ int XMLOMAccess::isA(const std::string& className) const {
 
 int XMLOMAccess::navigatesDocuments() const { return 1; }
 
+int XMLOMAccess::clear() {
+  textNodes.clear();
+  return WebOMAccess::clear();
+}
+
 // ---------------------------------------------------------------------------
 // Fetching
 

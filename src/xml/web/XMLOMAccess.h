@@ -13,8 +13,10 @@
 // stored documents.
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/Containers.h"
 #include "shell/runtime/Meta.h"
@@ -76,6 +78,9 @@ class XMLOMAccess : public WebOMAccess {
   using WebOMAccess::insertPath;
   using WebOMAccess::insertProp;
 
+  // Also forgets the text nodes made.
+  int clear() override;
+
  protected:
   int navigatesDocuments() const override;
 
@@ -89,6 +94,18 @@ class XMLOMAccess : public WebOMAccess {
   int insertText(const InternalName& host, MethodType type, const InternalName& value);
   // The document node export@(A, F) asks for.
   void exportNode(const InternalName& node, const InternalName& docType, const InternalName& file);
+  // host holds node as a value of method (no arguments) with the arrow.
+  bool holdsValue(const InternalName& host, const InternalName& method, MethodType type, const InternalName& node);
+
+  // The text nodes made for methods without arguments, by host, method,
+  // arrow and literal: a host with many texts under one method finds its
+  // node without reading them all.
+  struct TextKey {
+    InternalName host, method, literal;
+    MethodType type;
+    bool operator<(const TextKey& other) const;
+  };
+  std::map<TextKey, InternalName> textNodes;
 };
 
 using XMLOMAccessMeta = Meta<XMLOMAccess>;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "language/vocabulary/SymTab.h"
+#include "objectbase/Frame.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/OM.h"
 #include "shell/runtime/ErrorHandler.h"
@@ -151,40 +152,62 @@ int XMLOMAccess::insertProp(InternalName host, const InternalName& method, Inter
   return answer;
 }
 
+bool XMLOMAccess::TextKey::operator<(const TextKey& other) const {
+  if (int c = host.comp(other.host)) return c < 0;
+  if (int c = method.comp(other.method)) return c < 0;
+  if (type != other.type) return type < other.type;
+  return literal.comp(other.literal) < 0;
+}
+
+bool XMLOMAccess::holdsValue(const InternalName& host, const InternalName& method, MethodType type,
+                             const InternalName& node) {
+  ObjectFrame* frame = om ? om->getObjectFrame(host) : nullptr;
+  InternalName value;
+  if (!frame || !frame->belongsTo(method, type, 0, value)) return false;
+  if (value.getType() != InternalName::SetFrameName) return value == node;
+  SetFrame* members = om->getSetFrame(value);
+  return members && members->appears(node);
+}
+
 InternalName XMLOMAccess::textNode(const InternalName& host, const InternalName& method, InternalName* args, int n,
                                    MethodType type, const InternalName& literal, bool& made) {
   // A node the host holds already for the same literal serves again, so a
   // fact inserted twice makes no second node.
-  std::vector<InternalName> pattern(n + 3, InternalName::UndefinedObject);
-  pattern[0] = host;
-  pattern[1] = method;
-  for (int i = 0; i < n; ++i) pattern[i + 2] = args[i];
   auto standsFor = [&](const InternalName& held) {
     return held.isAnnotatedLiteral() && !isLiteral(held) && resolveAnnotatedLiteral(held) == literal;
   };
-  auto rows = ManagedRef<Iterator>::adopt(matchBasic(type, pattern.data(), n + 3, nullptr));
-  ManagedRef<Iterator> members;
-  if (rows)
-    for (int more = rows->first(); more; more = rows->next()) {
-      const InternalName held = rows->atColumn(n + 3);
-      if (held.getType() != InternalName::SetFrameName) {
-        if (!standsFor(held)) continue;
-        made = false;
-        return held;
+  made = false;
+  if (n == 0) {
+    const TextKey key{host, method, literal, type};
+    auto known = textNodes.find(key);
+    if (known != textNodes.end() && standsFor(known->second) && holdsValue(host, method, type, known->second))
+      return known->second;
+  } else {
+    std::vector<InternalName> pattern(n + 3, InternalName::UndefinedObject);
+    pattern[0] = host;
+    pattern[1] = method;
+    for (int i = 0; i < n; ++i) pattern[i + 2] = args[i];
+    auto rows = ManagedRef<Iterator>::adopt(matchBasic(type, pattern.data(), n + 3, nullptr));
+    ManagedRef<Iterator> members;
+    if (rows)
+      for (int more = rows->first(); more; more = rows->next()) {
+        const InternalName held = rows->atColumn(n + 3);
+        if (held.getType() != InternalName::SetFrameName) {
+          if (standsFor(held)) return held;
+          continue;
+        }
+        // A set-valued method: its members.
+        members = ManagedRef<Iterator>::adopt(getSetIterator(held, members.detach()));
+        if (members)
+          for (int member = members->first(); member; member = members->next())
+            if (standsFor(members->atColumn(1))) return members->atColumn(1);
       }
-      // A set-valued method: its members.
-      members = ManagedRef<Iterator>::adopt(getSetIterator(held, members.detach()));
-      if (members)
-        for (int member = members->first(); member; member = members->next())
-          if (standsFor(members->atColumn(1))) {
-            made = false;
-            return members->atColumn(1);
-          }
-    }
+  }
   InternalName node;
   addObject(getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), node);
   node.makeAnnotatedLiteral();
   recordAnnotatedLiteral(node, literal);
+  if (n == 0) textNodes[TextKey{host, method, literal, type}] = node;
   made = true;
   return node;
 }

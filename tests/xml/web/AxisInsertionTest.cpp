@@ -41,6 +41,18 @@ TEST_F(XMLTest, ALiteralChildBecomesATextNodeMadeOnce) {
   InternalName asked[3] = {paul, age, integer(42)};
   EXPECT_EQ(rowsOf(xml->match(MtFunc, ChildAxis, asked, 3, nullptr)), 1);
   EXPECT_TRUE(reports.quiet());
+  // After clearing, the fact is new again.
+  xml->clear();
+  EXPECT_EQ(xml->insertProp(paul, age, nullptr, 0, MtFunc, ChildAxis, integer(42)), 2);
+}
+
+// Many texts under one method: each is found again without reading all.
+TEST_F(XMLTest, ManyTextsOfOneHostAreReusedOneByOne) {
+  const InternalName lib = obj("lib"), title = obj("title");
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 5000; ++i)
+      ASSERT_EQ(xml->insertProp(lib, title, nullptr, 0, MtSet, ChildAxis, integer(i)), round == 0 ? 2 : 0) << i;
+  EXPECT_EQ(values(lib, title, MtSet).size(), 5000u);
 }
 
 TEST_F(XMLTest, SetValuedChildrenAreLinkedToTheirParent) {
