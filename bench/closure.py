@@ -31,7 +31,8 @@ PROGRAMS = {
     "sg": ("sg", "sg(X,Y) :- e(P,X), e(P,Y).\nsg(X,Y) :- e(A,X), sg(A,B), e(B,Y).\n"),
 }
 
-# The engine of config/tarno.cfg with the evaluator named here.
+# The engine over the plain access layer (tests/e2e/plain.cfg) with the
+# evaluator named here.
 TARNO_CONFIG = """?- sys[om -> sys.classOM.new].
 ?- sys[theOMAccess -> sys.classOMAccess.new@(sys.om)].
 ?- sys[creator -> sys.classCreator1.new@(sys.theOMAccess)].
