@@ -209,6 +209,11 @@ class MainMemOM : public OM {
   // Records that host gained (type, n, method); the delta insert's answer.
   int recordMethodKey(const InternalName& host, const InternalName& method, InternalName* args, int n,
                       MethodType type);
+  // makeString within the rendering of one name: every part counts against
+  // the name's bounds.
+  int renderName(const InternalName& x, std::string& text, int quoting, int position);
+  // Numbers, symbols and named objects and strings: the names without parts.
+  int renderConstant(const InternalName& x, std::string& text, int quoting, int position);
   // Appends the function term whose result is r, found in the parameter frames.
   int renderTerm(const InternalName& x, const InternalName& r, std::string& text, int quoting, int position);
   // The survivor of an applied equality, or x itself.
@@ -252,6 +257,23 @@ class MainMemOM : public OM {
   int recording;
   // Rows of delta tuples are assembled here; it grows to fit any row.
   std::vector<InternalName> deltaRow;
+
+ public:
+  // Bounds of one rendered name. Names share their parts, so a chain of
+  // paths each naming the one before twice doubles its text at every step:
+  // a name with more parts, or more characters in its constants, than these
+  // is written as its identifier (as a path whose slot is gone is).
+  static constexpr std::size_t maxNameParts = 1 << 16;
+  static constexpr std::size_t maxNameChars = 1 << 26;
+
+ private:
+  // What the rendering of the current name has used so far.
+  struct NameBudget {
+    bool open = false;
+    bool exceeded = false;
+    std::size_t parts = 0;
+    std::size_t chars = 0;
+  } naming;
 };
 
 }  // namespace tarno

@@ -2,10 +2,8 @@
 // written and in which order (objects by identifier, then predicates); the
 // current dump formatter decides the characters. Everything goes to
 // debugChannel, which a dump into a file redirects for its duration.
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
 
 #include "language/vocabulary/SymTab.h"
@@ -16,6 +14,7 @@
 #include "shell/runtime/ManagedRef.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
+#include "shell/runtime/OutputFile.h"
 
 namespace tarno {
 
@@ -33,21 +32,6 @@ Error cantWriteFile(const std::string& file) {
   return Error(5, 20, Error::RealError, "Cant Write file", "Can't write to " + file, "OMAccess::exportOM", "");
 }
 
-// Creates (or empties) the file with permissions 0664 before the file-creation
-// mask and answers a stream object that owns the open file; null when the
-// file cannot be opened.
-FLSysOStream* openDumpFile(const std::string& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
-  if (fd < 0) return nullptr;
-  ::close(fd);
-  auto* stream = new std::ofstream(file, std::ios::out | std::ios::trunc);
-  if (!*stream) {
-    delete stream;
-    return nullptr;
-  }
-  return new FLSysOStreamImpl<std::ofstream>(stream, 1);
-}
-
 }  // namespace
 
 void MainMemOM::dump(OutputMode mode) { dump(mode, "", "", ""); }
@@ -61,16 +45,13 @@ void MainMemOM::dump(OutputMode mode, const std::string& file, const std::string
     debugChannel << "*** WARNING: OM is empty" << std::endl;
     return;
   }
-  // A file that cannot be opened for any other reason (a missing directory,
-  // a full disk) is reported the same way, and the channel keeps its stream.
-  FLSysOStream* stream = openDumpFile(file);
-  if (!stream) {
+  // The file is emptied only once it is known to be a regular file that can
+  // be written; otherwise it is reported, and the channel keeps its stream.
+  ChannelToFile target(debugChannel);
+  if (!target.start(file)) {
     CentralErrorHandler.Report(cantWriteFile(file));
     return;
   }
-  const bool hadStream = debugChannel.giveCurrentStream() != nullptr;
-  debugChannel.setStream(stream);
-  MemoryManager::release(stream);
 
   std::string idKind, id;
   if (!document.empty()) {
@@ -89,11 +70,8 @@ void MainMemOM::dump(OutputMode mode, const std::string& file, const std::string
   }
   dump(mode, document, idKind, id);
 
-  // Giving the stream back closes the file.
-  if (hadStream)
-    debugChannel.resetStream();
-  else
-    debugChannel.releaseStreams();
+  // A write error that shows only when the file is closed is reported too.
+  if (!target.finish()) CentralErrorHandler.Report(cantWriteFile(file));
 }
 
 void MainMemOM::dump(OutputMode mode, const std::string& root, const std::string& idKind, const std::string& id) {

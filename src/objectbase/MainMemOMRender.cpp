@@ -62,6 +62,24 @@ InternalName MainMemOM::currentName(const InternalName& x) const {
 }
 
 int MainMemOM::makeString(const InternalName& x, std::string& text, int quoting, int position) {
+  // The parts of a name are rendered through here too: only the outermost
+  // call opens a budget.
+  if (naming.open) return renderName(x, text, quoting, position);
+  naming = NameBudget{};
+  naming.open = true;
+  const std::size_t start = text.size();
+  const int answer = renderName(x, text, quoting, position);
+  naming.open = false;
+  if (naming.exceeded) {
+    text.resize(start);
+    if (position == 2) text += '|';
+    text += x.asString();
+    if (position == 2) text += ']';
+  }
+  return answer;
+}
+
+int MainMemOM::renderConstant(const InternalName& x, std::string& text, int quoting, int position) {
   unsigned type = x.getType();
   if (type == InternalName::IntegerValue) {
     if (position == 2) text += '|';
@@ -82,22 +100,35 @@ int MainMemOM::makeString(const InternalName& x, std::string& text, int quoting,
   }
   if (!isStoredObject(type)) return 0;
 
-  int arity = x.getArity();
-  if (arity == 0) {
-    FSymbol symbol;
-    if (!getFSymbol(x, symbol)) return 1;
-    if (symbol == FSymbol::nilsym) {
-      text += position == 2 ? "]" : "[]";
-      return 1;
-    }
-    // A list whose tail is not a list: [a|t].
-    if (position == 2) text += '|';
-    if (symbol.getType() == InternalName::StringValue && quoting)
-      appendQuoted(symbolTable->getName(symbol), text);
-    else
-      text += symbolTable->getName(symbol);
-    if (position == 2) text += ']';
+  FSymbol symbol;
+  if (!getFSymbol(x, symbol)) return 1;
+  if (symbol == FSymbol::nilsym) {
+    text += position == 2 ? "]" : "[]";
     return 1;
+  }
+  // A list whose tail is not a list: [a|t].
+  if (position == 2) text += '|';
+  if (symbol.getType() == InternalName::StringValue && quoting)
+    appendQuoted(symbolTable->getName(symbol), text);
+  else
+    text += symbolTable->getName(symbol);
+  if (position == 2) text += ']';
+  return 1;
+}
+
+int MainMemOM::renderName(const InternalName& x, std::string& text, int quoting, int position) {
+  if (naming.exceeded || ++naming.parts > maxNameParts) {
+    naming.exceeded = true;
+    return 1;
+  }
+  const unsigned type = x.getType();
+  const int arity = x.getArity();
+  if (!isStoredObject(type) || arity == 0) {
+    const std::size_t before = text.size();
+    const int answer = renderConstant(x, text, quoting, position);
+    naming.chars += text.size() - before;
+    if (naming.chars > maxNameChars) naming.exceeded = true;
+    return answer;
   }
   if (arity == -1) {
     std::string path;

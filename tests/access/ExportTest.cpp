@@ -31,10 +31,11 @@ const std::string prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 }  // namespace
 
-class Export : public AccessTest {
+// Exports over the plain object base, where string, numeric and literal are
+// classes like any other.
+class PlainExport : public AccessTest {
  protected:
-  // The names of the built-in classes, as a program writes them.
-  Export() { nameBuiltInClasses(); }
+  // The names of the built-in classes, as the web access layer binds them.
   void nameBuiltInClasses() {
     om->initializeObject(FSymbol::StringType, InternalName::StringType);
     om->initializeObject(FSymbol::NumericType, InternalName::NumericType);
@@ -82,6 +83,13 @@ class Export : public AccessTest {
   }
 
   testing::Capture debug{debugChannel};
+};
+
+// Exports where the names string, numeric and literal stand for the built-in
+// classes of strings and numbers.
+class Export : public PlainExport {
+ protected:
+  Export() { nameBuiltInClasses(); }
 };
 
 TEST_F(Export, FLogicAndSignatureExportsOfTheExample) {
@@ -147,6 +155,18 @@ TEST_F(Export, XMLExportOfThePeopleExample) {
                 "<person id='p1' \n  name='Ann'\n  address='a1'/>\n\n"
                 "<address id='a1' \n  city='Rome'/>\n\n"
                 "<person id='p2' \n  address='a1'/>\n\n");
+}
+
+// Over the plain object base no string is a member of the class named
+// string: the F-Logic export, which asks for a signature only, writes the
+// names; the XML export, which also asks for membership in the result class,
+// leaves them out.
+TEST_F(PlainExport, StringValuesWithoutTheBuiltInClasses) {
+  fillAddresses();
+  EXPECT_EQ(exported(FLogicOutput),
+            "p1 : person.\np1 [name -> \"Ann\";\n  address -> a1].\n\n"
+            "a1 : address.\na1 [city -> \"Rome\"].\n\n");
+  EXPECT_EQ(exported(XMLOutput), prolog + "<person id='p1'>\n  <address/>\n</person>\n\n");
 }
 
 TEST_F(Export, DocumentTypeIdentifiers) {
@@ -332,7 +352,7 @@ TEST_F(Export, TargetFiles) {
 
   // Refused targets: nothing is written anywhere.
   ::mkfifo((dir + "/fifo").c_str(), 0664);
-  for (const std::string target : {dir + "/missing/out.flp", dir, dir + "/fifo", std::string("/dev/null")}) {
+  for (const std::string& target : {dir + "/missing/out.flp", dir, dir + "/fifo", std::string("/dev/null")}) {
     SCOPED_TRACE(target);
     errors.clear();
     EXPECT_EQ(exported(FLogicOutput, target), "");

@@ -338,19 +338,25 @@ TEST_F(ObjectBaseFileDump, EmptyStoreLeavesTheFileAlone) {
   EXPECT_NE(::access(missing.c_str(), F_OK), 0);
 }
 
-// A file that cannot be opened is reported with its name; nothing is written
-// and debugChannel keeps its stream.
-TEST_F(ObjectBaseFileDump, FileInAMissingDirectory) {
+// Only a regular file that can be written is a target: anything else is
+// reported with its name, nothing is written, and debugChannel keeps its
+// stream. A FIFO without a reader must not block the dump.
+TEST_F(ObjectBaseFileDump, TargetsThatAreNoWritableRegularFile) {
   fillExample();
   FLSysOStream* before = debugChannel.giveCurrentStream();
-  const std::string file = dir.file("no/such/dir.flp");
-  om->dump(FLogicOutput, file, "");
-  EXPECT_EQ(reports.lastId(), "Cant Write file");
-  EXPECT_EQ(reports.lastOrigin(), 5);
-  EXPECT_EQ(reports.lastNumber(), 20);
-  EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "Can't write to " + file);
-  EXPECT_EQ(debugChannel.giveCurrentStream(), before);
-  EXPECT_EQ(debug.text(), "");
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0664), 0);
+  for (const std::string& file : {dir.file("no/such/dir.flp"), dir.path, fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(file);
+    reports.clear();
+    om->dump(FLogicOutput, file, "");
+    EXPECT_EQ(reports.lastId(), "Cant Write file");
+    EXPECT_EQ(reports.lastOrigin(), 5);
+    EXPECT_EQ(reports.lastNumber(), 20);
+    EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "Can't write to " + file);
+    EXPECT_EQ(debugChannel.giveCurrentStream(), before);
+    EXPECT_EQ(debug.text(), "");
+  }
 }
 
 // A dump into a file while debugChannel has no stream at all leaves it

@@ -2,12 +2,11 @@
 #include "access/export/ExportHandler.h"
 
 #include "access/OMAccess.h"
-#include "access/export/ExportFile.h"
 #include "objectbase/DumpFormatter.h"
 #include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysOStream.h"
 #include "shell/runtime/MemoryManager.h"
 #include "shell/runtime/OutputChannel.h"
+#include "shell/runtime/OutputFile.h"
 
 namespace tarno {
 
@@ -40,35 +39,18 @@ void ExportHandler::installFormatter(DumpFormatter* made) {
 
 void ExportHandler::exportOM(ExportDetails& details) {
   const bool toFile = !details.fileName.empty();
-  ExportFile* file = nullptr;
-  bool hadStream = false;
-  if (toFile) {
-    // Refused before anything is written: the channel keeps its stream.
-    std::unique_ptr<ExportFile> opened = ExportFile::open(details.fileName);
-    if (!opened) {
-      reportCantWrite(details.fileName);
-      return;
-    }
-    file = opened.get();
-    hadStream = debugChannel.giveCurrentStream() != nullptr;
-    auto* stream = new FLSysOStreamImpl<ExportFile>(opened.release(), 1);
-    debugChannel.setStream(stream);
-    MemoryManager::release(stream);
+  ChannelToFile target(debugChannel);
+  // Refused before anything is written: the channel keeps its stream.
+  if (toFile && !target.start(details.fileName)) {
+    reportCantWrite(details.fileName);
+    return;
   }
 
   prepare(details);
   exportDoIt(details);
   finish(details);
 
-  if (toFile) {
-    // A write error that shows only now (a full disk) is reported too.
-    const bool written = file->close();
-    if (hadStream)
-      debugChannel.resetStream();
-    else
-      debugChannel.releaseStreams();
-    if (!written) reportCantWrite(details.fileName);
-  }
+  if (!target.finish()) reportCantWrite(details.fileName);
 }
 
 }  // namespace tarno
