@@ -52,11 +52,21 @@ std::string DumpFormatter::InternalName2XMLID(const InternalName& x) {
     if (c == '(' || c == '.' || c == ')' || c == '@' || c == ' ' || c == ',') c = '-';
   // Both passes step on after a deletion, so the character that moves into
   // the deleted position is not looked at: of two quotes one stays, and a run
-  // of three dashes becomes two.
-  for (std::string::size_type i = 0; i < t.size(); ++i)
-    if (t[i] == '"') t.erase(i, 1);
-  for (std::string::size_type i = 0; i + 1 < t.size(); ++i)
-    if ((t[i] == '-' || t[i] == '_') && t[i + 1] == '-') t.erase(i, 1);
+  // of three dashes becomes two. Each pass copies once, in linear time.
+  std::string kept;
+  kept.reserve(t.size());
+  for (std::string::size_type i = 0; i < t.size(); ++i) {
+    if (t[i] != '"') {
+      kept += t[i];
+    } else if (i + 1 < t.size()) {
+      kept += t[++i];
+    }
+  }
+  t.clear();
+  for (std::string::size_type i = 0; i < kept.size(); ++i) {
+    if (i + 1 < kept.size() && (kept[i] == '-' || kept[i] == '_') && kept[i + 1] == '-') ++i;
+    t += kept[i];
+  }
   for (int pass = 0; pass < 2; ++pass)
     if (!t.empty() && t.back() == '-') t.pop_back();
   return t;

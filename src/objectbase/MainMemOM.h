@@ -8,7 +8,10 @@
 // MainMemOMDump.cpp and MainMemOMShell.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "objectbase/MethodKey.h"
@@ -214,6 +217,27 @@ class MainMemOM : public OM {
   int renderName(const InternalName& x, std::string& text, int quoting, int position);
   // Numbers, symbols and named objects and strings: the names without parts.
   int renderConstant(const InternalName& x, std::string& text, int quoting, int position);
+  // True (and the name given up) once the name's text, with `more`
+  // characters added, would be longer than its bound.
+  bool nameTooLong(std::size_t more, const std::string& text);
+  // What a name with parts is made of: a path's host and step (method,
+  // arrow, arguments) or a term's functor and arguments.
+  struct NameParts {
+    InternalName host;
+    InternalName method;
+    bool inheritable = false;
+    bool withArguments = false;
+    FSymbol functor;
+    std::vector<InternalName> arguments;
+  };
+  // The row of the term r of arity n (arguments + 1) in its functor's frame.
+  bool findTerm(const InternalName& r, int n, NameParts& parts);
+  // The first functional slot of the host of path object r that holds r:
+  // 1 found; -1 none holds it; 0 r has no host, or its host no frame.
+  int findPathStep(const InternalName& r, NameParts& parts);
+  // A lower bound of the length of x's text, at most one beyond the bound,
+  // from its distinct parts (each measured once through `known`).
+  std::size_t shortestText(const InternalName& x, int quoting, std::unordered_map<std::uint64_t, std::size_t>& known);
   // Appends the function term whose result is r, found in the parameter frames.
   int renderTerm(const InternalName& x, const InternalName& r, std::string& text, int quoting, int position);
   // The survivor of an applied equality, or x itself.
@@ -259,20 +283,29 @@ class MainMemOM : public OM {
   std::vector<InternalName> deltaRow;
 
  public:
-  // Bounds of one rendered name. Names share their parts, so a chain of
-  // paths each naming the one before twice doubles its text at every step:
-  // a name with more parts, or more characters in its constants, than these
-  // is written as its identifier (as a path whose slot is gone is).
-  static constexpr std::size_t maxNameParts = 1 << 16;
-  static constexpr std::size_t maxNameChars = 1 << 26;
+  // Bound of one rendered name with parts. Names share their parts, so a
+  // chain of paths each naming the one before twice doubles its text at
+  // every step: a name whose text would be longer than this is written as
+  // its identifier (as a path whose slot is gone is). Constants alone are
+  // never cut.
+  static constexpr std::size_t maxNameChars = std::size_t{1} << 20;
+  // A name whose text grows beyond this is measured before it goes on.
+  static constexpr std::size_t checkNameAfter = std::size_t{1} << 16;
 
  private:
-  // What the rendering of the current name has used so far.
+  // The rendering of the current name: where its text starts, and where each
+  // part with parts of its own (by identifier and position) was written, so
+  // a part met again is copied rather than rendered again.
   struct NameBudget {
     bool open = false;
+    bool bounded = false;
+    bool checked = false;
     bool exceeded = false;
-    std::size_t parts = 0;
-    std::size_t chars = 0;
+    InternalName name;
+    int quoting = 0;
+    int depth = 0;
+    std::size_t start = 0;
+    std::unordered_map<std::uint64_t, std::pair<std::size_t, std::size_t>> rendered;
   } naming;
 };
 

@@ -139,23 +139,8 @@ void MainMemOM::nameParts(const InternalName& x, std::vector<InternalName>& part
   const int n = r.getArity();
   if (n > 0) {
     // A function term: the arguments of its row in its functor's frame.
-    Iterator* names = iterateOverParamFrames(nullptr);
-    Iterator* rows = nullptr;
-    bool found = false;
-    for (int more = names->first(); more && !found; more = names->next()) {
-      const InternalName frameName = names->atColumn(1);
-      if (frameName.getArity() != n || !inverseNameTable.lookup(frameName)) continue;
-      MainMemParamFrame* frame = findParamFrame(frameName);
-      if (!frame) continue;
-      rows = frame->getIterator(rows);
-      for (int row = rows->first(); row && !found; row = rows->next()) {
-        if (rows->atColumn(n) != r) continue;
-        for (int i = 1; i < n; ++i) parts.push_back(rows->atColumn(i));
-        found = true;
-      }
-    }
-    if (rows) MemoryManager::release(rows);
-    MemoryManager::release(names);
+    NameParts term;
+    if (findTerm(r, n, term)) parts.insert(parts.end(), term.arguments.begin(), term.arguments.end());
   } else if (n == -1) {
     // A path: its host, and the method and arguments of the step to it.
     auto hostItem = PathMapper.lookup(r);

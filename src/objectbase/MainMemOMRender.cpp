@@ -3,7 +3,9 @@
 // their parameter-frame rows, paths through their host's slots), and maps
 // texts and parsed ground paths to identifiers. A dump written with this text
 // reads back to the same facts.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "language/vocabulary/SymTab.h"
@@ -54,6 +56,14 @@ bool isSymbolKind(unsigned type) {
 
 bool isStoredObject(unsigned type) { return type == InternalName::StringValue || type == InternalName::Object; }
 
+// An identifier in one position, as a key of the tables of one rendering.
+std::uint64_t nameKey(const InternalName& x, int position) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x.getKey())) << 24) |
+         (static_cast<std::uint64_t>(x.getType() & 0xff) << 16) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(x.getArity())) << 8) |
+         static_cast<std::uint64_t>(position & 0xff);
+}
+
 }  // namespace
 
 InternalName MainMemOM::currentName(const InternalName& x) const {
@@ -63,20 +73,45 @@ InternalName MainMemOM::currentName(const InternalName& x) const {
 
 int MainMemOM::makeString(const InternalName& x, std::string& text, int quoting, int position) {
   // The parts of a name are rendered through here too: only the outermost
-  // call opens a budget.
+  // call opens a budget, and only a name with parts is bounded.
   if (naming.open) return renderName(x, text, quoting, position);
-  naming = NameBudget{};
   naming.open = true;
-  const std::size_t start = text.size();
+  naming.exceeded = false;
+  naming.bounded = isStoredObject(x.getType()) && x.getArity() != 0;
+  naming.checked = false;
+  naming.name = x;
+  naming.quoting = quoting;
+  naming.start = text.size();
   const int answer = renderName(x, text, quoting, position);
   naming.open = false;
+  // A table grown by a long name is dropped rather than emptied, so that
+  // emptying it stays cheap for the many short names that follow.
+  if (naming.rendered.bucket_count() > 1024)
+    decltype(naming.rendered)().swap(naming.rendered);
+  else if (!naming.rendered.empty())
+    naming.rendered.clear();
   if (naming.exceeded) {
-    text.resize(start);
+    text.resize(naming.start);
     if (position == 2) text += '|';
     text += x.asString();
     if (position == 2) text += ']';
   }
   return answer;
+}
+
+bool MainMemOM::nameTooLong(std::size_t more, const std::string& text) {
+  if (!naming.bounded || naming.exceeded) return naming.exceeded;
+  const std::size_t length = text.size() + more - naming.start;
+  if (length > maxNameChars) {
+    naming.exceeded = true;
+  } else if (length > checkNameAfter && !naming.checked) {
+    // A long name is measured once, by its distinct parts, before more of it
+    // is written: one that cannot fit is given up at once.
+    naming.checked = true;
+    std::unordered_map<std::uint64_t, std::size_t> known;
+    if (shortestText(naming.name, naming.quoting, known) > maxNameChars) naming.exceeded = true;
+  }
+  return naming.exceeded;
 }
 
 int MainMemOM::renderConstant(const InternalName& x, std::string& text, int quoting, int position) {
@@ -117,36 +152,49 @@ int MainMemOM::renderConstant(const InternalName& x, std::string& text, int quot
 }
 
 int MainMemOM::renderName(const InternalName& x, std::string& text, int quoting, int position) {
-  if (naming.exceeded || ++naming.parts > maxNameParts) {
-    naming.exceeded = true;
-    return 1;
-  }
+  if (nameTooLong(0, text)) return 1;
   const unsigned type = x.getType();
   const int arity = x.getArity();
   if (!isStoredObject(type) || arity == 0) {
-    const std::size_t before = text.size();
     const int answer = renderConstant(x, text, quoting, position);
-    naming.chars += text.size() - before;
-    if (naming.chars > maxNameChars) naming.exceeded = true;
+    nameTooLong(0, text);
     return answer;
-  }
-  if (arity == -1) {
-    std::string path;
-    printPath(x, path, quoting);
-    bool enclose = position == 1 && path.find_first_of(".!") != std::string::npos;
-    bool tail = position == 2;
-    if (tail) text += '|';
-    if (enclose) text += '(';
-    text += path;
-    if (enclose) text += ')';
-    if (tail) text += ']';
-    return 1;
   }
   if (arity == -2) {
     printAnonymous(x, text);
     return 1;
   }
-  printIdTerm(x, text, quoting, position);
+  // A part met before in this name is copied from where it was written.
+  const std::uint64_t key = nameKey(x, position);
+  if (auto seen = naming.rendered.find(key); seen != naming.rendered.end()) {
+    const auto [from, length] = seen->second;
+    if (!nameTooLong(length, text)) {
+      text.reserve(text.size() + length);
+      text.append(text, from, length);
+    }
+    return 1;
+  }
+  const std::size_t from = text.size();
+  ++naming.depth;
+  if (arity == -1) {
+    if (position == 2) text += '|';
+    // A path in a class or method position stands in parentheses; without
+    // a step (no slot holds it any more) it has none to need them.
+    const std::size_t open = text.size();
+    if (position == 1) text += '(';
+    printPath(x, text, quoting);
+    if (position == 1) {
+      if (text.find_first_of(".!", open + 1) != std::string::npos)
+        text += ')';
+      else
+        text.erase(open, 1);
+    }
+    if (position == 2) text += ']';
+  } else {
+    printIdTerm(x, text, quoting, position);
+  }
+  // The whole name is never met again inside itself.
+  if (--naming.depth > 0 && !naming.exceeded) naming.rendered[key] = {from, text.size() - from};
   return 1;
 }
 
@@ -156,14 +204,11 @@ int MainMemOM::printIdTerm(const InternalName& x, std::string& text, int quoting
   return renderTerm(x, currentName(x), text, quoting, position);
 }
 
-int MainMemOM::renderTerm(const InternalName& x, const InternalName& r, std::string& text, int quoting,
-                          int position) {
-  const int n = x.getArity();
-  // Nested terms render while this walk is open, so the walk uses iterators
-  // of its own rather than the store's reusable ones.
+bool MainMemOM::findTerm(const InternalName& r, int n, NameParts& parts) {
+  // The walk uses iterators of its own rather than the store's reusable ones.
   Iterator* names = iterateOverParamFrames(nullptr);
   Iterator* rows = nullptr;
-  int found = 0;
+  bool found = false;
   for (int more = names->first(); more && !found; more = names->next()) {
     InternalName frameName = names->atColumn(1);
     if (frameName.getArity() != n) continue;
@@ -173,29 +218,12 @@ int MainMemOM::renderTerm(const InternalName& x, const InternalName& r, std::str
     MainMemParamFrame* frame = findParamFrame(frameName);
     if (!frame) continue;
     rows = frame->getIterator(rows);
-    for (int row = rows->first(); row; row = rows->next()) {
+    for (int row = rows->first(); row && !found; row = rows->next()) {
       if (rows->atColumn(n) != r) continue;
-      const FSymbol functor = inverseNameTable.inf(symbolItem);
-      if (functor == FSymbol::cons && n == 3) {
-        text += position == 2 ? "," : "[";
-        InternalName head = rows->atColumn(1);
-        InternalName tail = rows->atColumn(2);
-        makeString(head, text, quoting, 0);
-        makeString(tail, text, quoting, 2);
-      } else {
-        std::string term = symbolTable->getName(functor);
-        term += '(';
-        for (int i = 1; i < n; ++i) {
-          if (i > 1) term += ',';
-          makeString(rows->atColumn(i), term, quoting, 0);
-        }
-        term += ')';
-        if (position == 2) text += '|';
-        text += term;
-        if (position == 2) text += ']';
-      }
-      found = 1;
-      break;
+      parts.functor = inverseNameTable.inf(symbolItem);
+      parts.arguments.clear();
+      for (int i = 1; i < n; ++i) parts.arguments.push_back(rows->atColumn(i));
+      found = true;
     }
   }
   if (rows) MemoryManager::release(rows);
@@ -203,13 +231,33 @@ int MainMemOM::renderTerm(const InternalName& x, const InternalName& r, std::str
   return found;
 }
 
-int MainMemOM::printPath(const InternalName& x, std::string& text, int quoting) {
-  // A merged path object renders as the path of its survivor.
-  const InternalName r = currentName(x);
+int MainMemOM::renderTerm(const InternalName& x, const InternalName& r, std::string& text, int quoting,
+                          int position) {
+  NameParts parts;
+  if (!findTerm(r, x.getArity(), parts)) return 0;
+  if (parts.functor == FSymbol::cons && parts.arguments.size() == 2) {
+    text += position == 2 ? "," : "[";
+    makeString(parts.arguments[0], text, quoting, 0);
+    makeString(parts.arguments[1], text, quoting, 2);
+    return 1;
+  }
+  if (position == 2) text += '|';
+  text += symbolTable->getName(parts.functor);
+  text += '(';
+  for (std::size_t i = 0; i < parts.arguments.size(); ++i) {
+    if (i > 0) text += ',';
+    makeString(parts.arguments[i], text, quoting, 0);
+  }
+  text += ')';
+  if (position == 2) text += ']';
+  return 1;
+}
+
+int MainMemOM::findPathStep(const InternalName& r, NameParts& parts) {
   auto hostItem = PathMapper.lookup(r);
   if (!hostItem) return 0;
-  const InternalName host = PathMapper.inf(hostItem);
-  MainMemObjFrame* frame = findObjFrame(host);
+  parts.host = PathMapper.inf(hostItem);
+  MainMemObjFrame* frame = findObjFrame(parts.host);
   if (!frame) return 0;
 
   Iterator* slots = nullptr;
@@ -218,40 +266,89 @@ int MainMemOM::printPath(const InternalName& x, std::string& text, int quoting) 
   for (MethodType arrow : {MtFunc, MtFuncInherit}) {
     slots = frame->getIterator(arrow, slots);
     for (int more = slots->first(); more && !matched; more = slots->next()) {
-      InternalName method = slots->atColumn(1);
-      InternalName value = slots->atColumn(2);
+      const InternalName value = slots->atColumn(2);
       if (value.getType() == InternalName::ParamFrameName) {
         MainMemParamFrame* params = findParamFrame(value);
         if (!params) continue;
-        int width = value.getArity();
+        const int width = value.getArity();
         rows = params->getIterator(rows);
-        for (int row = rows->first(); row; row = rows->next()) {
+        for (int row = rows->first(); row && !matched; row = rows->next()) {
           if (rows->atColumn(width) != r) continue;
-          makeString(host, text, quoting, 0);
-          text += arrow == MtFunc ? "." : "!";
-          makeString(method, text, quoting, 1);
-          text += "@(";
-          for (int i = 1; i < width; ++i) {
-            if (i > 1) text += ',';
-            makeString(rows->atColumn(i), text, quoting, 0);
-          }
-          text += ')';
-          matched = 1;
-          break;
+          parts.arguments.clear();
+          for (int i = 1; i < width; ++i) parts.arguments.push_back(rows->atColumn(i));
+          matched = 2;
         }
       } else if (value == r) {
-        makeString(host, text, quoting, 0);
-        text += arrow == MtFunc ? "." : "!";
-        makeString(method, text, quoting, 1);
+        parts.arguments.clear();
         matched = 1;
+      }
+      if (matched) {
+        parts.method = slots->atColumn(1);
+        parts.inheritable = arrow == MtFuncInherit;
+        parts.withArguments = matched == 2;
       }
     }
     if (matched) break;
   }
   if (rows) MemoryManager::release(rows);
   if (slots) MemoryManager::release(slots);
-  if (!matched) text += x.asString();
+  return matched ? 1 : -1;
+}
+
+int MainMemOM::printPath(const InternalName& x, std::string& text, int quoting) {
+  // A merged path object renders as the path of its survivor.
+  NameParts parts;
+  const int step = findPathStep(currentName(x), parts);
+  if (step == 0) return 0;
+  if (step < 0) {
+    text += x.asString();
+    return 1;
+  }
+  makeString(parts.host, text, quoting, 0);
+  text += parts.inheritable ? "!" : ".";
+  makeString(parts.method, text, quoting, 1);
+  if (parts.withArguments) {
+    text += "@(";
+    for (std::size_t i = 0; i < parts.arguments.size(); ++i) {
+      if (i > 0) text += ',';
+      makeString(parts.arguments[i], text, quoting, 0);
+    }
+    text += ')';
+  }
   return 1;
+}
+
+std::size_t MainMemOM::shortestText(const InternalName& x, int quoting,
+                                    std::unordered_map<std::uint64_t, std::size_t>& known) {
+  const std::size_t beyond = maxNameChars + 1;
+  const int arity = x.getArity();
+  if (arity == -2) return 0;
+  const std::uint64_t key = nameKey(x, 0);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  if (!isStoredObject(x.getType()) || arity == 0) {
+    std::string text;
+    renderConstant(x, text, quoting, 0);
+    return known[key] = std::min(text.size(), beyond);
+  }
+  // Each part is written at least once, with at least one character between
+  // parts; a part of the path's survivor or the term's row.
+  NameParts parts;
+  std::size_t length = 1;
+  const InternalName r = currentName(x);
+  bool found = false;
+  if (arity == -1) {
+    found = findPathStep(r, parts) > 0;
+    if (found) {
+      parts.arguments.push_back(parts.host);
+      parts.arguments.push_back(parts.method);
+    }
+  } else {
+    found = findTerm(r, arity, parts);
+  }
+  if (found)
+    for (const InternalName& part : parts.arguments) length = std::min(length + shortestText(part, quoting, known), beyond);
+  known[key] = length;
+  return length;
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,8 @@ TEST_F(DumpFormatterTest, XMLIdentifiers) {
       {"closing parenthesis at the end", named("a)"), "a"},
       {"several at the end", named("a)))"), "a"},
       {"of two adjacent quotes one stays", named("q\"\"r"), "q\"r"},
+      {"quote at the end", named("q\""), "q"},
+      {"four dashes become two", named("a----b"), "a--b"},
       {"blank, comma and at sign", named("m @x,y"), "m-x-y"},
       {"no printed form", InternalName(1, InternalName::SetFrameName, 1), ""},
   };
@@ -98,6 +100,11 @@ TEST_F(DumpFormatterTest, XMLIdentifiers) {
     EXPECT_EQ(xml->InternalName2XMLID(c.x), c.id);
     EXPECT_EQ(fl->InternalName2XMLID(c.x), c.id);
   }
+  // Names of any length take time in proportion to it.
+  std::string longName, longId;
+  for (int i = 0; i < 200000; ++i) longName += "a\"\"--", longId += "a\"-";
+  longId.pop_back();
+  EXPECT_TRUE(xml->InternalName2XMLID(named(longName)) == longId);
 }
 
 TEST_F(DumpFormatterTest, XMLPrologAndRoot) {

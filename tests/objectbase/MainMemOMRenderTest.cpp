@@ -133,9 +133,10 @@ TEST_F(ObjectBaseRender, TextsToIdentifiers) {
 }
 
 // Names share their parts: a path that names the one before it twice doubles
-// its text at every step. Shared parts are written out in full up to the
-// bounds of one name; beyond them the name is written as its identifier, at
-// once, in any position, and so is a name that only contains such a name.
+// its text at every step. Such a name is written out in full up to the bound
+// of one name's text, at the cost of its distinct parts and its length;
+// beyond the bound the name is written as its identifier, at once, in any
+// position, and so is a name that only contains such a name.
 TEST_F(ObjectBaseRender, NamesWhoseTextDoublesAtEveryStep) {
   InternalName o = obj("o");
   std::vector<InternalName> paths = {o}, terms = {o};
@@ -150,9 +151,12 @@ TEST_F(ObjectBaseRender, NamesWhoseTextDoublesAtEveryStep) {
   }
   EXPECT_TRUE(text(paths[12]) == expected[12]);
   EXPECT_TRUE(text(paths[12], 1, 1) == "(" + expected[12] + ")");
+  EXPECT_TRUE(text(paths[12], 1, 2) == "|" + expected[12] + "]");
+  EXPECT_EQ(text(terms[2]), "f(f(o,o),f(o,o))");
 
   InternalName paul = obj("paul"), wrapper;
   om->addPath(paul, paths[130], nullptr, 0, MtFunc, wrapper);
+  InternalName list = term("cons", {terms[130], InternalName::nilsym});
   struct Case {
     const char* what;
     InternalName x;
@@ -164,28 +168,29 @@ TEST_F(ObjectBaseRender, NamesWhoseTextDoublesAtEveryStep) {
       {"path as the tail of a list", paths[130], 2, "|" + paths[130].asString() + "]"},
       {"path with such a method", wrapper, 0, wrapper.asString()},
       {"function term", terms[130], 0, terms[130].asString()},
-      {"list holding such a term", term("cons", {terms[130], InternalName::nilsym}), 0, ""},
-      {"one step beyond the number of parts", paths[16], 0, paths[16].asString()},
+      {"list holding such a term", list, 0, list.asString()},
+      {"one step beyond the bound", paths[19], 0, paths[19].asString()},
   };
-  cases[5].text = cases[5].x.asString();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string out = "<";
     EXPECT_EQ(om->makeString(c.x, out, 1, c.position), 1);
     EXPECT_EQ(out, "<" + c.text);
   }
-  // The bound is a property of one name: the next one starts afresh.
+  // The bound belongs to one name: the next one starts afresh, and the
+  // longest chain within the bound is written in full.
   EXPECT_EQ(text(paths[3]), expected[3]);
-  // 2^16 - 1 parts: the most a name may have.
-  EXPECT_EQ(text(paths[15]).size(), 3 * ((std::size_t{1} << 15) - 1));
+  EXPECT_EQ(text(paths[18]).size(), 3 * ((std::size_t{1} << 18) - 1));
 }
 
-// Long constants count by their characters: one long string is written as it
-// is, but a name repeating it beyond the bound is written as its identifier.
+// Constants count by their characters: one long string is written as it is,
+// however long, but a name repeating it beyond the bound is written as its
+// identifier.
 TEST_F(ObjectBaseRender, NamesWithLongConstants) {
   const std::string content(MainMemOM::maxNameChars / 4, 'x');
   InternalName s = str(content), twice = term("f", {s, s}), fourTimes = term("f", {twice, twice});
-  EXPECT_EQ(text(s, 0).size(), content.size() + 2);
+  InternalName longer = str(content + content + content + content);
+  EXPECT_EQ(text(longer, 0).size(), 4 * content.size() + 2);
   EXPECT_TRUE(text(twice, 0) == "f(\"" + content + "\",\"" + content + "\")");
   EXPECT_EQ(text(fourTimes, 0), fourTimes.asString());
 }
