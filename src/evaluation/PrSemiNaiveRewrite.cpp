@@ -66,14 +66,13 @@ std::vector<FSymbol> joinVariables(FLiteral* literal) {
   return found;
 }
 
-// A positive atom that reads stored facts and needs no binding from the
-// literals before it: it may be evaluated earlier without changing answers.
+// A positive predicate atom reads stored tuples only and needs no binding
+// from the literals before it: it may be evaluated earlier without changing
+// answers. (Molecules stay in place: a method may act on its bound host.)
 bool movable(FLiteral* literal) {
   if (literal->giveNegation()) return false;
   FTerm* term = literal->giveBody();
-  if (!term) return false;
-  if (term->isA("PTerm")) return !static_cast<PTerm*>(term)->isBuiltInPred();
-  return term->isA("FMolecule");
+  return term && term->isA("PTerm") && !static_cast<PTerm*>(term)->isBuiltInPred();
 }
 
 // The rest of a delta rule's body after its leading literals, in the rule's

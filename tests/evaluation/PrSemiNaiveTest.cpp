@@ -80,6 +80,10 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
       {"e(a,b). s(X,Y) :- e(A,X), not n(X), s(A,B), e(B,Y).",
        "s(X,Y) :- delta_e(A,X), not n(X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), not n(X), e(B,Y).\n"
        "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X), not n(X).\n"},
+      // only predicate atoms move: a molecule keeps its place
+      {"e(a,b). p(c). a[m -> b]. s(X,W) :- p(W), X[m -> Y], e(X,Y).",
+       "s(X,W) :- delta_p(W), X[m -> Y], e(X,Y).\ns(X,W) :- delta_0^0(m,X,Y), e(X,Y), p(W).\n"
+       "s(X,W) :- delta_e(X,Y), p(W), X[m -> Y].\n"},
       // nothing joins: the written order stays
       {"e(a). f(b). p(X,Y) :- e(X), f(Y).", "p(X,Y) :- delta_e(X), f(Y).\np(X,Y) :- delta_f(Y), e(X).\n"},
       // an aggregate over derived data cannot be restricted: the rule goes whole
