@@ -126,7 +126,9 @@ Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pat
         reportFunctionApplication("Variable not allowed at function application", name);
         return nullptr;
       }
-      if (name == "text") {
+      // The function is named text, or is the text method itself (the node
+      // test text() as the function's name, as in X!text()()).
+      if (name == "text" || method == InternalName::textMethod) {
         // A document keeps its text under the text method text().
         InternalName texts[3] = {host, InternalName::textMethod, result};
         return match(MtSet, texts, width, nullptr);

@@ -136,12 +136,13 @@ TEST_F(AxisMatch, FunctionApplication) {
   // text() reads the element's "->>" values of the text method, not those
   // of a method named text.
   fact("t1", "text", "x", MtSet);
-  for (const char* host : {"t1", ""}) {
-    // One row holding the set of texts, as the plain "->>" match gives it.
-    const Rows texts = along(FuncApplAxis, host, "text", "", MtFunc);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].substr(0, 10), "t1,text(),");
-  }
+  for (const char* host : {"t1", ""})
+    for (const char* function : {"text", "text()"}) {
+      // One row holding the set of texts, as the plain "->>" match gives it.
+      const Rows texts = along(FuncApplAxis, host, function, "", MtFunc);
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].substr(0, 10), "t1,text(),");
+    }
   EXPECT_EQ(along(FuncApplAxis, "t2", "text", ""), Rows{});
   EXPECT_TRUE(reports.quiet());
   InternalName pattern[3] = {obj("t1"), obj("upper"), unbound};
