@@ -156,6 +156,8 @@ int PrSemiNaive::evaluate(FProgram* program) {
       triggerDeltaProgram->display(debugChannel);
     }
   }
+  orderForJoins(deltaProgram);
+  orderForJoins(triggerDeltaProgram);
 
   BreakFlag = 0;
   lastRoundAbandoned = false;

@@ -54,6 +54,13 @@ class PrSemiNaive : public NaiveEvalWithInherit {
   delta* findDeltas(FProgram* program, int triggerMode);
   // The delta rules of the program as written (count 1, the caller's), or null.
   FProgram* rewriteProgram(FProgram* program, delta* record);
+  // Orders the bodies of the delta rules for evaluation: after the delta
+  // atom, a predicate atom that shares no variable with the literals before
+  // it gives way to the first later one that does, so that no delta rule
+  // joins as a cross product. The listing shows the rules before this.
+  static void orderForJoins(FProgram* deltaProgram);
+  // The source name of the rules the rewriting makes.
+  static constexpr const char* deltaRuleSource = "DeltaProg";
   static void killDelta(delta* record);
   // The normaliser the rewriting works with (referenced; null releases it).
   void setNormalizer(Normalizer* normalizer);

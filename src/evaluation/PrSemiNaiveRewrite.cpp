@@ -455,22 +455,46 @@ void PrSemiNaive::pushRule(int literal, int position, FTermList* atoms, FRule* r
   if (extra1) add(extra1, false);
   if (extra2) add(extra2, false);
   for (FTerm* term : further) add(term, false);
-  std::vector<ManagedRef<FLiteral>> rest;
   int i = 0;
   for (FLiteral* own : *rule->giveBody()->giveValue()) {
     if (i++ != literal) {
-      rest.emplace_back(own);
+      body->append(own);
       continue;
     }
     int k = 0;
     for (FTermList::item it = atoms->first(); it; it = atoms->succ(it))
-      if (k++ != position) rest.push_back(ManagedRef<FLiteral>::adopt(new FLiteral(atoms->contents(it), false, false)));
+      if (k++ != position) add(atoms->contents(it), false);
   }
-  for (FLiteral* next : joinedOrder(*body->giveValue(), rest)) body->append(next);
   auto head = ManagedRef<FTermList>::adopt(rule->giveHead() ? rule->giveHead()->deepCopy() : nullptr);
   auto made = ManagedRef<FRule>::adopt(
-      new FRule(head.get(), body.get(), normalizer->giveRuleVars(), "DeltaProg", 0, false));
+      new FRule(head.get(), body.get(), normalizer->giveRuleVars(), deltaRuleSource, 0, false));
   target->append(made.get());
+}
+
+void PrSemiNaive::orderForJoins(FProgram* deltaProgram) {
+  if (!deltaProgram) return;
+  for (auto item = deltaProgram->first(); item; item = deltaProgram->succ(item)) {
+    FRule* rule = nullptr;
+    deltaProgram->analyze(item, rule);
+    // Rules answered whole are the program's own: they keep their order.
+    if (!rule || rule->fileName() != deltaRuleSource || !rule->giveBody()) continue;
+    FLiteralList* body = rule->giveBody();
+    leda_list<FLiteral*>* literals = body->giveValue();
+    if (!literals || literals->size() < 3) continue;
+    leda_list<FLiteral*> leading;
+    std::vector<ManagedRef<FLiteral>> rest;
+    for (FLiteral* literal : *literals) {
+      if (leading.empty())
+        leading.append(literal);
+      else
+        rest.emplace_back(literal);
+    }
+    auto first = ManagedRef<FLiteral>(leading.front());
+    std::vector<FLiteral*> order = joinedOrder(leading, rest);
+    body->clear();
+    body->append(first.get());
+    for (FLiteral* next : order) body->append(next);
+  }
 }
 
 }  // namespace tarno

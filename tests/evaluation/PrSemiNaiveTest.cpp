@@ -28,13 +28,14 @@ struct SemiNaiveEngine : testing::Engine {
   }
 
   // The delta rules of the program (trigger mode or not), as listed.
-  std::string deltaRules(const std::string& text, int triggerMode = 0) {
+  std::string deltaRules(const std::string& text, int triggerMode = 0, bool ordered = false) {
     FProgram* p = program(text);
     auto normalizer = ManagedRef<Normalizer>::adopt(new Normalizer(p));
     normalizer->atomize();
     evaluator->setNormalizer(normalizer.get());
     delta* record = evaluator->findDeltas(p, triggerMode);
     auto rewritten = ManagedRef<FProgram>::adopt(evaluator->rewriteProgram(p, record));
+    if (ordered) PrSemiNaive::orderForJoins(rewritten.get());
     Capture out{debugChannel};
     if (rewritten) rewritten->display(debugChannel);
     PrSemiNaive::killDelta(record);
@@ -72,20 +73,11 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
       // three atoms, two with deltas: each variant keeps the other two atoms
       {"a[m -> b]. r(X) :- X[m -> Y; k -> Z; l@(Y) -> W].",
        "r(X) :- delta_0^0(m,X,Y), X[k -> Z], X[l@(Y) -> W].\nr(X) :- delta_0^0(k,X,Z), X[m -> Y], X[l@(Y) -> W].\n"},
-      // an atom sharing nothing with the delta atom gives way to a later one that
-      // joins it; a negated literal keeps its place among the rest
-      {"e(a,b). s(X,Y) :- e(A,X), s(A,B), e(B,Y).",
-       "s(X,Y) :- delta_e(A,X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), e(B,Y).\n"
-       "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X).\n"},
+      // the rest of the body in the rule's order; a negated literal stays in
+      // every variant
       {"e(a,b). s(X,Y) :- e(A,X), not n(X), s(A,B), e(B,Y).",
        "s(X,Y) :- delta_e(A,X), not n(X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), not n(X), e(B,Y).\n"
-       "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X), not n(X).\n"},
-      // only predicate atoms move: a molecule keeps its place
-      {"e(a,b). p(c). a[m -> b]. s(X,W) :- p(W), X[m -> Y], e(X,Y).",
-       "s(X,W) :- delta_p(W), X[m -> Y], e(X,Y).\ns(X,W) :- delta_0^0(m,X,Y), e(X,Y), p(W).\n"
-       "s(X,W) :- delta_e(X,Y), p(W), X[m -> Y].\n"},
-      // nothing joins: the written order stays
-      {"e(a). f(b). p(X,Y) :- e(X), f(Y).", "p(X,Y) :- delta_e(X), f(Y).\np(X,Y) :- delta_f(Y), e(X).\n"},
+       "s(X,Y) :- delta_e(B,Y), e(A,X), not n(X), s(A,B).\n"},
       // an aggregate over derived data cannot be restricted: the rule goes whole
       {"p(a). q(X) :- p(X). n(C) :- C = count{Y ; q(Y)}, p(C).",
        "q(X) :- delta_p(X).\nn(C) :- C = count{Y ; q(Y)}, p(C).\n"},
@@ -93,6 +85,33 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
   for (const auto& c : cases) {
     SemiNaiveEngine engine;
     EXPECT_EQ(engine.deltaRules(c.program), c.rules) << c.program;
+  }
+}
+
+// Before evaluation, an atom sharing nothing with the delta atom gives way to
+// a later atom that joins it (else the two are joined as a cross product);
+// only predicate atoms move, and the program's own rules keep their order.
+TEST(SemiNaiveRewriting, DeltaRulesAreOrderedForJoiningBeforeEvaluation) {
+  const struct {
+    const char* program;
+    const char* rules;
+  } cases[] = {
+      {"e(a,b). s(X,Y) :- e(A,X), s(A,B), e(B,Y).",
+       "s(X,Y) :- delta_e(A,X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), e(B,Y).\n"
+       "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X).\n"},
+      {"e(a,b). s(X,Y) :- e(A,X), not n(X), s(A,B), e(B,Y).",
+       "s(X,Y) :- delta_e(A,X), not n(X), s(A,B), e(B,Y).\ns(X,Y) :- delta_s(A,B), e(A,X), not n(X), e(B,Y).\n"
+       "s(X,Y) :- delta_e(B,Y), s(A,B), e(A,X), not n(X).\n"},
+      {"e(a,b). p(c). a[m -> b]. s(X,W) :- p(W), X[m -> Y], e(X,Y).",
+       "s(X,W) :- delta_p(W), X[m -> Y], e(X,Y).\ns(X,W) :- delta_0^0(m,X,Y), e(X,Y), p(W).\n"
+       "s(X,W) :- delta_e(X,Y), p(W), X[m -> Y].\n"},
+      {"e(a). f(b). p(X,Y) :- e(X), f(Y).", "p(X,Y) :- delta_e(X), f(Y).\np(X,Y) :- delta_f(Y), e(X).\n"},
+      {"p(a). q(X) :- p(X). n(C) :- C = count{Y ; q(Y)}, p(C).",
+       "q(X) :- delta_p(X).\nn(C) :- C = count{Y ; q(Y)}, p(C).\n"},
+  };
+  for (const auto& c : cases) {
+    SemiNaiveEngine engine;
+    EXPECT_EQ(engine.deltaRules(c.program, 0, true), c.rules) << c.program;
   }
 }
 
