@@ -55,6 +55,17 @@ FMolecule* asMolecule(FTerm* term) {
   return term && !term->isA("PTerm") && term->isA("FMolecule") ? static_cast<FMolecule*>(term) : nullptr;
 }
 
+// An atom that walks along an axis answers from parent links, memberships and
+// closures of them, which no delta predicate records: a delta of its method
+// would miss what a document stored meanwhile adds to its answers.
+bool readsAlongAxis(FTerm* atom) {
+  FMolecule* molecule = asMolecule(atom);
+  if (!molecule || !molecule->giveProperties()) return false;
+  for (Spec* spec : *molecule->giveProperties())
+    if (spec && spec->giveAxis() != NoAxis) return true;
+  return false;
+}
+
 // The variables of a literal that join it to others (don't-care variables never do).
 std::vector<FSymbol> joinVariables(FLiteral* literal) {
   std::vector<FSymbol> found;
@@ -353,7 +364,10 @@ void PrSemiNaive::makeRules(FRule* rule, delta* record, FProgram* target) {
       int k = 0;
       for (FTermList::item it = atoms->first(); it; it = atoms->succ(it), ++k) {
         FTerm* atom = atoms->contents(it);
-        if (!deltaify(atom, atoms.get(), i, k, rule, variants.get(), record) && mayChange(atom, record)) whole = true;
+        if (readsAlongAxis(atom))
+          whole = true;
+        else if (!deltaify(atom, atoms.get(), i, k, rule, variants.get(), record) && mayChange(atom, record))
+          whole = true;
       }
     }
     ++i;
