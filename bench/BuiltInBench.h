@@ -10,7 +10,7 @@
 #include "access/OMAccess.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno::bench {
 

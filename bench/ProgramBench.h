@@ -9,7 +9,7 @@
 #include "language/FRule.h"
 #include "language/parser/FLogicParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno::bench {
 

@@ -17,7 +17,7 @@
 #include "access/builtins/MyRegex.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 using namespace tarno::bench;

@@ -15,7 +15,7 @@
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/Frame.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

@@ -18,7 +18,7 @@
 #include "evaluation/algebra/Merge.h"
 #include "evaluation/algebra/Minus.h"
 #include "evaluation/algebra/SetOperand.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

@@ -22,9 +22,9 @@
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/PrettyPrinter.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 using namespace tarno;
 

@@ -17,8 +17,8 @@
 #include "language/FRule.h"
 #include "language/parser/FLogicParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

@@ -27,8 +27,8 @@
 #include "LibraryDocument.h"
 #include "ProgramRuns.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 #include "xml/sgml/NsgmlHandler.h"
 #include "xml/web/XMLOMAccess.h"
 

@@ -14,7 +14,7 @@
 
 #include "GeneratedDTD.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ManagedRef.h"
 #include "xml/documents/DTDMapper.h"
 #include "xml/dtd/InternalDTD.h"
 #include "xml/web/XMLOMAccess.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "GeneratedDTD.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ManagedRef.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDParser.h"
 #include "xml/dtd/InternalDTD.h"

@@ -24,7 +24,7 @@
 #include <ctime>
 
 #include "LibraryDocument.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/sgml/NsgmlHandler.h"
 
 extern char** environ;

@@ -19,9 +19,9 @@
 #include "evaluation/algebra/AlgebraicExpr.h"
 #include "language/FProgram.h"
 #include "language/FRule.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 using namespace tarno;
 

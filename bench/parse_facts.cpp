@@ -18,7 +18,7 @@
 #include "language/parser/FLogicParser.h"
 #include "language/FRule.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

@@ -14,7 +14,7 @@
 #include "language/FRule.h"
 #include "language/vocabulary/SymTab.h"
 #include "language/parser/WexaParser.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

@@ -15,7 +15,7 @@
 #include "evaluation/algebra/Pred.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 using namespace tarno::bench;

@@ -11,7 +11,7 @@
 #include "language/FRule.h"
 #include "language/parser/WexaParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/paths/XPathRewriter.h"
 
 using namespace tarno;

@@ -15,7 +15,7 @@
 #include "language/parser/FLogicParser.h"
 #include "language/parser/WexaParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

@@ -24,7 +24,7 @@
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
 #include "platform/url/UrlRequest.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/web/WebOMAccess.h"
 
 extern char** environ;

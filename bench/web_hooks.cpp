@@ -16,7 +16,7 @@
 #include "access/OMAccess.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/web/WebOMAccess.h"
 
 using namespace tarno;

@@ -10,11 +10,11 @@
 #include <iostream>
 #include <string>
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 #include "xml/documents/DTDMappingDump.h"
 #include "xml/dtd/DTDListing.h"
 #include "xml/dtd/DTDParser.h"

@@ -16,10 +16,10 @@
 #include <iostream>
 #include <string>
 
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 #include "xml/sgml/NsgmlHandler.h"
 
 using namespace tarno;

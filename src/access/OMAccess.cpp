@@ -9,11 +9,11 @@
 #include "access/Numbers.h"
 #include "access/Trigger.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysString.h"
+#include "runtime/HelpPage.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

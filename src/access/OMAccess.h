@@ -17,9 +17,9 @@
 #include "objectbase/Iterator.h"
 #include "objectbase/OM.h"
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/CommandTable.h"
+#include "runtime/Error.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

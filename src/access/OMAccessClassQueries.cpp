@@ -10,8 +10,8 @@
 #include "access/iterators/DescIter.h"
 #include "access/iterators/DescIterWithResult.h"
 #include "access/iterators/DummyIterator.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -12,9 +12,9 @@
 #include "access/iterators/MatchAxisIterator.h"
 #include "access/iterators/ParentIter.h"
 #include "access/iterators/SiblingIter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 #include "access/OMAccess.h"
 #include "access/export/FLExportHandler.h"
 #include "access/export/FLtoXMLExportHandler.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/FLSysString.h"
+#include "runtime/ManagedRef.h"
 
 namespace tarno {
 

@@ -17,9 +17,9 @@
 #include "access/iterators/BigIterator.h"
 #include "access/iterators/EnhLeftSigIter.h"
 #include "access/iterators/EnhRightSigIter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -7,9 +7,9 @@
 #include "access/OMAccess.h"
 #include "access/builtins/BuiltinNumbers.h"
 #include "objectbase/Iterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -12,8 +12,8 @@
 #include "access/iterators/IsaIterator.h"
 #include "access/iterators/LeftRefIter.h"
 #include "access/iterators/RightRefIter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -7,7 +7,7 @@
 
 #include "access/OMAccess.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

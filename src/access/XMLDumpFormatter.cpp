@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -12,8 +12,8 @@
 #include "language/PTerm.h"
 #include "language/Reference.h"
 #include "language/SSpec.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/Error.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

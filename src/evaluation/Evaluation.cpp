@@ -2,8 +2,8 @@
 
 #include "language/FLiteralList.h"
 #include "language/FProgram.h"
-#include "shell/runtime/FLSysBoolean.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysBoolean.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -9,10 +9,10 @@
 #include "evaluation/algebra/Operand.h"
 #include "evaluation/insertion/Creator.h"
 #include "language/FRule.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/HelpPage.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -9,9 +9,9 @@
 
 #include "evaluation/Evaluation.h"
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/Error.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -9,13 +9,13 @@
 #include "language/FProgram.h"
 #include "language/FRule.h"
 #include "language/Spec.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
-#include "shell/runtime/StatisticHandler.h"
-#include "shell/runtime/Timer.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/Flags.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
+#include "runtime/StatisticHandler.h"
+#include "runtime/Timer.h"
 
 namespace tarno {
 

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -5,14 +5,14 @@
 #include "evaluation/Matcher.h"
 #include "language/FProgram.h"
 #include "language/FVar.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
-#include "shell/runtime/Timer.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysString.h"
+#include "runtime/Flags.h"
+#include "runtime/HelpPage.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
+#include "runtime/Timer.h"
 
 namespace tarno {
 

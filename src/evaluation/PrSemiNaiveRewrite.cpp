@@ -20,8 +20,8 @@
 #include "language/Spec.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -2,8 +2,8 @@
 #include "language/CPath.h"
 
 #include "language/NodeHelpers.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

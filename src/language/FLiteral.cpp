@@ -2,8 +2,8 @@
 // and the safety tests of positive and negated literals.
 #include "language/FLiteral.h"
 
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

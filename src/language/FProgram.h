@@ -3,7 +3,7 @@
 #pragma once
 
 #include "language/FRule.h"
-#include "shell/runtime/CommandTable.h"
+#include "runtime/CommandTable.h"
 
 namespace tarno {
 

@@ -1,8 +1,8 @@
 // The abstract term; a bare term is an internal error when printed.
 #include "language/FTerm.h"
 
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

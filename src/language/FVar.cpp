@@ -5,7 +5,7 @@
 
 #include "language/MethResult.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

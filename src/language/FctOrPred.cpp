@@ -2,7 +2,7 @@
 #include "language/FctOrPred.h"
 
 #include "language/Path.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

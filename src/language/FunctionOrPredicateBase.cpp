@@ -7,9 +7,9 @@
 #include "language/FunctionTerm.h"
 #include "language/Path.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 #include "language/IsaSpec.h"
 
 #include "language/Path.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

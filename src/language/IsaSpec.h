@@ -3,7 +3,7 @@
 #pragma once
 
 #include "language/vocabulary/LanguageEnums.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 #include "language/MSpec.h"
 #include "language/NodeHelpers.h"
 #include "language/Path.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

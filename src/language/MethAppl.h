@@ -4,7 +4,7 @@
 
 #include "language/vocabulary/LanguageEnums.h"
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

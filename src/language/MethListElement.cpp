@@ -3,7 +3,7 @@
 
 #include "language/MethAppl.h"
 #include "language/MethResult.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

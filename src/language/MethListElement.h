@@ -2,7 +2,7 @@
 // application with its result, before the molecule turns it into a Spec.
 #pragma once
 
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

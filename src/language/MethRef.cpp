@@ -2,7 +2,7 @@
 #include "language/MethRef.h"
 
 #include "language/MethAppl.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

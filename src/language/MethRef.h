@@ -4,7 +4,7 @@
 #pragma once
 
 #include "language/vocabulary/LanguageEnums.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -8,7 +8,7 @@
 
 #include "language/vocabulary/LanguageEnums.h"
 #include "platform/Containers.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -4,8 +4,8 @@
 #include "language/FVar.h"
 #include "language/ParseTreeNode.h"
 #include "language/Path.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno::nodes {
 

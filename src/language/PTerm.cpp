@@ -10,8 +10,8 @@
 #include "language/FVar.h"
 #include "language/Path.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -2,8 +2,8 @@
 #include "language/Path.h"
 
 #include "language/MethResult.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

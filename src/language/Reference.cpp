@@ -7,8 +7,8 @@
 #include "language/MethRef.h"
 #include "language/MethResult.h"
 #include "language/NodeHelpers.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

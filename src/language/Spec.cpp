@@ -3,7 +3,7 @@
 
 #include "language/NodeHelpers.h"
 #include "language/Path.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -4,7 +4,7 @@
 #include "language/FLiteralList.h"
 #include "language/IsaSpec.h"
 #include "language/MethListElement.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include "language/NodeHelpers.h"
 #include "language/Path.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include "language/FLiteralList.h"
 #include "language/Spec.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

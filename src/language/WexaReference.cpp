@@ -3,8 +3,8 @@
 
 #include "language/MethResult.h"
 #include "language/NodeHelpers.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "objectbase/OM.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

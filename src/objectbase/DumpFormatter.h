@@ -8,7 +8,7 @@
 
 #include "language/vocabulary/LanguageEnums.h"
 #include "language/vocabulary/InternalName.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

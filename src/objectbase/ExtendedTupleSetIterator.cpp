@@ -1,7 +1,7 @@
 // Rows of a parameter frame.
 #include "objectbase/ExtendedTupleSetIterator.h"
 
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

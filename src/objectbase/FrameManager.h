@@ -9,8 +9,8 @@
 #include "objectbase/MainMemPredFrame.h"
 #include "objectbase/MainMemSetFrame.h"
 #include "objectbase/NamesIterator.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/Error.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "language/vocabulary/InternalName.h"
-#include "shell/runtime/ManagedObject.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedObject.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

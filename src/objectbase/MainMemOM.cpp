@@ -10,8 +10,8 @@
 #include "objectbase/FrameManager.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/SetIterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -18,7 +18,7 @@
 #include "objectbase/NameHandler.h"
 #include "objectbase/OM.h"
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

@@ -11,10 +11,10 @@
 
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -8,8 +8,8 @@
 #include "objectbase/delta.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

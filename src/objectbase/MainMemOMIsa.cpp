@@ -8,9 +8,9 @@
 #include "objectbase/MainMemObjFrame.h"
 #include "objectbase/MainMemParamFrame.h"
 #include "objectbase/MainMemSetFrame.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -11,7 +11,7 @@
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -5,11 +5,11 @@
 
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysString.h"
+#include "runtime/HelpPage.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

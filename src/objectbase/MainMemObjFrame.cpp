@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objectbase/OFrameIterator.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

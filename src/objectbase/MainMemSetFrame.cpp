@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "objectbase/SetIterator.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

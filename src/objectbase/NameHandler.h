@@ -4,7 +4,7 @@
 // keys of another.
 #pragma once
 
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -11,8 +11,8 @@
 #include "language/vocabulary/LanguageEnums.h"
 #include "language/vocabulary/InternalName.h"
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/CommandTable.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

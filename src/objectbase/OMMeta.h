@@ -3,7 +3,7 @@
 #pragma once
 
 #include "objectbase/OM.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -8,8 +8,8 @@
 
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

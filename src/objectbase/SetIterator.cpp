@@ -1,8 +1,8 @@
 // Rows of a set of identifiers.
 #include "objectbase/SetIterator.h"
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

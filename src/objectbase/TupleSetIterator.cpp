@@ -1,7 +1,7 @@
 // Rows of a set of tuples.
 #include "objectbase/TupleSetIterator.h"
 
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

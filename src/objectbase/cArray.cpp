@@ -1,8 +1,8 @@
 // The error records of arrays and the content order of array sets.
 #include "objectbase/cArray.h"
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "language/vocabulary/InternalName.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -1,12 +1,12 @@
 // Blocks: statement text kept for later, run line by line through sys.
 #include "shell/Block.h"
 
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysString.h"
+#include "runtime/HelpPage.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

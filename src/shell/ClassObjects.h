@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/CommandTable.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

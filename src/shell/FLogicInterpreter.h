@@ -8,9 +8,9 @@
 #include <string>
 
 #include "compiler/normalform/ProgramDriver.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/FLSysObject.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/FLSysObject.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -10,12 +10,12 @@
 #include "language/FLiteralList.h"
 #include "language/FRule.h"
 #include "objectbase/Iterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/Flags.h"
+#include "runtime/HelpPage.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -14,11 +14,11 @@
 #include "language/vocabulary/InternalName.h"
 #include "platform/Containers.h"
 #include "shell/PPVarSymTab.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/FLSysObject.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/Error.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/FLSysObject.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

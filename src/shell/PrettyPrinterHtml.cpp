@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "shell/PrettyPrinter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 extern char** environ;
 

@@ -16,14 +16,14 @@
 #include "access/DumpFormatters.h"
 #include "shell/ClassObjects.h"
 #include "shell/PrettyPrinter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysEsc.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
-#include "shell/runtime/StatisticHandler.h"
-#include "shell/runtime/Timer.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
+#include "runtime/StatisticHandler.h"
+#include "runtime/Timer.h"
 
 namespace tarno {
 

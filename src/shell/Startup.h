@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/runtime/Flags.h"
+#include "runtime/Flags.h"
 
 namespace tarno {
 

@@ -10,7 +10,7 @@
 
 #include "access/OMAccess.h"
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {

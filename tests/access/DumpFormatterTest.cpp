@@ -10,8 +10,8 @@
 #include "access/XMLDumpFormatter.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {

@@ -13,8 +13,8 @@
 #include "access/FLDumpFormatter.h"
 #include "access/export/FLtoXMLExportHandler.h"
 #include "access/export/TarnoFactsExportHandler.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysString.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

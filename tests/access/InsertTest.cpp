@@ -5,8 +5,8 @@
 
 #include "access/AccessTestSupport.h"
 #include "access/Trigger.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysString.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

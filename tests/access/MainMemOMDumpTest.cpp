@@ -15,7 +15,7 @@
 
 #include "access/FLDumpFormatter.h"
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {

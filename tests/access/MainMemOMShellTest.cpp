@@ -8,10 +8,10 @@
 
 #include "objectbase/OMMeta.h"
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/runtime/FLSysBoolean.h"
-#include "shell/runtime/FLSysInteger.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysBoolean.h"
+#include "runtime/FLSysInteger.h"
+#include "runtime/FLSysString.h"
+#include "runtime/OutputChannel.h"
 #include "support/ShellCall.h"
 #include "support/ShellTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "access/OMAccessMeta.h"
 #include "access/AccessTestSupport.h"
 #include "support/ShellCall.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -9,7 +9,7 @@
 #include "access/AccessTestSupport.h"
 #include "access/XMLDumpFormatter.h"
 #include "access/export/TarnoExportHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

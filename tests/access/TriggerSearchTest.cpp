@@ -7,7 +7,7 @@
 #include "access/Trigger.h"
 #include "access/iterators/EmptyIterator.h"
 #include "support/ChannelCapture.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -12,8 +12,8 @@
 #include "language/parser/FLogicParser.h"
 #include "language/parser/WexaParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
 
 namespace tarno::compilertest {

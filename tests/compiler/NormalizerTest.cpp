@@ -14,7 +14,7 @@
 #include "language/FTermList.h"
 #include "language/FVar.h"
 #include "language/PTerm.h"
-#include "shell/runtime/FLSysString.h"
+#include "runtime/FLSysString.h"
 
 namespace tarno::compilertest {
 namespace {

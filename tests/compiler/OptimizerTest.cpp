@@ -12,7 +12,7 @@
 #include "language/FLiteralList.h"
 #include "language/FTermList.h"
 #include "language/Path.h"
-#include "shell/runtime/FLSysString.h"
+#include "runtime/FLSysString.h"
 
 namespace tarno::compilertest {
 namespace {

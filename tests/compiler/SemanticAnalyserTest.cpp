@@ -11,8 +11,8 @@
 #include "language/FLiteralList.h"
 #include "language/FProgram.h"
 #include "language/PTerm.h"
-#include "shell/runtime/FLSysInteger.h"
-#include "shell/runtime/FLSysString.h"
+#include "runtime/FLSysInteger.h"
+#include "runtime/FLSysString.h"
 
 namespace tarno::compilertest {
 namespace {

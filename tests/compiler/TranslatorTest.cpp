@@ -13,8 +13,8 @@
 #include "evaluation/algebra/Operator.h"
 #include "language/FLiteralList.h"
 #include "language/PTerm.h"
-#include "shell/runtime/FLSysInteger.h"
-#include "shell/runtime/FLSysString.h"
+#include "runtime/FLSysInteger.h"
+#include "runtime/FLSysString.h"
 
 namespace tarno::compilertest {
 namespace {

@@ -22,7 +22,7 @@
 #include "language/parser/FLogicParser.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno::testing {

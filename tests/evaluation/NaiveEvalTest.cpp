@@ -10,8 +10,8 @@
 #include "evaluation/EngineTestSupport.h"
 #include "evaluation/NaiveEval.h"
 #include "evaluation/algebra/Operand.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/StatisticHandler.h"
+#include "runtime/Flags.h"
+#include "runtime/StatisticHandler.h"
 #include "support/ShellCall.h"
 
 namespace tarno {

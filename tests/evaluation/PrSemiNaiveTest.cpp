@@ -7,10 +7,10 @@
 #include "evaluation/EngineTestSupport.h"
 #include "evaluation/NaiveEvalWithInherit.h"
 #include "evaluation/PrSemiNaive.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/StatisticHandler.h"
+#include "runtime/Flags.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/StatisticHandler.h"
 #include "language/vocabulary/SymTab.h"
 
 namespace tarno {

@@ -12,11 +12,11 @@
 #include "language/FRule.h"
 #include "language/parser/FParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno::fuzz {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "fuzz/FuzzSupport.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDListing.h"
 #include "xml/dtd/InternalDTD.h"
 #include "xml/dtd/InternalDTDParser.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "fuzz/FuzzSupport.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/sgml/NsgmlHandler.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "language/PTerm.h"
 #include "language/ParseTreeNode.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno::testing {
 

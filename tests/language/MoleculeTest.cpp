@@ -7,7 +7,7 @@
 #include "language/MethListElement.h"
 #include "language/SMethResult.h"
 #include "language/Specification.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno::testing {
 namespace {

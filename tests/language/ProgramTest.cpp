@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "LanguageCoreFixture.h"
-#include "shell/runtime/FLSysString.h"
+#include "runtime/FLSysString.h"
 
 namespace tarno::langtest {
 namespace {

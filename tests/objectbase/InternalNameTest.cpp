@@ -11,7 +11,7 @@
 #include "objectbase/NameHandler.h"
 #include "ValueTestSupport.h"
 #include "platform/Containers.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -11,7 +11,7 @@
 #include "objectbase/OFrameIterator.h"
 #include "objectbase/SetIterator.h"
 #include "objectbase/TupleSetIterator.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "objectbase/delta.h"
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
 
 namespace tarno {

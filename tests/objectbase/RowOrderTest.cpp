@@ -13,7 +13,7 @@
 #include "objectbase/Tuple.h"
 #include "objectbase/cArray.h"
 #include "platform/Containers.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

@@ -12,7 +12,7 @@
 #include "language/SSpec.h"
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {

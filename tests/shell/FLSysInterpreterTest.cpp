@@ -15,10 +15,10 @@
 #include "support/ShellTestSupport.h"
 #include "language/FProgram.h"
 #include "shell/Block.h"
-#include "shell/runtime/FLSysEsc.h"
+#include "runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysString.h"
+#include "runtime/OutputChannel.h"
 #include "shell/FLogicInterpreter.h"
 
 namespace tarno {

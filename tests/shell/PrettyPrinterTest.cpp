@@ -18,7 +18,7 @@
 #include "language/vocabulary/SymTab.h"
 #include "objectbase/MainMemOM.h"
 #include "shell/PrettyPrinter.h"
-#include "shell/runtime/Flags.h"
+#include "runtime/Flags.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/runtime/FLSysInteger.h"
-#include "shell/runtime/FLSysString.h"
+#include "runtime/FLSysInteger.h"
+#include "runtime/FLSysString.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno::testing {

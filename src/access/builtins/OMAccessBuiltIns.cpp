@@ -22,9 +22,9 @@
 #include "access/builtins/RegexCall.h"
 #include "access/iterators/DummyIterator.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -3,10 +3,10 @@
 
 #include "access/OMAccess.h"
 #include "objectbase/DumpFormatter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
-#include "shell/runtime/OutputFile.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
+#include "runtime/OutputFile.h"
 
 namespace tarno {
 

@@ -6,7 +6,7 @@
 
 #include "access/export/ExportDetails.h"
 #include "language/vocabulary/InternalName.h"
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

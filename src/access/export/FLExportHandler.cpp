@@ -6,8 +6,8 @@
 #include "access/FLDumpFormatter.h"
 #include "access/OMAccess.h"
 #include "access/iterators/DescIter.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

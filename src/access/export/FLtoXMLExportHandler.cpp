@@ -7,8 +7,8 @@
 #include "access/XMLDumpFormatter.h"
 #include "access/iterators/DescIter.h"
 #include "access/iterators/DescIterWithResult.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

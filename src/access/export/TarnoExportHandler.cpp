@@ -4,8 +4,8 @@
 #include "access/OMAccess.h"
 #include "access/XMLDumpFormatter.h"
 #include "access/iterators/DescIter.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 
 #include "access/OMAccess.h"
 #include "access/XMLDumpFormatter.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ManagedRef.h"
 
 namespace tarno {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "access/OMAccess.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -2,8 +2,8 @@
 #include "access/iterators/BigIterator.h"
 
 #include "access/iterators/MatchIterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 
 #include "access/OMAccess.h"
 #include "objectbase/OFrameIterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

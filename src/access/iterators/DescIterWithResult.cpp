@@ -6,8 +6,8 @@
 
 #include "access/OMAccess.h"
 #include "access/iterators/DescIter.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

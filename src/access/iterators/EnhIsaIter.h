@@ -7,7 +7,7 @@
 #include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

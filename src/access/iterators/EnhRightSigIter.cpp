@@ -3,7 +3,7 @@
 
 #include "access/OMAccess.h"
 #include "access/iterators/EnhLeftSigIter.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -3,8 +3,8 @@
 
 #include "access/OMAccess.h"
 #include "access/iterators/MatchIterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include "objectbase/Frame.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

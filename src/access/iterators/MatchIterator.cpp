@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

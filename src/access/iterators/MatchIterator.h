@@ -3,7 +3,7 @@
 #pragma once
 
 #include "objectbase/Iterator.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include "objectbase/Frame.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

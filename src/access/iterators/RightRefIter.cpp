@@ -3,8 +3,8 @@
 
 #include "objectbase/Frame.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

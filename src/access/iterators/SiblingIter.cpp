@@ -2,9 +2,9 @@
 #include "access/iterators/SiblingIter.h"
 
 #include "access/OMAccess.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -10,11 +10,11 @@
 #include "language/FTermList.h"
 #include "language/PTerm.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysInteger.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysInteger.h"
+#include "runtime/HelpPage.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -11,9 +11,9 @@
 #include "compiler/analysis/PathAnalyser.h"
 #include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/FLSysObject.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/FLSysObject.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -18,9 +18,9 @@
 #include "language/Reference.h"
 #include "language/SSpec.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -15,11 +15,11 @@
 #include "language/FVar.h"
 #include "language/PTerm.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/HelpPage.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

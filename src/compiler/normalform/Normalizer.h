@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/FLSysObject.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/Error.h"
+#include "runtime/FLSysObject.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -4,7 +4,7 @@
 // up into the shell.
 #pragma once
 
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -13,8 +13,8 @@
 #include "language/FRule.h"
 #include "language/FTermList.h"
 #include "language/FVar.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -13,7 +13,7 @@
 #include "compiler/translation/Translator.h"
 #include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -9,7 +9,7 @@
 #include "language/FLiteralList.h"
 #include "language/FMolecule.h"
 #include "language/FVar.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -28,9 +28,9 @@
 #include "language/PTerm.h"
 #include "language/Reference.h"
 #include "language/Spec.h"
-#include "shell/runtime/FLSysInteger.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysInteger.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -16,8 +16,8 @@
 #include "compiler/translation/VarScanner.h"
 #include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

@@ -5,7 +5,7 @@
 
 #include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

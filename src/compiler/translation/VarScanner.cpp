@@ -10,7 +10,7 @@
 #include "language/PTerm.h"
 #include "language/Reference.h"
 #include "language/Spec.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

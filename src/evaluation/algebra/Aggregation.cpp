@@ -5,7 +5,7 @@
 #include "access/builtins/BuiltinNumbers.h"
 #include "evaluation/algebra/RowStore.h"
 #include "evaluation/algebra/SetOperand.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -4,9 +4,9 @@
 #include "access/OMAccess.h"
 #include "evaluation/algebra/AlgebraicExpr.h"
 #include "evaluation/algebra/Operator.h"
-#include "shell/runtime/HelpPage.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/HelpPage.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/FLSysObject.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/FLSysObject.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

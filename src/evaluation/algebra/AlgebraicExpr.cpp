@@ -3,8 +3,8 @@
 
 #include "evaluation/algebra/Operand2.h"
 #include "evaluation/algebra/Operator.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

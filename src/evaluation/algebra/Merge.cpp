@@ -4,7 +4,7 @@
 #include "evaluation/algebra/RowStore.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "evaluation/algebra/Sort.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

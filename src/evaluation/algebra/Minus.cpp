@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "evaluation/algebra/SetOperand.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

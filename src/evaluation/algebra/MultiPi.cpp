@@ -2,7 +2,7 @@
 #include "evaluation/algebra/MultiPi.h"
 
 #include "evaluation/algebra/TupleSetOperand.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include "access/OMAccess.h"
 #include "access/iterators/EmptyIterator.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -10,7 +10,7 @@
 #include "language/vocabulary/FSymbol.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

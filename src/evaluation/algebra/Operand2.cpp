@@ -2,7 +2,7 @@
 #include "evaluation/algebra/Operand2.h"
 
 #include "evaluation/algebra/DicIterator.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

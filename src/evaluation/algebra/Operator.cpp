@@ -5,8 +5,8 @@
 #include "evaluation/algebra/Operand2.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "evaluation/algebra/TupleSetOperand.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/Flags.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

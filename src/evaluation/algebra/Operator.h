@@ -10,8 +10,8 @@
 
 #include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/Error.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -11,7 +11,7 @@
 #include "access/perl/wPerl.h"
 #include "access/perl/wPerlArray.h"
 #include "evaluation/algebra/SetOperand.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

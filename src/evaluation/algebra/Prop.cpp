@@ -6,7 +6,7 @@
 
 #include "access/OMAccess.h"
 #include "evaluation/algebra/SetOperand.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

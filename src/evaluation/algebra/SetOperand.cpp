@@ -3,7 +3,7 @@
 
 #include "evaluation/algebra/DicIterator.h"
 #include "evaluation/algebra/GroupRowIterator.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 #include "evaluation/algebra/Sort.h"
 
 #include "evaluation/algebra/SetOperand.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

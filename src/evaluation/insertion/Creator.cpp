@@ -1,8 +1,8 @@
 #include "evaluation/insertion/Creator.h"
 
 #include "access/OMAccess.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

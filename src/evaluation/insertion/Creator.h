@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compiler/PtnScanner.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

@@ -13,10 +13,10 @@
 #include "language/Reference.h"
 #include "language/Spec.h"
 #include "objectbase/Iterator.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -11,8 +11,8 @@
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/InternalName.h"
 #include "platform/Containers.h"
-#include "shell/runtime/CommandTable.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/CommandTable.h"
+#include "runtime/Meta.h"
 
 namespace tarno {
 

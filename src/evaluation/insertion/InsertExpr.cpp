@@ -2,7 +2,7 @@
 
 #include "access/OMAccess.h"
 #include "objectbase/Iterator.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

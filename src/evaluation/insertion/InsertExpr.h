@@ -12,7 +12,7 @@
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

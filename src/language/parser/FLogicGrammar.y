@@ -102,8 +102,8 @@ class FSymbol;
 #include "language/SMethResult.h"
 #include "language/Specification.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 using namespace tarno;
 

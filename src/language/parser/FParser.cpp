@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

@@ -7,7 +7,7 @@
 #include <istream>
 #include <string>
 
-#include "shell/runtime/FLSysObject.h"
+#include "runtime/FLSysObject.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 // fresh parser object whenever it reads a file, standard input or a line.
 #pragma once
 
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

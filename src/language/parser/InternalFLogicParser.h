@@ -11,7 +11,7 @@
 
 #include "language/parser/FLogicScanner.h"
 #include "language/parser/ParserDriver.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

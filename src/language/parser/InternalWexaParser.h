@@ -8,7 +8,7 @@
 
 #include "language/parser/ParserDriver.h"
 #include "language/parser/WexaScanner.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

@@ -11,9 +11,9 @@
 #include "language/parser/NestingGauge.h"
 #include "language/parser/ParserSupport.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

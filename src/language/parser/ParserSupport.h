@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
+#include "runtime/Error.h"
 
 namespace tarno {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <iostream>
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

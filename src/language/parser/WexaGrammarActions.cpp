@@ -15,7 +15,7 @@
 #include "language/vocabulary/SymTab.h"
 #include "language/WexaMolecule.h"
 #include "language/WexaReference.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -2,7 +2,7 @@
 #include "language/vocabulary/FSymbol.h"
 
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 
 namespace tarno {
 

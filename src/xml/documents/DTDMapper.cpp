@@ -3,7 +3,7 @@
 #include "xml/documents/DTDMapper.h"
 
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ManagedRef.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDPropSpec.h"
 #include "xml/dtd/DTDPropSpecList.h"

@@ -2,9 +2,9 @@
 
 #include "access/DumpFormatters.h"
 #include "objectbase/MainMemOM.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 #include "xml/web/WebOMAccess.h"
 #include "xml/web/XMLOMAccess.h"
 

@@ -2,7 +2,7 @@
 
 #include <istream>
 
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/sgml/SGMLTreeElem.h"
 
 namespace tarno {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

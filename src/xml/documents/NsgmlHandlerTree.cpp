@@ -6,9 +6,9 @@
 
 #include "access/OMAccess.h"
 #include "platform/url/Url.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 #include "xml/documents/IgnoreTable.h"
 #include "xml/sgml/NsgmlHandler.h"
 #include "xml/web/WebOMAccess.h"

@@ -2,9 +2,9 @@
 // signatures.
 #include <iostream>
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 #include "xml/documents/DTDMapper.h"
 #include "xml/dtd/DTDListing.h"
 #include "xml/dtd/DTDParser.h"

@@ -6,7 +6,7 @@
 
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDPropSpecList.h"
 
 namespace tarno {

@@ -44,7 +44,7 @@ class DTDPropSpecList;
 }
 
 %code {
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDPropSpec.h"
 #include "xml/dtd/DTDPropSpecList.h"

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 #include "xml/dtd/InternalDTDParser.h"
 
 namespace tarno {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDPropSpec.h"
 
 namespace tarno {

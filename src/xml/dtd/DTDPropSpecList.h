@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

@@ -1,7 +1,7 @@
 // The DTD model's root: three owning lists of element specs.
 #include "xml/dtd/InternalDTD.h"
 
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDElemSpec.h"
 
 namespace tarno {

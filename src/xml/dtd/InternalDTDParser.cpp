@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "DTDGrammar.tab.hpp"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDScanner.h"
 #include "xml/dtd/InternalDTD.h"

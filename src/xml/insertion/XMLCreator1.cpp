@@ -3,8 +3,8 @@
 #include "access/OMAccess.h"
 #include "language/Reference.h"
 #include "language/Spec.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/OutputChannel.h"
 #include "xml/insertion/XMLInsertExpr.h"
 #include "xml/web/XMLOMAccess.h"
 

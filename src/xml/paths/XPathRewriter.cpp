@@ -21,9 +21,9 @@
 #include "language/WexaMSpec.h"
 #include "language/WexaMolecule.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -13,9 +13,9 @@
 
 #include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
-#include "shell/runtime/Error.h"
-#include "shell/runtime/FLSysObject.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/Error.h"
+#include "runtime/FLSysObject.h"
+#include "runtime/ManagedRef.h"
 
 namespace tarno {
 

@@ -10,9 +10,9 @@
 #include <ext/stdio_filebuf.h>
 #include <vector>
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 #ifndef TARNO_SGML_DATADIR
 #define TARNO_SGML_DATADIR "data/sgml"

@@ -14,7 +14,7 @@
 
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 #include "xml/sgml/NsgmlWrapper.h"
 #include "xml/sgml/SGMLTreeElem.h"
 #include "xml/web/ParseModeSpec.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 
 namespace tarno {
 

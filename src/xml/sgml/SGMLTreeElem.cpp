@@ -1,8 +1,8 @@
 #include "xml/sgml/SGMLTreeElem.h"
 
-#include "shell/runtime/Error.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/Error.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Containers.h"
-#include "shell/runtime/ManagedObject.h"
+#include "runtime/ManagedObject.h"
 #include "xml/sgml/SGMLTreeAttr.h"
 
 namespace tarno {

@@ -2,7 +2,7 @@
 
 #include "access/OMAccessMeta.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/OutputChannel.h"
 
 namespace tarno {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "shell/runtime/Meta.h"
+#include "runtime/Meta.h"
 #include "xml/web/XMLOMAccess.h"
 
 namespace tarno {

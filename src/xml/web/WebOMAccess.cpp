@@ -13,9 +13,9 @@
 #include "access/OMAccessMeta.h"
 #include "language/vocabulary/FSymbol.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysString.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 #include "xml/dtd/DTDParser.h"
 #include "xml/sgml/NsgmlHandler.h"
 

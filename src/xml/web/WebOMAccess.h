@@ -15,7 +15,7 @@
 #include "access/OMAccess.h"
 #include "platform/Containers.h"
 #include "platform/url/UrlRequest.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/Meta.h"
 #include "xml/web/ParseModeSpec.h"
 
 namespace tarno {

@@ -13,8 +13,8 @@
 #include "objectbase/Frame.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/MemoryManager.h"
 #include "xml/web/WebOMAccess.h"
 
 namespace tarno {

@@ -6,8 +6,8 @@
 #include "access/export/TarnoExportHandler.h"
 #include "access/export/TarnoFactsExportHandler.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/OutputChannel.h"
 #include "xml/web/FileInfo.h"
 
 namespace tarno {

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "platform/Containers.h"
-#include "shell/runtime/Meta.h"
+#include "runtime/Meta.h"
 #include "xml/web/WebOMAccess.h"
 
 namespace tarno {

@@ -13,8 +13,8 @@
 
 #include "access/export/TarnoExportHandler.h"
 #include "objectbase/Iterator.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 #include "xml/web/XMLOMAccess.h"
 
 namespace tarno {

@@ -19,8 +19,8 @@
 #include "objectbase/Frame.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/OM.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
 #include "xml/web/XMLOMAccess.h"
 
 namespace tarno {

@@ -6,7 +6,7 @@
 
 #include "access/builtins/MatchRowsIterator.h"
 #include "access/iterators/DummyIterator.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {

@@ -11,8 +11,8 @@
 #include "evaluation/algebra/Operand.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "language/vocabulary/FSymbol.h"
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 

@@ -5,7 +5,7 @@
 #include "evaluation/algebra/AlgebraTestSupport.h"
 #include "evaluation/algebra/Merge.h"
 #include "evaluation/algebra/Operand2.h"
-#include "shell/runtime/Flags.h"
+#include "runtime/Flags.h"
 #include "support/ChannelCapture.h"
 
 namespace tarno {

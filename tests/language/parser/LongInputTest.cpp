@@ -15,9 +15,9 @@
 #include "language/parser/NestingGauge.h"
 #include "language/parser/WexaParser.h"
 #include "language/vocabulary/SymTab.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
 
 namespace tarno {

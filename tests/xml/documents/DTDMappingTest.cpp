@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/OutputChannel.h"
 #include "xml/web/WebTestSupport.h"
 
 namespace tarno {

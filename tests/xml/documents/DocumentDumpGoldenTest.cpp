@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/FLSysOStream.h"
-#include "shell/runtime/MemoryManager.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/FLSysOStream.h"
+#include "runtime/MemoryManager.h"
+#include "runtime/OutputChannel.h"
 #include "xml/documents/DocumentDump.h"
 #include "xml/documents/GoldenCases.h"
 #include "xml/web/WebTestSupport.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/runtime/ErrorHandler.h"
+#include "runtime/ErrorHandler.h"
 #include "xml/documents/IgnoreTable.h"
 #include "xml/sgml/NsgmlHandler.h"
 #include "xml/web/WebTestSupport.h"

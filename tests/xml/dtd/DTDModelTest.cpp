@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ManagedRef.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDPropSpec.h"
 #include "xml/dtd/DTDPropSpecList.h"

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "DTDTestSupport.h"
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
 #include "support/ChannelCapture.h"
 #include "xml/dtd/DTDElemSpec.h"
 #include "xml/dtd/DTDParser.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "DTDGrammar.tab.hpp"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/MemoryManager.h"
 #include "xml/dtd/DTDListing.h"
 #include "xml/dtd/DTDScanner.h"
 #include "xml/dtd/InternalDTD.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/runtime/ManagedRef.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/ManagedRef.h"
+#include "runtime/MemoryManager.h"
 #include "support/ChannelCapture.h"
 #include "xml/sgml/NsgmlHandler.h"
 

@@ -2,7 +2,7 @@
 // process-wide keep/drop defaults.
 #include <gtest/gtest.h>
 
-#include "shell/runtime/ManagedRef.h"
+#include "runtime/ManagedRef.h"
 #include "xml/sgml/SGMLTreeElem.h"
 
 namespace tarno {

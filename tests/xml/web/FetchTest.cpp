@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/runtime/ErrorHandler.h"
-#include "shell/runtime/Flags.h"
-#include "shell/runtime/OutputChannel.h"
+#include "runtime/ErrorHandler.h"
+#include "runtime/Flags.h"
+#include "runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
 #include "support/LocalServer.h"
 #include "xml/web/WebTestSupport.h"

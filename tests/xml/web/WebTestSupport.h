@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "objectbase/ObjectBaseTestSupport.h"
-#include "shell/runtime/FLSysString.h"
-#include "shell/runtime/MemoryManager.h"
+#include "runtime/FLSysString.h"
+#include "runtime/MemoryManager.h"
 #include "support/ShellCall.h"
 #include "xml/web/WebOMAccess.h"
 

@@ -1,4 +1,0 @@
-// The escape result lives beside the symbol it is built on.
-#pragma once
-
-#include "shell/runtime/FLSysSymbol.h"
