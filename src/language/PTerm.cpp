@@ -61,6 +61,14 @@ bool isUnboundVariable(Path* argument, const set<FSymbol>& bound) {
   return !bound.member(static_cast<FVar*>(node)->giveRepresentation());
 }
 
+// An argument a built-in cannot read yet: a variable not yet bound, or
+// arithmetic over one (X + 1 is only a value once X has one).
+bool isUnboundOperand(Path* argument, set<FSymbol>& bound, SymTab* symbols) {
+  if (isUnboundVariable(argument, bound)) return true;
+  ParseTreeNode* node = argument ? argument->stripEmptyBrackets() : nullptr;
+  return node && node->isA("ArithmeticExpr") && !node->calcSafeVars(bound, symbols);
+}
+
 }  // namespace
 
 PTerm::PTerm(const FSymbol& predicate, leda_list<Path*>* arguments, int separator1, int separator2)
@@ -162,8 +170,7 @@ int PTerm::calcSafeVars(set<FSymbol>& bound, SymTab* symbols) {
     ParseTreeNode* r = right ? right->stripEmptyBrackets() : nullptr;
     if (isUnboundVariable(left, bound)) return r && r->calcSafeVars(bound, symbols) ? bindAll() : 0;
     if (isUnboundVariable(right, bound)) return l && l->calcSafeVars(bound, symbols) ? bindAll() : 0;
-    if (l && l->isA("ArithmeticExpr") && !l->calcSafeVars(bound, symbols)) return 0;
-    if (r && r->isA("ArithmeticExpr") && !r->calcSafeVars(bound, symbols)) return 0;
+    if (isUnboundOperand(left, bound, symbols) || isUnboundOperand(right, bound, symbols)) return 0;
     return bindAll();
   }
 
@@ -190,7 +197,7 @@ int PTerm::calcSafeVars(set<FSymbol>& bound, SymTab* symbols) {
 
   if (!list) return 1;
   for (Path* argument : *list)
-    if (isUnboundVariable(argument, bound)) return 0;
+    if (isUnboundOperand(argument, bound, symbols)) return 0;
   return bindAll();
 }
 

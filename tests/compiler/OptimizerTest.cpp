@@ -96,6 +96,12 @@ TEST(OptimizerTest, ChoosesPlacesAndPairRecords) {
       // A literal is placed only after the literals that bind what it needs.
       {"h(X, Y) :- p(X), q(Y), X < Y.", "p(X) ; q(Y) ; X < Y", "[sort  pi ][sort  pi X,Y]",
        "merge(merge(pred,pred),pred(multipi))"},
+      // Arithmetic operands count as needed; an "=" binds its other side, so
+      // only what is bound before is handed in.
+      {"f :- q(V1, V2), V2 >= V3 + 1, q(V3, V4).", "q(V1,V2) ; q(V3,V4) ; V2 >= V3 + 1",
+       "[sort  pi ][sort  pi V2,V3]", "merge(merge(pred,pred),pred(pi,apply(pi)))"},
+      {"h :- V1 < V4 + 2, V4 = V1 + 1, k(V1).", "k(V1) ; V4 = V1 + 1 ; V1 < V4 + 2", "[sort  pi V1][sort  pi V1,V4]",
+       "merge(merge(pred,pred(apply(pi))),pred(pi,apply(pi)))"},
   };
   for (const Case& c : cases) {
     Ordering result = optimizeText(c.rule);

@@ -194,6 +194,26 @@ TEST(TranslatorTest, PassedVariablesAreProjectedFromWhatWasBuiltBefore) {
   });
 }
 
+// Arithmetic is a value only once its variables are: a comparison or an "="
+// over it waits for the literals that bind them, wherever the body puts it.
+TEST(TranslatorTest, ArithmeticWaitsForTheLiteralsThatBindItsOperands) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"f :- q(V1, V2), V2 >= V3 + 1, q(V3, V4).",
+       "merge[](merge[V2,V3](pred[V2],pred[V3]),pred[V2,V3](pi[V2],apply[V3](pi[V3])))"},
+      {"h :- V1 < V4 + 2, V4 = V1 + 1, k(V1).",
+       "merge[](merge[V1,V4](pred[V1],pred[V4,V1](apply[V1](pi[V1]))),pred[V1,V4](pi[V1],apply[V4](pi[V4])))"},
+      {"?- V1 < V4 + 2, V4 = V1 + 1, k(V1).",
+       "merge[V1,V4](merge[V1,V4](pred[V1],pred[V4,V1](apply[V1](pi[V1]))),pred[V1,V4](pi[V1],apply[V4](pi[V4])))"},
+      {"?- p(X), X > (Y + 1) * 2, q(Y).",
+       "merge[X,Y](merge[X,Y](pred[X],pred[Y]),pred[X,Y](pi[X],apply[Y](apply[Y](pi[Y]))))"},
+  };
+  for (const auto& [statement, shape] : cases) {
+    Translated t = translate(statement);
+    EXPECT_EQ(t.shape, shape) << statement;
+    EXPECT_EQ(t.ok, 1) << statement;
+  }
+}
+
 TEST(TranslatorTest, MoleculesAndPaths) {
   expectTranslations({
       // the first specification is built over the specification, the last over

@@ -1,6 +1,7 @@
 // Rule safety: which built-ins can run with which variables bound, negated
 // literals, and the goal ordering of rule bodies.
 #include "LanguageCoreFixture.h"
+#include "language/ArithmeticExpr.h"
 
 namespace tarno::langtest {
 namespace {
@@ -16,6 +17,11 @@ class SafetyTest : public LanguageCoreTest {
       text += (text.empty() ? "" : ",") + (name.rfind("_#", 0) == 0 ? std::string("_") : name);
     }
     return text;
+  }
+  ArithmeticExpr* arith(Path* a, const char* op, Path* b) {
+    auto* e = new ArithmeticExpr(a, b, op);
+    handOver({a, b});
+    return e;
   }
   set<FSymbol> bind(std::initializer_list<const char*> names) {
     set<FSymbol> bound;
@@ -55,6 +61,12 @@ TEST_F(SafetyTest, BuiltInsNeedTheirInputsBound) {
       {builtin("perl", {c("code"), v("X"), v("Y")}, 1, 2), {"Y"}, 0, "Y"},
       {builtin("describe", {v("A"), v("B"), v("C"), v("X")}), {}, 1, "A,B,C,X"},
       {builtin("integer", {v("X")}), {}, 0, ""},
+      // arithmetic is a value only once each of its variables is bound
+      {builtin(">=", {v("Y"), arith(v("Z"), "+", num("1"))}), {"Y"}, 0, "Y"},
+      {builtin(">=", {v("Y"), arith(v("Z"), "+", num("1"))}), {"Y", "Z"}, 1, "Y,Z"},
+      {builtin("<", {v("X"), arith(arith(v("Y"), "+", num("1")), "*", num("2"))}), {"X"}, 0, "X"},
+      {builtin("=", {v("X"), arith(v("Y"), "+", num("1"))}), {"Y"}, 1, "X,Y"},
+      {builtin("=", {v("X"), arith(v("Y"), "+", num("1"))}), {"X"}, 0, "X"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(show(k.term));

@@ -15,10 +15,13 @@ namespace tarno {
 
 namespace {
 
-bool containsAll(const set<FSymbol>& within, const set<FSymbol>& wanted) {
-  for (const FSymbol& v : wanted)
-    if (!within.member(v)) return false;
-  return true;
+// Whether a literal can run once the variables bound is bound: its needed
+// variables are, or it binds the rest itself (an "=" binds its unbound side
+// once every variable of the other side, arithmetic included, is bound).
+bool runsAfter(FLiteral* literal, const set<FSymbol>& needed, const set<FSymbol>& bound, SymTab* symbols) {
+  if (needed.empty()) return true;
+  set<FSymbol> binds = bound;
+  return literal->calcSafeVars(binds, symbols) != 0;
 }
 
 // Standard output and the system channel may share one terminal or pipe:
@@ -68,8 +71,8 @@ void Optimizer::reorderSubGoals() {
     int choice = -1;
     for (int i = 0; i < n && choice < 0; ++i) {
       const LiteralInfo& candidate = inBodyOrder[i];
-      // Only a literal whose needed variables are bound by now may be placed.
-      if (candidate.taken || !containsAll(boundBefore, *candidate.needed)) continue;
+      // Only a literal that can run on what is bound by now may be placed.
+      if (candidate.taken || !runsAfter(candidate.literal, *candidate.needed, boundBefore, symbolTable)) continue;
       if (best < 0) best = i;
       if (candidate.filter) {
         choice = i;
@@ -99,7 +102,9 @@ void Optimizer::place(int k, int chosenIndex) {
   const LiteralInfo& before = chosen[k - 1];
   PropInfo pair;
   if (!placed.needed->empty()) {
-    for (const FSymbol& v : *placed.needed) pair.piVariables.append(v);
+    // Only what is bound can be handed in; an "=" binds its other side.
+    for (const FSymbol& v : *placed.needed)
+      if (before.bound->member(v)) pair.piVariables.append(v);
   } else if (before.variableHost) {
     if (placed.variableHost && placed.hostVariable == before.hostVariable) {
       pair.forward = 1;
