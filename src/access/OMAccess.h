@@ -118,9 +118,7 @@ class OMAccess : public FLSysObject {
   virtual InternalName getMyParent(InternalName x);
   virtual InternalName getMyTag(InternalName x);
   // Method atoms along a document axis. "*->>", "@*->>", "=>>", "@=>>" and
-  // axis 0 are plain method atoms; an atom with arguments is refused. A
-  // layer that does not navigate documents answers the self axis with its
-  // one row and every other axis with the plain method facts.
+  // axis 0 are plain method atoms; an atom with arguments is refused.
   virtual Iterator* match(MethodType type, Axis axis, InternalName* pattern, int width, Iterator* previous);
   // The stored method facts (types 0 to 8) and arithmetic (100 to 104).
   virtual Iterator* matchBasic(MethodType type, InternalName* pattern, int width, Iterator* previous);
@@ -304,9 +302,6 @@ class OMAccess : public FLSysObject {
   void runExport(ExportHandler& handler, OutputMode mode, const std::string& fileName, const std::string& rootName,
                  const std::string& idText, const std::string& object);
 
-  // Whether axis atoms walk stored documents (the XML layers) or read plain
-  // facts.
-  virtual int navigatesDocuments() const;
   // The atom of width 3 along a navigation axis over stored documents.
   Iterator* matchAlongAxis(MethodType type, Axis axis, InternalName* pattern, int width);
   // The parent of a document node and the element name it is held under.

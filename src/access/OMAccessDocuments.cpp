@@ -2,10 +2,9 @@
 // and tag of an element. An element is held by its parent as a set-valued
 // child under its element name (parent[name ->> element]) and has a document
 // parent link to it; attributes are stored with "@->>".
-//
-// A layer over plain facts, which stores no documents, answers the self axis
-// with its one row and every other axis with the plain method facts, so that
-// statements of the XML syntax work over facts stated without documents.
+// Every layer answers axis atoms so: over plain facts, which hold no element
+// names and no parent links, only the self axis and the text function find
+// rows.
 #include "access/OMAccess.h"
 #include "access/iterators/DummyIterator.h"
 #include "access/iterators/EmptyIterator.h"
@@ -41,8 +40,6 @@ void reportFunctionApplication(const char* id, const std::string& text) {
 
 }  // namespace
 
-int OMAccess::navigatesDocuments() const { return 0; }
-
 InternalName OMAccess::getMyParent(InternalName x) { return parentAndTag(x).first; }
 
 InternalName OMAccess::getMyTag(InternalName x) { return parentAndTag(x).second; }
@@ -71,7 +68,6 @@ Iterator* OMAccess::match(MethodType type, Axis axis, InternalName* pattern, int
     CentralErrorHandler.Report(AxisWithArgs);
     return nullptr;
   }
-  if (axis != SelfAxis && !navigatesDocuments()) return match(type, pattern, width, nullptr);
   return matchAlongAxis(type, axis, pattern, width);
 }
 
@@ -98,11 +94,12 @@ Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pat
         return new MatchAxisIterator(pattern, width, axis, 3, new ParentIter(pattern, 3, this), 3, this);
       // The one row [host, tag of the parent, parent], if it agrees with
       // the bound positions. A parent without an element name (the
-      // document above its root element) is no element to step to.
+      // document above its root element) is still the host's parent: with
+      // the method free its row holds no name.
       const InternalName parent = parentAndTag(host).first;
       if (isFree(parent)) return new EmptyIterator();
       const InternalName parentTag = getMyTag(parent);
-      if (isFree(parentTag) || (!isFree(method) && method != parentTag) || (!isFree(result) && result != parent))
+      if ((!isFree(method) && method != parentTag) || (!isFree(result) && result != parent))
         return new EmptyIterator();
       const InternalName row[3] = {host, parentTag, parent};
       return new DummyIterator(row, 3, 1);

@@ -19,9 +19,6 @@ class DocumentAccess : public OMAccess {
  public:
   explicit DocumentAccess(OM* om) : OMAccess(om) {}
   void standsFor(const InternalName& node, const InternalName& literal) { recordAnnotatedLiteral(node, literal); }
-
- protected:
-  int navigatesDocuments() const override { return 1; }
 };
 
 }  // namespace
@@ -95,7 +92,8 @@ TEST_F(AxisMatch, RowsPerAxisAndBindingPattern) {
       {"parent by its name", ParentAxis, "t1", "book", "", {"t1,book,b"}},
       {"parent by another name", ParentAxis, "t1", "title", "", {}},
       {"parent, result another object", ParentAxis, "t1", "", "doc", {}},
-      {"parent without a name", ParentAxis, "b", "", "", {}},
+      {"parent without a name: a row without one", ParentAxis, "b", "", "", {"b,,doc"}},
+      {"parent without a name, method bound", ParentAxis, "b", "book", "", {}},
       {"parent of the document", ParentAxis, "doc", "", "", {}},
       {"parent, host free", ParentAxis, "", "book", "", {"t1,book,b", "t2,book,b", "a,book,b"}},
       {"parent, host free, text", ParentAxis, "", "title", "", {"n1,title,t1"}},

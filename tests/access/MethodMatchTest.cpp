@@ -316,10 +316,12 @@ TEST(RightRefIterTest, AHolderWithoutFrameIsSkipped) {
   MemoryManager::release(om);
 }
 
-// Atoms along a navigation axis on the layer over plain facts: the self axis
-// answers its one row, every other axis reads the plain facts.
+// Atoms along a navigation axis over plain facts, which name no elements and
+// link no parents: only the self axis and the text function find rows.
 TEST_F(MethodMatch, AxesOverPlainFacts) {
   const InternalName peter = obj("peter"), age = obj("age"), self = obj("self"), kids = obj("kids");
+  om->initializeObject(FSymbol::textMethod, InternalName::textMethod);
+  access->insertProp(peter, InternalName::textMethod, nullptr, 0, MtSet, str("words"));
   struct Case {
     const char* what;
     MethodType type;
@@ -329,10 +331,16 @@ TEST_F(MethodMatch, AxesOverPlainFacts) {
   };
   const std::vector<Case> cases = {
       {"no axis", MtFunc, NoAxis, {peter, age, unbound}, {"peter,age,30"}},
-      {"child", MtFunc, ChildAxis, {peter, age, unbound}, {"peter,age,30"}},
-      {"child, set member", MtSet, ChildAxis, {peter, kids, obj("bob")}, {"peter,kids,bob"}},
-      {"descendant", MtFunc, DescendantAxis, {unbound, age, integer(5)}, {"anna,age,5"}},
-      {"attribute", MtFunc, AttributeAxis, {peter, age, unbound}, {"peter,age,30"}},
+      {"child", MtFunc, ChildAxis, {peter, age, unbound}, {}},
+      {"child, set member", MtSet, ChildAxis, {peter, kids, obj("bob")}, {}},
+      {"descendant", MtFunc, DescendantAxis, {unbound, age, integer(5)}, {}},
+      {"ancestor", MtSet, AncestorAxis, {obj("anna"), kids, unbound}, {}},
+      {"parent", MtFunc, ParentAxis, {peter, age, unbound}, {}},
+      {"parent, host free", MtSet, ParentAxis, {unbound, kids, unbound}, {}},
+      {"sibling", MtSet, SiblingAxis, {obj("anna"), kids, unbound}, {}},
+      {"attribute", MtFunc, AttributeAxis, {peter, age, unbound}, {}},
+      {"the text function", MtFunc, FuncApplAxis, {peter, InternalName::textMethod, str("words")},
+       {"peter,text(),\"words\""}},
       {"self, result free", MtFunc, SelfAxis, {peter, self, unbound}, {"peter,self,peter"}},
       {"self, result the host", MtSet, SelfAxis, {peter, self, peter}, {"peter,self,peter"}},
       {"self, result another object", MtFunc, SelfAxis, {peter, self, obj("anna")}, {}},

@@ -22,8 +22,6 @@ int XMLOMAccess::isA(const std::string& className) const {
   return className == "XMLOMAccess" ? 1 : WebOMAccess::isA(className);
 }
 
-int XMLOMAccess::navigatesDocuments() const { return 1; }
-
 int XMLOMAccess::clear() {
   textNodes.clear();
   return WebOMAccess::clear();

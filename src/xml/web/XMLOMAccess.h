@@ -81,9 +81,6 @@ class XMLOMAccess : public WebOMAccess {
   // Also forgets the text nodes made.
   int clear() override;
 
- protected:
-  int navigatesDocuments() const override;
-
  private:
   // The text node of host.method@(args) recorded with `literal`, made when
   // there is none; `made` tells which.
