@@ -113,6 +113,10 @@ MainMemOM::NameMap::item MainMemOM::whoReplacesWhom(const InternalName& a, const
   const InternalName survivor = bSurvives ? b1 : a1;
   const InternalName replaced = bSurvives ? a1 : b1;
   if (survivor == replaced) return nullptr;
+  // An older identifier of the replaced object (a term merged into it) as
+  // survivor: the two are one object already, and moving the object onto
+  // that identifier would put it into its own name.
+  if (currentName(survivor) == replaced) return nullptr;
   // A value never loses its identity.
   if (isNumber(replaced)) {
     equatedIntErr(replaced, survivor);
@@ -179,6 +183,9 @@ bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
     auto it = PendingEqualTable.lookup(current);
     return it ? PendingEqualTable.inf(it) : current;
   };
+  // x may itself be an identifier that was replaced already: what it stands
+  // for now must not occur either.
+  const InternalName xNow = currentName(x);
   std::vector<InternalName> open = {y};
   set<InternalName> seen;
   seen.insert(y);
@@ -190,7 +197,7 @@ bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
     nameParts(name, parts);
     for (const InternalName& part : parts) {
       const InternalName z = settled(part);
-      if (part == x || z == x) return true;
+      if (part == x || z == x || z == xNow) return true;
       if (!seen.member(z)) {
         seen.insert(z);
         open.push_back(z);

@@ -162,6 +162,63 @@ TEST_F(ObjectBaseEquality, NoObjectBecomesPartOfItsOwnName) {
   EXPECT_EQ(text(fx), "f(x)");
 }
 
+// o[m -> x]. o[m -> f(x)]. merges f(x) into x, and the identifier of f(x)
+// stays behind as a replaced one. Equated with x again, in either order and
+// forced or not (as merges force the values they meet), it must not take x's
+// place: x's name would then hold itself. Every name stays finite.
+TEST_F(ObjectBaseEquality, ReplacedIdentifiersAreSeenThroughByTheOccursCheck) {
+  struct Case {
+    bool termFirst;
+    int force;
+  } cases[] = {{false, 0}, {false, 1}, {true, 0}, {true, 1}};
+  InternalName x, fx;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.termFirst) + std::to_string(c.force));
+    om->clear();
+    InternalName o = obj("o");
+    x = obj("x");
+    fx = term("f", {x});
+    om->addProperty(o, obj("m"), nullptr, 0, MtFunc, x);
+    om->addProperty(o, obj("m"), nullptr, 0, MtFunc, fx);
+    ASSERT_EQ(om->makeEqual(), 1);
+    ASSERT_EQ(text(fx), "f(x)");
+
+    ErrorCapture errors;
+    if (c.termFirst)
+      om->declareAsEqual(fx, x, c.force);
+    else
+      om->declareAsEqual(x, fx, c.force);
+    om->makeEqual();
+    EXPECT_TRUE(om->givePendingEqualTable().empty());
+    EXPECT_EQ(errors.text(), "");
+    om->typeCheck();
+    EXPECT_EQ(text(x), "x");
+    EXPECT_EQ(text(fx), "f(x)");
+    InternalName value;
+    ASSERT_EQ(om->getObjectFrame(o)->belongsTo(obj("m"), MtFunc, 0, value), 1);
+    EXPECT_EQ(value, x);
+  }
+  // x forced to give way to its own older identifier records nothing.
+  EXPECT_EQ(om->declareAsEqual(x, fx, 1), 0);
+}
+
+// An identifier replaced already counts as what replaced it: x cannot be
+// replaced by a term that holds it, also when it is named by an older
+// identifier of its own.
+TEST_F(ObjectBaseEquality, TheOccursCheckFollowsReplacedIdentifiersOnBothSides) {
+  const std::string tail = ". This would lead to an inconsistent OM. \nEquality is not applied.";
+  InternalName x = obj("x"), y = obj("y");
+  ASSERT_EQ(om->declareAsEqual(y, x, 0), 1);
+  ASSERT_EQ(om->makeEqual(), 1);
+  InternalName gx = term("g", {x});
+  for (const InternalName& replaced : {x, y}) {
+    ErrorCapture errors;
+    EXPECT_EQ(om->declareAsEqual(replaced, gx, 1), 0);
+    EXPECT_TRUE(om->givePendingEqualTable().empty());
+    EXPECT_EQ(errors.text(), ErrorCapture::shown("Object " + text(replaced, 0) + " is equated to g(x)" + tail));
+  }
+}
+
 // A chain of declarations keeps one lookup to the final survivor.
 TEST_F(ObjectBaseEquality, DeclaredChainsPointAtTheLastSurvivor) {
   InternalName a = obj("a"), b = obj("b"), c = obj("c");
