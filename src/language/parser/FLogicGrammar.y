@@ -714,8 +714,7 @@ id_term
   | INTEGER {
       $$ = nullptr;
       if (drv.ok)
-        $$ = new FunctionTerm(drv.symTab->getFSymbol(clampedIntegerText($1), InternalName::InternalType(3), 0),
-                              nullptr);
+        $$ = new FunctionTerm(integerLiteralSymbol(drv.symTab, $1), nullptr);
     }
   | FLOAT {
       $$ = drv.ok ? new FunctionTerm(drv.symTab->getFSymbol($1, InternalName::InternalType(4), 0), nullptr) : nullptr;

@@ -10,7 +10,7 @@ const Error InternalFLogicParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
                                            "Call to InternalFLogicParser without a symbol table (SymTab).",
                                            "InternalFLogicParser::...", "");
 
-InternalFLogicParser::InternalFLogicParser(std::istream& in) : ParserDriver(in, NoSymTab), textBlockUsed(0) {
+InternalFLogicParser::InternalFLogicParser(std::istream& in) : ParserDriver(in, NoSymTab, END_OF_RULE), textBlockUsed(0) {
   yylval.text = nullptr;
 }
 
@@ -68,7 +68,7 @@ int InternalFLogicParser::yylex() {
     ok = 0;
     token = scanner->yylex();
   }
-  token = gaugeDepth(token, nestingKind(token), END_OF_RULE);
+  token = gaugeDepth(token, nestingKind(token));
   const char* text = scanner->YYText();
   switch (token) {
     case COLON:

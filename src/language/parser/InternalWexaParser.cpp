@@ -17,7 +17,7 @@ const Error InternalWexaParser::NoSymTab(3, 3, Error::RealError, "NoSymTab",
                                          "Call to InternalWexaParser without a symbol table (SymTab).",
                                          "InternalWexaParser::...", "");
 
-InternalWexaParser::InternalWexaParser(std::istream& in) : ParserDriver(in, NoSymTab) { yylval.text = nullptr; }
+InternalWexaParser::InternalWexaParser(std::istream& in) : ParserDriver(in, NoSymTab, END_OF_RULE) { yylval.text = nullptr; }
 
 void InternalWexaParser::startStatement() { finalDotSeen = false; }
 
@@ -75,7 +75,7 @@ int InternalWexaParser::yylex() {
     ok = 0;
     token = scanner->yylex();
   }
-  token = gaugeDepth(token, nestingKind(token), END_OF_RULE);
+  token = gaugeDepth(token, nestingKind(token));
   // Error recovery that discards the final dot of the input would otherwise
   // be handed that dot again forever: the second time it is the end.
   if (token == END_OF_RULE && scanner->endedAfterDot()) {

@@ -42,7 +42,10 @@ class ParserDriver : public InternalFParser {
     MemoryManager::release(ruleVars);
     ruleVars = nullptr;
     FRule* rule = nullptr;
+    lastToken = -1;
     int result = yyparse(rule);
+    // The parser's stacks ran out: what they hold nests too deeply.
+    if (result == 2) refuseTooDeep();
     // A failed statement may leave a variable table that no rule took.
     MemoryManager::release(ruleVars);
     ruleVars = nullptr;
@@ -87,14 +90,14 @@ class ParserDriver : public InternalFParser {
   // too deeply is refused with one syntax error: the rest of it is skipped and
   // the token that ends it (the end of the statement or of the input) is
   // answered in place of the one given.
-  int gaugeDepth(int token, NestingGauge::Kind kind, int endOfRule) {
-    if (gauge.follow(kind)) return token;
-    yyerror("");
-    reportError("expression nested too deeply");
-    ok = 0;
-    refused = true;
-    while (token != 0 && token != endOfRule) token = scanner->yylex();
-    gauge.reset();
+  int gaugeDepth(int token, NestingGauge::Kind kind) {
+    if (!gauge.follow(kind)) {
+      yyerror("");
+      refuse();
+      token = skipStatement(token);
+      gauge.reset();
+    }
+    lastToken = token;
     return token;
   }
 
@@ -124,9 +127,11 @@ class ParserDriver : public InternalFParser {
 
  protected:
   // noSymTab is reported when parse is given no symbol table.
-  ParserDriver(std::istream& in, const Error& noSymTab)
+  // endOfRule is the token that ends a statement.
+  ParserDriver(std::istream& in, const Error& noSymTab, int endOfRule)
       : scanner(new Scanner(in)),
         noSymTab(noSymTab),
+        endOfRule(endOfRule),
         outerFileName(scanner->getFileName()),
         outerLine(scanner->getLineNumber()) {}
 
@@ -134,7 +139,33 @@ class ParserDriver : public InternalFParser {
   virtual void startStatement() {}
 
  private:
+  void refuse() {
+    reportError("expression nested too deeply");
+    ok = 0;
+    refused = true;
+  }
+
+  // The generated parser gave up when its stacks were full, with the message
+  // prefix composed where that happened: the statement is refused for its
+  // depth like one the gauge stops, and its rest is skipped unless the parser
+  // has already read its end.
+  void refuseTooDeep() {
+    if (refused) return;
+    refuse();
+    if (lastToken != endOfRule && lastToken != 0) skipStatement(lastToken);
+  }
+
+  // Reads on from the token up to the end of the statement or of the input;
+  // answers that end.
+  int skipStatement(int token) {
+    while (token != 0 && token != endOfRule) token = scanner->yylex();
+    return token;
+  }
+
   const Error& noSymTab;
+  const int endOfRule;
+  // The token last handed to the generated parser (-1: none yet).
+  int lastToken = -1;
   std::string outerFileName;
   int outerLine;
 };

@@ -1,5 +1,5 @@
 // Shared pieces of the generated parsers: messages, string constants, integer
-// clamping, list flattening and the built-in predicate table.
+// literals, list flattening and the built-in predicate table.
 #include "language/parser/ParserSupport.h"
 
 #include <climits>
@@ -57,17 +57,18 @@ std::string stringConstantName(const char* tokenText) {
   return name;
 }
 
-std::string clampedIntegerText(const char* tokenText) {
+FSymbol integerLiteralSymbol(SymTab* symbols, const char* tokenText) {
   const char* p = tokenText;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  long long value = 0;
   const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+  long long value = 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
     value = value * 10 + (*p - '0');
-    if (value > limit) return std::to_string(negative ? INT_MIN : INT_MAX);
+    if (value > limit)
+      return symbols->getFSymbol(std::string("#") + tokenText, InternalName::FloatValue, 0);
   }
-  return tokenText;
+  return symbols->getFSymbol(tokenText, InternalName::IntegerValue, 0);
 }
 
 char* copyTokenText(const char* text) {

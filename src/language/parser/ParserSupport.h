@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
 #include "runtime/Error.h"
 
@@ -29,9 +30,10 @@ const Error& parserOutOfMemory();
 // escapes \n, \t, \" and \\ replaced; any other backslash pair stays as is.
 std::string stringConstantName(const char* tokenText);
 
-// The text of an integer literal with its value clamped to 32 bits, so that
-// a literal beyond the range denotes the nearest representable integer.
-std::string clampedIntegerText(const char* tokenText);
+// The constant an integer literal denotes: an integer while its value fits in
+// 32 bits, else the float nearest to it (as arithmetic leaving the range
+// gives a float), never a clamped integer.
+FSymbol integerLiteralSymbol(SymTab* symbols, const char* tokenText);
 
 // A heap copy of a token text (released with delete[]).
 char* copyTokenText(const char* text);

@@ -196,6 +196,16 @@ FLiteralList* A::append(Driver& driver, FLiteralList* list, FLiteral* literal) {
 }
 
 FLiteral* A::literal(Driver& driver, FTerm* body, bool negated) {
+  // A variable or a float standing alone, without a result, tests nothing
+  // that a query could answer (the plain F-Logic syntax has no such literal).
+  Path* bare = driver.ok && body && body->isA("IdTerm") ? static_cast<Path*>(body) : nullptr;
+  if (bare && !bare->giveResult()) {
+    if (bare->isA("FVar"))
+      semanticError(driver, "a variable alone is no literal");
+    else if (bare->isA("FunctionTerm") &&
+             static_cast<FunctionTerm*>(bare)->giveValue().getType() == InternalName::FloatValue)
+      semanticError(driver, "a float alone is no literal");
+  }
   if (!driver.ok) {
     release(body);
     return nullptr;
@@ -500,9 +510,10 @@ IdTerm* A::functionTerm(Driver& driver, FctOrPred* carrier) {
 IdTerm* A::constant(Driver& driver, char* text, int type) {
   IdTerm* term = nullptr;
   if (driver.ok) {
-    std::string name = type == 2 ? stringConstantName(text) : type == 3 ? clampedIntegerText(text) : text;
-    term = new FunctionTerm(symbolOf(driver.symTab, name, type, 0),
-                            nullptr);
+    FSymbol symbol = type == 3   ? integerLiteralSymbol(driver.symTab, text)
+                     : type == 2 ? symbolOf(driver.symTab, stringConstantName(text), type, 0)
+                                 : symbolOf(driver.symTab, text, type, 0);
+    term = new FunctionTerm(symbol, nullptr);
   }
   delete[] text;
   return term;

@@ -94,7 +94,7 @@ TEST(FLogicGrammar, ConstructsPrintBackAndReadAgain) {
       {"p(\"a\\\"b\", \"\", 42, -7, +3, #1.5, #-2).", "p(\"a\\\"b\",\"\",42,-7,3,#1.5,#-2).\n"},
       // A string ending in an escaped backslash ends at its closing quote.
       {"p(\"a\\\\\", \"b\").", "p(\"a\\\\\",\"b\").\n"},
-      {"p(99999999999, -99999999999).", "p(2147483647,-2147483648).\n"},
+      {"p(99999999999, -99999999999).", "p(#1e+11,#-1e+11).\n"},
   };
   for (const Case& c : cases) {
     std::vector<Statement> first = reader.readLine(c.source);

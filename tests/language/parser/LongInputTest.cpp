@@ -1,6 +1,7 @@
 // Inputs at the limits, in both syntaxes: tokens of a megabyte or of
-// thousands of lines read whole from files and texts, and statements nested
-// right at the depth limit and one beyond it.
+// thousands of lines read whole from files and texts, statements nested
+// right at the depth limit and one beyond it, and deep lists, terms and
+// brackets that fill the parser's stacks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,8 +70,10 @@ Reading readText(const Syntax& syntax, const std::string& text) {
   return readAll(parser);
 }
 
+std::string inputFileName() { return ::testing::TempDir() + "tarno_long_input_" + std::to_string(getpid()); }
+
 Reading readFile(const Syntax& syntax, const std::string& text) {
-  std::string name = ::testing::TempDir() + "tarno_long_input_" + std::to_string(getpid());
+  std::string name = inputFileName();
   std::ofstream(name) << text;
   FParser* parser = syntax.make();
   EXPECT_EQ(parser->open(name), 1);
@@ -144,6 +147,61 @@ TEST(LongInput, StatementsNestAtMostToTheLimit) {
     EXPECT_EQ(refused.statements, (std::vector<std::string>{"-", "p(a).\n"}));
     EXPECT_EQ(refused.errors,
               "\n*** ERROR : line 2 parse error near '" + c.near + "' : expression nested too deeply\n\n");
+  }
+}
+
+// n copies of the text.
+std::string times(int n, const std::string& text) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
+TEST(LongInput, WhatTheParserStacksHoldNestsAtMostToTheLimit) {
+  // Lists, function terms, parentheses, molecules and sets keep a parser
+  // stack entry or more per level: deep ones are refused at their line like
+  // deep chains, whether the depth gauge or the full stack stops them, and the
+  // next statement is read.
+  const std::string list = "?- X = [" + times(4999, "a,") + "a].";
+  const std::string terms = "?- X = " + times(5000, "f(") + "a" + times(5000, ")") + ".";
+  const std::string parentheses = "?- X = " + times(10000, "(") + "a" + times(10000, ")") + ".";
+  struct Case {
+    const char* syntax;
+    const char* what;
+    std::string statement;
+    std::string near;
+  } cases[] = {
+      {"F-Logic", "list", list, "a"},
+      {"F-Logic", "function terms", terms, "("},
+      {"F-Logic", "parentheses", parentheses, "("},
+      {"F-Logic", "molecules", "a" + times(5000, "[b->c") + times(5000, "]") + ".", "b"},
+      {"F-Logic", "sets", "a" + times(5000, "[b->>{c") + times(5000, "}]") + ".", "->>"},
+      {"Wexa", "list", list, "a"},
+      {"Wexa", "function terms", terms, "("},
+      {"Wexa", "parentheses", parentheses, "("},
+      {"Wexa", "filters", "?- X/a" + times(5000, "[b") + times(5000, "]") + ".", "["},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.syntax) + ", " + c.what);
+    const Syntax& syntax = syntaxes[std::string(c.syntax) == "Wexa"];
+    const std::string text = "p(a).\n" + c.statement + "\np(b).\n";
+    const std::string message = "line 2 parse error near '" + c.near + "' : expression nested too deeply";
+    Reading fromText = readText(syntax, text);
+    Reading fromFile = readFile(syntax, text);
+    for (const Reading& reading : {fromText, fromFile})
+      EXPECT_EQ(reading.statements, (std::vector<std::string>{"p(a).\n", "-", "p(b).\n"}));
+    EXPECT_EQ(fromText.errors, "\n*** ERROR : " + message + "\n\n");
+    EXPECT_EQ(fromFile.errors, "\n*** ERROR : " + inputFileName() + ", " + message + "\n\n");
+  }
+  // Well below the limit such statements read as ever.
+  for (const Syntax& syntax : syntaxes) {
+    SCOPED_TRACE(syntax.name);
+    const std::string statement = "?- X = [" + times(1999, "a,") + "a], Y = " + times(2000, "f(") + "a" +
+                                  times(2000, ")") + ".";
+    Reading reading = readText(syntax, statement + "\n");
+    ASSERT_EQ(reading.statements.size(), 1u);
+    EXPECT_NE(reading.statements[0], "-");
+    EXPECT_EQ(reading.errors, "");
   }
 }
 

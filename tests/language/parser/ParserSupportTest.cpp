@@ -1,11 +1,13 @@
 // The helpers both grammars share: message prefixes, string constant names,
-// clamped integer texts and the built-in predicate table.
+// the constants of integer literals and the built-in predicate table.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "language/parser/ParserSupport.h"
+#include "language/vocabulary/SymTab.h"
+#include "runtime/MemoryManager.h"
 
 namespace tarno {
 namespace {
@@ -28,19 +30,28 @@ TEST(ParserSupport, StringConstantNames) {
   for (const auto& [token, name] : cases) EXPECT_EQ(stringConstantName(token.c_str()), name) << token;
 }
 
-TEST(ParserSupport, IntegerTextsClampTo32Bits) {
+TEST(ParserSupport, IntegerLiteralsBeyond32BitsAreFloats) {
+  // The literal and the constant it denotes, written as an integer or as a
+  // float ("#...") literal.
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"42", "42"},
       {"-7", "-7"},
-      {"+3", "+3"},
+      {"+3", "3"},
       {"2147483647", "2147483647"},
-      {"2147483648", "2147483647"},
       {"-2147483648", "-2147483648"},
-      {"-2147483649", "-2147483648"},
-      {"000000000000000000012", "000000000000000000012"},
-      {"99999999999999999999999", "2147483647"},
+      {"000000000000000000012", "12"},
+      {"2147483648", "#2147483648"},
+      {"-2147483649", "#-2147483649"},
+      {"10000000000", "#1e10"},
+      {"+99999999999999999999999", "#1e23"},
   };
-  for (const auto& [text, clamped] : cases) EXPECT_EQ(clampedIntegerText(text.c_str()), clamped) << text;
+  SymTab* symbols = new SymTab();
+  for (const auto& [literal, constant] : cases) {
+    FSymbol expected = constant[0] == '#' ? symbols->getFSymbol(constant, InternalName::FloatValue, 0)
+                                          : symbols->getFSymbol(constant, InternalName::IntegerValue, 0);
+    EXPECT_EQ(integerLiteralSymbol(symbols, literal.c_str()), expected) << literal;
+  }
+  MemoryManager::release(symbols);
 }
 
 TEST(ParserSupport, BuiltInCounts) {

@@ -33,7 +33,7 @@ TEST(WexaGrammar, StatementsPrintBack) {
       {"p(X) :- q(X), not r(X). ", "p(X) :- q(X), not r(X).\n"},
       {"child(X). ", "child(X).\n"},
       {"p([a, b], [a | T], []). ", "p([a,b],[a|T],nil).\n"},
-      {"p(-7, #1.5, 99999999999, -99999999999). ", "p(-7,#1.5,2147483647,-2147483648).\n"},
+      {"p(-7, #1.5, 99999999999, -99999999999). ", "p(-7,#1.5,#1e+11,#-1e+11).\n"},
       // XPath-like paths
       {"?- //a/@b -> V. ", "?- root/descendant::a/@b -> V.\n"},
       {"X/child::a. ", "X/a.\n"},
@@ -255,6 +255,14 @@ TEST(WexaGrammar, ErrorsReportOnceAndFailOnlyTheirStatement) {
        {at + ")' : number of format arguments does not correspond to number of result arguments"}, {0}},
       {"?- N = foo{X ; p(X)}. ", {at + "}' : foo is an invalid aggregate operator"}, {0}},
       {"p($). q. ", {"line 1 : character '$' is not allowed"}, {0, 1}},
+      // A variable or a float alone, anywhere in a body, is no literal.
+      {"?- X. q. ", {at + ". ' : a variable alone is no literal"}, {0, 1}},
+      {"?- _. ", {at + ". ' : a variable alone is no literal"}, {0}},
+      {"?- p(a), not X. ", {at + ". ' : a variable alone is no literal"}, {0}},
+      {"q(a) :- X, p(a). ", {at + ",' : a variable alone is no literal"}, {0}},
+      {"?- #1.5. ", {at + ". ' : a float alone is no literal"}, {0}},
+      {"?- 10000000000. ", {at + ". ' : a float alone is no literal"}, {0}},
+      {"?- X -> a, #1.5 -> Y. ", {}, {1}},
       // Recovery that reaches a final dot with a bracket still open ends there.
       {"?- X/a[b and !.", {"line 1filter term after 'and' expected"}, {0}},
   };
