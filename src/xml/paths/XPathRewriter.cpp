@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "compiler/analysis/RuleReport.h"
 #include "language/AggExpr.h"
 #include "language/ArithmeticExpr.h"
 #include "language/FLiteral.h"
@@ -88,6 +89,10 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   ownAggregates.clear();
   const FRule::RuleType kind = rule->analyze();
 
+  if ((kind == FRule::Fact || kind == FRule::Rule) && statesPathResult(rule, symbols)) {
+    variables = nullptr;
+    return 0;
+  }
   unnest(rule);
 
   variables = nullptr;
@@ -96,6 +101,32 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   // A fact or rule whose head rewriting left nothing states nothing.
   if ((kind == FRule::Fact || kind == FRule::Rule) && rule->giveHead() && rule->giveHead()->empty()) return 0;
   return 1;
+}
+
+// A head path with a result would assert its steps (an empty node for a
+// child step) and then the value on the self axis, which asserts nothing: the
+// value would be lost. The same statement as a filter states the value.
+bool XPathRewriter::statesPathResult(FRule* rule, SymTab* symbols) {
+  FTermList* head = rule->giveHead();
+  if (!head) return false;
+  for (auto it = head->first(); it; it = head->succ(it)) {
+    FTerm* term = head->contents(it);
+    if (!term || !term->isA("Reference")) continue;
+    auto* path = static_cast<Reference*>(term);
+    Path* left = path->giveLeftPath();
+    if (!path->giveResult() || !left) continue;
+    SymTab* names = rule->giveVariables();
+    const std::string host = printedNode(left, symbols, names);
+    std::string step = printedNode(term, symbols, names);
+    step.erase(0, step.compare(0, host.size(), host) == 0 ? host.size() : 0);
+    if (!step.empty() && step.front() == '/') step.erase(0, 1);
+    reportSemError(rule,
+                   ruleAndEnd(rule, symbols, names) + "A path with a result is not allowed in rule head: write " +
+                       host + "[" + step + "] instead.",
+                   "XPathRewriter");
+    return true;
+  }
+  return false;
 }
 
 bool XPathRewriter::refuse() {

@@ -42,8 +42,8 @@ class XPathRewriter : public FLSysObject {
   ~XPathRewriter() override;
 
   // Rewrites one fact, rule or query in place. Answers 0 when the statement
-  // must be dropped: it is too complex to rewrite (reported), or a fact or
-  // rule has no head left (silently).
+  // must be dropped: it is too complex to rewrite or its head is a path with
+  // a result (reported), or a fact or rule has no head left (silently).
   virtual int unnest(FRule* rule, SymTab* symbols);
 
   void print(OutputChannel& channel) const override;
@@ -107,6 +107,9 @@ class XPathRewriter : public FLSysObject {
   bool enter();
   void leave() { --depth; }
   bool refuse();
+  // Reports a fact or rule whose head holds a path with a result, showing
+  // the filter that states it; true when there is one.
+  bool statesPathResult(FRule* rule, SymTab* symbols);
 
   int maxLevels = MaxLevels;
   int maxNesting = MaxNesting;
