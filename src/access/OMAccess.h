@@ -245,8 +245,11 @@ class OMAccess : public FLSysObject {
   int substr(InternalName p, InternalName s);
   int strcat(InternalName& a, InternalName& b, InternalName& c);
   // Prints the document element of that name with everything below it;
-  // answers the number of attributes and children printed for it.
+  // answers the number of attributes and children printed for it. Elements
+  // nest at most maxSgmlNesting levels; a deeper one is written as an empty
+  // element with its id and not entered.
   int sgmlPrint(std::string& name, std::ostream& out);
+  static constexpr int maxSgmlNesting = 256;
   // The rows of "match" and "pmatch", into the current call's row set.
   void matchregexp(InternalName* args, int n);
   void handleFormat(MyRegex& re, const char* text, int start, int length, int n);
@@ -343,7 +346,7 @@ class OMAccess : public FLSysObject {
   Iterator* matchSgmlPrint(InternalName* args, int arity);
   // An annotated literal resolved, a number turned into its string.
   InternalName normaliseStringArgument(InternalName x);
-  int sgmlPrintElement(const InternalName& element, std::ostream& out, set<InternalName>& printing);
+  int sgmlPrintElement(const InternalName& element, std::ostream& out, set<InternalName>& printing, int depth);
 
   // Traces one insert when tracing is on and it was new or every insert is traced.
   bool traced(int answer) const { return insertTracing && (answer != 0 || traceAll); }

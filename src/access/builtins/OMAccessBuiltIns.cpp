@@ -24,6 +24,7 @@
 #include "language/vocabulary/SymTab.h"
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
+#include "runtime/ManagedRef.h"
 #include "runtime/MemoryManager.h"
 
 namespace tarno {
@@ -523,12 +524,22 @@ int OMAccess::sgmlPrint(std::string& name, std::ostream& out) {
   InternalName element;
   if (!getObjectOrPred(name, element, -1) || element == Free) return 0;
   set<InternalName> printing;
-  return sgmlPrintElement(element, out, printing);
+  return sgmlPrintElement(element, out, printing, 1);
 }
 
-int OMAccess::sgmlPrintElement(const InternalName& element, std::ostream& out, set<InternalName>& printing) {
+int OMAccess::sgmlPrintElement(const InternalName& element, std::ostream& out, set<InternalName>& printing,
+                               int depth) {
   // An element on the way down is not entered again: facts may lead back.
   if (printing.member(element)) return 0;
+  if (depth > maxSgmlNesting) {
+    // Too deep: the element's tag with its id only, so that a chain of any
+    // length ends.
+    InternalName pattern[4] = {element, Free, InternalName(0, InternalName::IntegerValue, 0), Free};
+    auto tag = ManagedRef<Iterator>::adopt(match(MtFunc, pattern, 4, nullptr));
+    if (!tag || !tag->first()) return 0;
+    out << "\n<" << storedText(*this, tag->atColumn(2)) << " id='" << storedText(*this, element) << "' />\n";
+    return 1;
+  }
   printing.insert(element);
   int count = 0;
   std::string closing;
@@ -559,7 +570,7 @@ int OMAccess::sgmlPrintElement(const InternalName& element, std::ostream& out, s
       if (isString(child))
         out << storedText(*this, child);
       else
-        sgmlPrintElement(child, out, printing);
+        sgmlPrintElement(child, out, printing, depth + 1);
     } while (children->next());
   }
   if (children) MemoryManager::release(children);

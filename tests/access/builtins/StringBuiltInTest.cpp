@@ -300,6 +300,20 @@ TEST_F(SgmlPrintTest, ChildrenInPositionOrderAndNoEndlessCycle) {
   EXPECT_EQ(answered, Rows{"e,stdout"});
 }
 
+// A chain of 40,000 elements, each the first child of the one before: 256
+// levels are written, the next element only as its tag with its id.
+TEST_F(SgmlPrintTest, ElementsNestAtMost256Levels) {
+  const int length = 40000;
+  for (int i = 0; i < length; ++i) child("c" + std::to_string(i), "t", 0, obj("c" + std::to_string(i + 1)));
+  std::string expected;
+  for (int i = 0; i < OMAccess::maxSgmlNesting; ++i) expected += "\n<t>";
+  expected += "\n<t id='c256' />\n";
+  for (int i = 0; i < OMAccess::maxSgmlNesting; ++i) expected += "</t>\n";
+  Rows answered;
+  EXPECT_EQ(printed("c0", answered), expected);
+  EXPECT_EQ(answered, Rows{"c0,stdout"});
+}
+
 TEST_F(SgmlPrintTest, ANamedFileIsOverwrittenButNeverCreated) {
   std::string file = ::testing::TempDir() + "tarno_sgml_" + std::to_string(::getpid());
   std::ofstream(file) << "an older and much longer content than the element";
