@@ -1,0 +1,687 @@
+"""Random stratified programs for the differential test, written twice: in
+tarno's plain F-Logic syntax and as an answer-set program for clingo.
+
+A program is a list of items (facts and rules) over typed relations:
+predicates, the class hierarchy (isa and subclass) and methods (set-valued
+and single-valued). The generator keeps every rule safe and every program
+stratified by the keys tarno's analysis uses (one per predicate and arity,
+one per method name, one for isa and subclass together), except in the
+category "unstratified", whose programs put a negation or an aggregate on a
+cycle and must be refused. For clingo, isa is closed under the transitive
+subclass relation and subclass is reflexive on every object the program
+names, as tarno answers them; each method is a predicate of its own.
+
+generate(seed) answers a Program; its category says what it was made to
+exercise. Everything is drawn from random.Random(seed) alone.
+"""
+import random
+
+SYMS = ["a", "b", "c", "d", '"x y"', '"s"', "f(a)"]
+NUMS = [str(n) for n in range(-2, 7)]
+CLASSES = ["cl1", "cl2", "cl3", "cl4"]
+OBJECTS = ["a", "b", "c", "d"]
+SET_METHODS = ["ms1", "ms2"]
+VALUE_METHOD = "mf"
+COMPARISONS = ["<", ">", "<=", ">="]
+ARITH = ["+", "-", "*"]
+AGGREGATES = ["count", "sum", "min", "max"]
+# Arithmetic in recursive rules is kept within these bounds.
+LOW, HIGH = -4, 9
+
+CATEGORIES = {
+    # category: weight
+    "join": 3,
+    "linear-recursion": 3,
+    "nonlinear-recursion": 2,
+    "mutual-recursion": 2,
+    "negation": 3,
+    "aggregate": 3,
+    "arithmetic": 2,
+    "arity-0": 1,
+    "flogic": 3,
+    "unstratified": 1,
+}
+
+
+class Var:
+    def __init__(self, name):
+        self.name = name
+
+    def tarno(self):
+        return self.name
+
+    clingo = tarno
+
+
+class Const:
+    def __init__(self, text):
+        self.text = text
+
+    def tarno(self):
+        return self.text
+
+    clingo = tarno
+
+
+class Arith:
+    def __init__(self, op, left, right):
+        self.op, self.left, self.right = op, left, right
+
+    def tarno(self):
+        return f"{self.left.tarno()} {self.op} {self.right.tarno()}"
+
+    clingo = tarno
+
+    def vars(self):
+        return [t.name for t in (self.left, self.right) if isinstance(t, Var)]
+
+
+ANON = Var("_")
+
+
+def names_of(terms):
+    found = []
+    for t in terms:
+        if isinstance(t, Var) and t.name != "_":
+            found.append(t.name)
+        elif isinstance(t, Arith):
+            found.extend(t.vars())
+    return found
+
+
+class Atom:
+    """A predicate atom, an isa or subclass atom, or a method atom; key is the
+    dependency key of tarno's analysis."""
+
+    def __init__(self, kind, name, args):
+        self.kind, self.name, self.args = kind, name, list(args)
+
+    @property
+    def key(self):
+        if self.kind == "pred":
+            return f"{self.name}/{len(self.args)}"
+        if self.kind in ("isa", "sub"):
+            return "isa"
+        return "method:" + self.name
+
+    def tarno(self):
+        a = [t.tarno() for t in self.args]
+        if self.kind == "pred":
+            return f"{self.name}({','.join(a)})" if a else self.name
+        if self.kind == "isa":
+            return f"{a[0]} : {a[1]}"
+        if self.kind == "sub":
+            return f"{a[0]} :: {a[1]}"
+        arrow = "->>" if self.kind == "mset" else "->"
+        return f"{a[0]}[{self.name} {arrow} {a[1]}]"
+
+    def clingo(self, head=False):
+        a = [t.clingo() for t in self.args]
+        if self.kind == "pred":
+            name, args = self.name, a
+        elif self.kind == "isa":
+            name, args = ("zz_isa" if head else "zz_isaall"), a
+        elif self.kind == "sub":
+            name, args = ("zz_sub" if head else "zz_subeq"), a
+        else:
+            name, args = ("zz_ms_" if self.kind == "mset" else "zz_mf_") + self.name, a
+        return f"{name}({','.join(args)})" if args else name
+
+
+class Literal:
+    """A body literal: an atom (maybe negated), a comparison or "=", or an
+    aggregate N = op{X [groups] ; body}."""
+
+    def __init__(self, kind, **fields):
+        self.kind = kind
+        self.__dict__.update(fields)
+
+    def tarno(self):
+        if self.kind == "atom":
+            return ("not " if self.negated else "") + self.atom.tarno()
+        if self.kind == "cmp":
+            text = f"{self.left.tarno()} {self.op} {self.right.tarno()}"
+            return ("not " if self.negated else "") + text
+        groups = f" [{','.join(self.groups)}]" if self.groups else ""
+        body = ", ".join(l.tarno() for l in self.body)
+        return f"{self.result} = {self.op}{{{self.var}{groups} ; {body}}}"
+
+    def clingo_parts(self, index):
+        """(literals for the rule, auxiliary rules) in clingo's syntax."""
+        if self.kind == "atom":
+            return [("not " if self.negated else "") + self.atom.clingo()], []
+        if self.kind == "cmp":
+            op = "!=" if self.negated and self.op == "=" else self.op
+            if self.negated and self.op != "=":
+                op = {"<": ">=", ">": "<=", "<=": ">", ">=": "<"}[self.op]
+            return [f"{self.left.clingo()} {op} {self.right.clingo()}"], []
+        body = ", ".join(part for l in self.body for part in l.clingo_parts(index)[0])
+        guard = f"zz_agg{index}({','.join(self.groups)})" if self.groups else f"zz_agg{index}"
+        aux = [f"{guard} :- {body}."]
+        parts = [f"{self.result} = #{self.op}{{{self.var} : {body}}}"]
+        if self.groups or self.op in ("min", "max"):
+            parts.insert(0, guard)
+        return parts, aux
+
+    def keys(self):
+        """(positive keys, negative keys) this literal reads."""
+        if self.kind == "atom":
+            return ([], [self.atom.key]) if self.negated else ([self.atom.key], [])
+        if self.kind == "cmp":
+            return [], []
+        return [], [k for l in self.body for k in sum(l.keys(), [])]
+
+
+class Rule:
+    def __init__(self, head, body):
+        self.head, self.body = head, body
+
+    def tarno(self):
+        if not self.body:
+            return self.head.tarno() + "."
+        return f"{self.head.tarno()} :- {', '.join(l.tarno() for l in self.body)}."
+
+    def clingo(self, index):
+        parts, aux = [], []
+        for offset, literal in enumerate(self.body):
+            p, a = literal.clingo_parts(f"{index}_{offset}")
+            parts += p
+            aux += a
+        head = self.head.clingo(head=True)
+        return aux + [f"{head} :- {', '.join(parts)}." if parts else f"{head}."]
+
+
+def is_safe(rule):
+    """Every variable of the head, of a negated literal and of a comparison is
+    bound by a positive atom or an "=" in some order; an aggregate's body is
+    safe on its own and binds its variable and groups."""
+    bound = bound_by(rule.body)
+    return bound is not None and set(names_of(rule.head.args)) <= bound
+
+
+def bound_by(body):
+    """The variables a safe body binds; None when it is not safe."""
+    bound = set()
+    pending = list(body)
+    progress = True
+    while pending and progress:
+        progress = False
+        for literal in list(pending):
+            if literal.kind == "atom" and not literal.negated and literal.atom.kind != "sub":
+                bound |= set(names_of(literal.atom.args))
+            elif literal.kind == "atom":
+                if not set(names_of(literal.atom.args)) <= bound:
+                    continue
+            elif literal.kind == "cmp":
+                left, right = names_of([literal.left]), names_of([literal.right])
+                if literal.op == "=" and not literal.negated and isinstance(literal.left, Var) \
+                        and set(right) <= bound:
+                    bound |= set(left)
+                elif not set(left + right) <= bound:
+                    continue
+            else:
+                inner = bound_by(literal.body)
+                if inner is None or not {literal.var} | set(literal.groups) <= inner:
+                    return None
+                bound |= {literal.result} | set(literal.groups)
+            pending.remove(literal)
+            progress = True
+    return None if pending else bound
+
+
+class Program:
+    def __init__(self, seed, category):
+        self.seed, self.category = seed, category
+        self.items = []          # Rule objects; facts have an empty body
+        self.relations = {}      # key -> (kind, name, types)
+        self.refused = False     # whether tarno must refuse it
+
+    def tarno(self):
+        return "\n".join(item.tarno() for item in self.items) + "\n"
+
+    def clingo(self):
+        lines = [
+            "zz_subc(C,D) :- zz_sub(C,D).",
+            "zz_subc(C,E) :- zz_sub(C,D), zz_subc(D,E).",
+            "zz_isaall(O,C) :- zz_isa(O,C).",
+            "zz_isaall(O,D) :- zz_isa(O,C), zz_subc(C,D).",
+            "zz_subeq(C,D) :- zz_subc(C,D).",
+        ]
+        named = set()
+        for item in self.items:
+            named |= constants_of(item)
+        lines += [f"zz_subeq({c},{c})." for c in sorted(named)]
+        # Asked with its superclass free, a class is its own subclass only
+        # when the hierarchy names it (as a class of an object, a subclass or
+        # a superclass).
+        lines += ["zz_insub(C) :- zz_sub(C,_).", "zz_insub(C) :- zz_sub(_,C).", "zz_insub(C) :- zz_isa(_,C)."]
+        lines += [f"zz_subeq_{c}(X) :- zz_subc({c},X).\nzz_subeq_{c}({c}) :- zz_insub({c})." for c in CLASSES]
+        for index, item in enumerate(self.items):
+            lines += item.clingo(index)
+        for kind, name, types in self.observed():
+            lines.append(f"#show {clingo_name(kind, name)}/{len(types)}.")
+        return "\n".join(lines) + "\n"
+
+    def observed(self):
+        """The relations compared: every predicate, isa, the superclasses of
+        every class and every method, in a fixed order."""
+        keys = set()
+        for item in self.items:
+            keys.add(item.head.key)
+            for literal in item.body:
+                for k in sum(literal.keys(), []):
+                    keys.add(k)
+        result = []
+        for kind, name, types in sorted(self.relations.values()):
+            if kind == "pred" and f"{name}/{len(types)}" in keys:
+                result.append((kind, name, types))
+        if "isa" in keys:
+            result.append(("isa", "", ["s", "s"]))
+            result += [("sub", c, ["s"]) for c in CLASSES]
+        for m in SET_METHODS:
+            if "method:" + m in keys:
+                result.append(("mset", m, ["s", "s"]))
+        if "method:" + VALUE_METHOD in keys:
+            result.append(("mval", VALUE_METHOD, ["s", "s"]))
+        return result
+
+    def remove(self, index):
+        """A copy without item index."""
+        copy = Program(self.seed, self.category)
+        copy.items = self.items[:index] + self.items[index + 1:]
+        copy.relations, copy.refused = self.relations, self.refused
+        return copy
+
+
+def clingo_name(kind, name):
+    return {"pred": name, "isa": "zz_isaall", "sub": "zz_subeq_" + name, "mset": "zz_ms_" + name,
+            "mval": "zz_mf_" + name}[kind]
+
+
+def query(kind, name, types):
+    """The query tarno answers for an observed relation, over A1, A2, ..."""
+    args = [f"A{i + 1}" for i in range(len(types))]
+    if kind == "pred":
+        return f"{name}({','.join(args)})." if args else f"{name}."
+    if kind == "isa":
+        return "A1 : A2."
+    if kind == "sub":
+        return f"{name} :: A1."
+    arrow = "->>" if kind == "mset" else "->"
+    return f"A1[{name} {arrow} A2]."
+
+
+def constants_of(item):
+    found = set()
+
+    def walk(term):
+        if isinstance(term, Const) and not term.text.lstrip("-").isdigit():
+            found.add(term.text)
+        elif isinstance(term, Arith):
+            walk(term.left)
+            walk(term.right)
+
+    def literal_terms(literal):
+        if literal.kind == "atom":
+            for t in literal.atom.args:
+                walk(t)
+        elif literal.kind == "cmp":
+            walk(literal.left)
+            walk(literal.right)
+        else:
+            for l in literal.body:
+                literal_terms(l)
+
+    for t in item.head.args:
+        walk(t)
+    for literal in item.body:
+        literal_terms(literal)
+    return found
+
+
+class Generator:
+    def __init__(self, seed, category=None):
+        self.rng = random.Random(seed)
+        names = list(CATEGORIES)
+        self.category = category or self.rng.choices(names, [CATEGORIES[n] for n in names])[0]
+        self.program = Program(seed, self.category)
+        self.fresh = 0
+        self.stratum = {}        # key -> stratum of its rules; absent: facts only
+
+    # -- relations and facts ------------------------------------------------
+    def relation(self, kind, name, types):
+        key = Atom(kind, name, [ANON] * len(types)).key if kind == "pred" else None
+        self.program.relations[key or kind + name] = (kind, name, types)
+        return (kind, name, types)
+
+    def value(self, t):
+        return Const(self.rng.choice(NUMS if t == "n" else SYMS))
+
+    def fact(self, atom):
+        self.program.items.append(Rule(atom, []))
+
+    def edb(self):
+        rng = self.rng
+        preds = []
+        for i in range(rng.randint(2, 4)):
+            arity = rng.choice([0, 1, 1, 2, 2, 2, 3])
+            types = [rng.choice("ns") for _ in range(arity)]
+            preds.append(self.relation("pred", f"e{i + 1}", types))
+            if arity == 0:
+                if rng.random() < 0.7:
+                    self.fact(Atom("pred", f"e{i + 1}", []))
+                continue
+            for _ in range(rng.randint(1, 7)):
+                self.fact(Atom("pred", f"e{i + 1}", [self.value(t) for t in types]))
+        return preds
+
+    def flogic_facts(self):
+        rng = self.rng
+        for _ in range(rng.randint(1, 4)):
+            self.fact(Atom("isa", "", [Const(rng.choice(OBJECTS)), Const(rng.choice(CLASSES))]))
+        for _ in range(rng.randint(0, 3)):
+            i, j = sorted(rng.sample(range(len(CLASSES)), 2))
+            self.fact(Atom("sub", "", [Const(CLASSES[i]), Const(CLASSES[j])]))
+        for _ in range(rng.randint(0, 4)):
+            self.fact(Atom("mset", rng.choice(SET_METHODS), [Const(rng.choice(OBJECTS)), self.value("s")]))
+        for o in rng.sample(OBJECTS, rng.randint(0, 2)):
+            self.fact(Atom("mval", VALUE_METHOD, [Const(o), self.value(rng.choice("ns"))]))
+        self.relation("isa", "", ["s", "s"])
+
+    # -- rule bodies --------------------------------------------------------
+    def var(self, scope, t):
+        self.fresh += 1
+        name = f"V{self.fresh}"
+        scope.append((name, t))
+        return Var(name)
+
+    def usable(self, sources, key_stratum, negative):
+        """Relations a rule of stratum key_stratum may read."""
+        result = []
+        for rel in sources:
+            s = self.stratum.get(self.key_of(rel), -1)
+            if s < key_stratum or (not negative and s == key_stratum):
+                result.append(rel)
+        return result
+
+    def key_of(self, rel):
+        kind, name, types = rel
+        return Atom(kind, name, [ANON] * len(types)).key
+
+    def atom_over(self, rel, scope, bound_only=False, allow_anon=True):
+        """An atom over rel: joins on variables of the scope, constants,
+        repeated and anonymous variables, or new variables."""
+        kind, name, types = rel
+        rng = self.rng
+        args = []
+        if kind == "isa":
+            # A class variable would also meet the classes a configuration
+            # brings along (text() : text()).
+            types = types[:1]
+        for t in types:
+            same = [n for n, tt in scope if tt == t]
+            r = rng.random()
+            if same and (bound_only or r < 0.45):
+                args.append(Var(rng.choice(same)))
+            elif r < 0.6 or (bound_only and not allow_anon):
+                args.append(self.value(t) if kind != "isa" or t != "s" or rng.random() < 0.5
+                            else Const(rng.choice(CLASSES)))
+            elif r < 0.7 and allow_anon:
+                args.append(ANON)
+            elif bound_only:
+                args.append(ANON if allow_anon else self.value(t))
+            else:
+                args.append(self.var(scope, t))
+        if kind == "isa":
+            args.append(Const(rng.choice(CLASSES)))
+        if kind == "sub":
+            args = [a if not (isinstance(a, Var) and a.name == "_") else Const(rng.choice(CLASSES)) for a in args]
+        return Atom(kind, name, args)
+
+    def positive(self, sources, scope, stratum, must=None):
+        rel = must or self.rng.choice(self.usable(sources, stratum, False))
+        if rel[0] == "sub":
+            # Both sides bound, one at least by a symbol variable of the scope:
+            # a class is its own subclass only once it is an object, which two
+            # constants would make depend on the order of evaluation.
+            bound = self.pick(scope, "s")
+            if not bound:
+                return self.positive([r for r in sources if r[0] != "sub"], scope, stratum)
+            other = self.pick(scope, "s")
+            args = [Var(bound), Var(other) if other else Const(self.rng.choice(CLASSES))]
+            if self.rng.random() < 0.5:
+                args.reverse()
+            return Literal("atom", atom=Atom("sub", "", args), negated=False)
+        return Literal("atom", atom=self.atom_over(rel, scope), negated=False)
+
+    def pick(self, scope, t):
+        same = [n for n, tt in scope if tt == t]
+        return self.rng.choice(same) if same and self.rng.random() < 0.8 else None
+
+    def negative(self, sources, scope, stratum):
+        options = self.usable(sources, stratum, True)
+        if not options:
+            return None
+        rel = self.rng.choice(options)
+        if rel[0] == "sub":
+            return None
+        atom = self.atom_over(rel, list(scope), bound_only=True)
+        return Literal("atom", atom=atom, negated=True)
+
+    def comparison(self, scope):
+        rng = self.rng
+        nums = [n for n, t in scope if t == "n"]
+        if not nums:
+            syms = [n for n, t in scope if t == "s"]
+            if len(syms) < 1:
+                return None
+            other = Var(rng.choice(syms)) if rng.random() < 0.5 else self.value("s")
+            return Literal("cmp", op="=", left=Var(rng.choice(syms)), right=other, negated=rng.random() < 0.5)
+        left = Var(rng.choice(nums))
+        if rng.random() < 0.4:
+            right = Arith(rng.choice(ARITH), Var(rng.choice(nums)), self.value("n") if rng.random() < 0.5
+                          else Const(str(rng.randint(0, 3))))
+        else:
+            right = Var(rng.choice(nums)) if rng.random() < 0.6 else self.value("n")
+        op = rng.choice(COMPARISONS + ["="])
+        return Literal("cmp", op=op, left=left, right=right, negated=op == "=" and rng.random() < 0.3)
+
+    def assignment(self, scope, recursive):
+        """Z = X op Y with Z new; bounded when the rule is recursive."""
+        rng = self.rng
+        nums = [n for n, t in scope if t == "n"]
+        if not nums:
+            return []
+        right = Arith(rng.choice(ARITH), Var(rng.choice(nums)),
+                      Var(rng.choice(nums)) if rng.random() < 0.4 else Const(str(rng.randint(0, 3))))
+        target = self.var(scope, "n")
+        literals = [Literal("cmp", op="=", left=target, right=right, negated=False)]
+        if recursive:
+            literals += [Literal("cmp", op="<=", left=target, right=Const(str(HIGH)), negated=False),
+                         Literal("cmp", op=">=", left=target, right=Const(str(LOW)), negated=False)]
+        return literals
+
+    def aggregate(self, sources, scope, stratum):
+        rng = self.rng
+        options = [r for r in self.usable(sources, stratum, True) if r[2] and r[0] != "sub"]
+        if not options:
+            return None
+        inner = []
+        body = [Literal("atom", atom=self.atom_over(rng.choice(options), inner), negated=False)]
+        if rng.random() < 0.4:
+            body.append(Literal("atom", atom=self.atom_over(rng.choice(options), inner), negated=False))
+        if not inner:
+            return None
+        if rng.random() < 0.3:
+            extra = self.negative(options, inner, stratum) or self.comparison(inner)
+            if extra:
+                body.append(extra)
+        op = rng.choice(AGGREGATES)
+        candidates = [n for n, t in inner if t == "n" or op == "count"]
+        if not candidates:
+            op = "count"
+            candidates = [n for n, _ in inner]
+        x = rng.choice(candidates)
+        rest = [(n, t) for n, t in inner if n != x]
+        groups = [(n, t) for n, t in rng.sample(rest, rng.randint(0, min(2, len(rest))))]
+        result = self.var(scope, "n")
+        scope.extend(groups)
+        return Literal("agg", op=op, var=x, groups=[n for n, _ in groups], body=body, result=result.name)
+
+    def rule(self, head_rel, sources, stratum, recursive_with=None, recursive_twice=False):
+        """A safe rule for head_rel; recursive_with is a relation of the same
+        stratum that the body reads."""
+        rng = self.rng
+        scope = []
+        body = []
+        feature = self.category
+        if recursive_with:
+            body.append(self.positive(sources, scope, stratum, must=recursive_with))
+            if recursive_twice:
+                body.append(self.positive(sources, scope, stratum, must=recursive_with))
+        for _ in range(rng.randint(0 if body else 1, 2)):
+            body.append(self.positive([r for r in sources if self.stratum.get(self.key_of(r), -1) < stratum]
+                                      or sources, scope, stratum))
+        if feature == "aggregate" or rng.random() < 0.12:
+            agg = self.aggregate(sources, scope, stratum)
+            if agg:
+                body.append(agg)
+        if feature == "negation" or rng.random() < 0.25:
+            for _ in range(rng.randint(1, 2)):
+                neg = self.negative(sources, scope, stratum)
+                if neg:
+                    body.append(neg)
+        if feature == "arithmetic" or rng.random() < 0.15:
+            body += self.assignment(scope, recursive_with is not None)
+        if feature in ("arithmetic", "join") or rng.random() < 0.25:
+            cmp = self.comparison(scope)
+            if cmp:
+                body.append(cmp)
+        rng.shuffle(body)
+        head = self.head(head_rel, scope)
+        return Rule(head, body)
+
+    def head(self, rel, scope):
+        kind, name, types = rel
+        args = []
+        for t in types:
+            same = [n for n, tt in scope if tt == t]
+            args.append(Var(self.rng.choice(same)) if same and self.rng.random() < 0.9 else self.value(t))
+        if kind == "isa":
+            args[1] = Const(self.rng.choice(CLASSES))
+        return Atom(kind, name, args)
+
+    # -- whole programs -----------------------------------------------------
+    def idb(self, sources):
+        """Derived relations in up to three strata and their rules."""
+        rng = self.rng
+        category = self.category
+        derived = []
+        count = rng.randint(2, 4)
+        for i in range(count):
+            arity = rng.choice([0, 1, 1, 2, 2, 3]) if category != "arity-0" or i else 0
+            types = [rng.choice("ns") for _ in range(arity)]
+            rel = self.relation("pred", f"p{i + 1}", types)
+            derived.append(rel)
+            self.stratum[self.key_of(rel)] = min(i, 2) if category != "mutual-recursion" else i // 2
+        if category == "flogic" or (category != "unstratified" and rng.random() < 0.2):
+            self.flogic_facts()
+            sources = sources + [("isa", "", ["s", "s"]), ("sub", "", ["s", "s"])]
+            heads = [("isa", "", ["s", "s"])] + [("mset", m, ["s", "s"]) for m in SET_METHODS]
+            sources = sources + heads[1:] + [("mval", VALUE_METHOD, ["s", "s"])]
+            for h in heads:
+                if rng.random() < 0.6:
+                    self.stratum[self.key_of(h)] = rng.randint(0, 2)
+                    derived.append(h)
+        everything = sources + derived
+        for rel in derived:
+            s = self.stratum[self.key_of(rel)]
+            base = [r for r in sources if self.stratum.get(self.key_of(r), -1) < s] or sources
+            self.add(self.rule(rel, base + [r for r in derived if self.stratum[self.key_of(r)] < s], s))
+            same = [r for r in derived if self.stratum[self.key_of(r)] == s and r[0] != "isa" or r is rel]
+            recursive = category.endswith("recursion") or rng.random() < 0.3
+            if recursive:
+                partner = rng.choice(same) if category == "mutual-recursion" else rel
+                self.add(self.rule(rel, everything, s, recursive_with=partner,
+                                   recursive_twice=category == "nonlinear-recursion" or rng.random() < 0.2))
+            if rng.random() < 0.4:
+                self.add(self.rule(rel, everything, s))
+        if category == "arity-0":
+            rel = rng.choice([r for r in derived if r[0] == "pred"])
+            s = self.stratum[self.key_of(rel)]
+            zero = self.relation("pred", "z", [])
+            self.stratum[self.key_of(zero)] = s + 1
+            body = [self.positive(everything, [], s + 1, must=rel)] if rng.random() < 0.5 else []
+            body.append(Literal("atom", atom=Atom("pred", rel[1], [ANON] * len(rel[2])), negated=True))
+            self.add(Rule(Atom("pred", "z", []), body))
+        return derived
+
+    def add(self, rule):
+        if is_safe(rule):
+            self.program.items.append(rule)
+
+    def unstratified(self, derived, sources):
+        """A negation or aggregate on a cycle of derived relations."""
+        rng = self.rng
+        preds = [r for r in derived if r[0] == "pred"]
+        first, second = rng.choice(preds), rng.choice(preds)
+        for head, read in ((first, second), (second, first)):
+            scope = []
+            body = [self.positive(sources, scope, 99)]
+            if rng.random() < 0.7 or head is first:
+                neg = Literal("atom", atom=self.atom_over(read, list(scope), bound_only=True), negated=True)
+                if read[2] and rng.random() < 0.3:
+                    inner = []
+                    agg_body = [Literal("atom", atom=self.atom_over(read, inner), negated=False)]
+                    neg = Literal("agg", op="count", var=(inner or [("_", "")])[0][0], groups=[],
+                                  body=agg_body, result=self.var(scope, "n").name) if inner else neg
+                body.append(neg)
+            else:
+                body.append(self.positive(sources, scope, 99, must=read))
+            rule = Rule(self.head(head, scope), body)
+            if is_safe(rule):
+                self.program.items.append(rule)
+            else:
+                self.program.items.append(Rule(Atom("pred", head[1], [Const("a") if t == "s" else Const("1")
+                                                                       for t in head[2]]),
+                                               [Literal("atom", atom=Atom("pred", read[1], [ANON] * len(read[2])),
+                                                        negated=True)]))
+
+    def generate(self):
+        sources = self.edb()
+        derived = self.idb(sources)
+        if self.category == "unstratified":
+            self.unstratified(derived, sources)
+        return self.program
+
+
+def negative_cycle(program):
+    """Whether some negated literal or aggregate reads a key that depends on
+    the rule's own head: tarno refuses such a program."""
+    edges = {}
+    negative = []
+    for item in program.items:
+        for literal in item.body:
+            pos, neg = literal.keys()
+            for k in pos + neg:
+                edges.setdefault(item.head.key, set()).add(k)
+            negative += [(item.head.key, k) for k in neg]
+
+    def reaches(start, goal):
+        seen, todo = set(), [start]
+        while todo:
+            k = todo.pop()
+            if k == goal:
+                return True
+            if k not in seen:
+                seen.add(k)
+                todo += edges.get(k, ())
+        return False
+
+    return any(reaches(read, head) for head, read in negative)
+
+
+def generate(seed, category=None):
+    program = Generator(seed, category).generate()
+    program.refused = negative_cycle(program)
+    return program
