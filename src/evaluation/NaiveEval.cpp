@@ -184,53 +184,65 @@ int NaiveEval::evaluate(FProgram* program) {
   return 1;
 }
 
+int NaiveEval::insertHead(FRule* rule, Operand* answers, SymTab* symbols) {
+  if (debugFlags & Insert) {
+    debugChannel << "Inserting: ";
+    rule->print(debugChannel, symbols, nullptr);
+    debugChannel << std::endl;
+    if (answers) {
+      debugChannel << "with Bindings " << std::endl;
+      if (!bindingsPrinter) bindingsPrinter = makePrinter(access);
+      if (bindingsPrinter) bindingsPrinter->makeOutput(rule, *answers);
+      debugChannel << std::endl;
+    }
+  }
+  return matcher->insert(rule, answers);
+}
+
 int NaiveEval::tpOperator(FProgram* program) {
   if (!program) return 0;
   SymTab* symbols = program->giveSymbols();
-  std::vector<std::pair<FRule*, Operand*>> collected;
+  int changed = 0;
 
+  // The program's facts are stored before any body is answered, so that a
+  // negation or an aggregate over what only facts make reads all of them.
+  if (round == 0)
+    for (auto item = program->first(); item; item = program->succ(item)) {
+      FRule* fact = nullptr;
+      if (program->analyze(item, fact) != FRule::Fact) continue;
+      int r = insertHead(fact, nullptr, symbols);
+      if (r == -1) {
+        lastRoundAbandoned = true;
+        return 0;
+      }
+      if (r) changed = 1;
+    }
+
+  std::vector<std::pair<FRule*, Operand*>> collected;
   for (auto item = program->first(); item && !interrupted(); item = program->succ(item)) {
     FRule* rule = nullptr;
-    int kind = program->analyze(item, rule);
-    if (kind == FRule::Fact) {
-      if (round == 0) collected.emplace_back(rule, nullptr);
-    } else if (kind == FRule::Rule) {
-      if (debugFlags) {
-        debugChannel << "." << std::flush;
-      }
-      retrievalTimer->cont();
-      Operand* answers = matcher->retrieve(rule, nullptr, symbols);
-      retrievalTimer->stop();
-      // A rule whose retrieval was cut short has incomplete answers.
-      if (BreakFlag) {
-        MemoryManager::release(answers);
-        break;
-      }
-      if (answers && answers->empty()) {
-        MemoryManager::release(answers);
-        answers = nullptr;
-      }
-      if (answers) collected.emplace_back(rule, answers);
+    if (program->analyze(item, rule) != FRule::Rule) continue;
+    if (debugFlags) debugChannel << "." << std::flush;
+    retrievalTimer->cont();
+    Operand* answers = matcher->retrieve(rule, nullptr, symbols);
+    retrievalTimer->stop();
+    // A rule whose retrieval was cut short has incomplete answers.
+    if (BreakFlag) {
+      MemoryManager::release(answers);
+      break;
     }
+    if (answers && answers->empty()) {
+      MemoryManager::release(answers);
+      answers = nullptr;
+    }
+    if (answers) collected.emplace_back(rule, answers);
   }
   if (debugFlags) debugChannel << std::endl;
   actionsBeforeInsert();
 
-  int changed = 0;
   for (std::size_t i = 0; i < collected.size(); ++i) {
     auto [rule, answers] = collected[i];
-    if (debugFlags & Insert) {
-      debugChannel << "Inserting: ";
-      rule->print(debugChannel, symbols, nullptr);
-      debugChannel << std::endl;
-      if (answers) {
-        debugChannel << "with Bindings " << std::endl;
-        if (!bindingsPrinter) bindingsPrinter = makePrinter(access);
-        if (bindingsPrinter) bindingsPrinter->makeOutput(rule, *answers);
-        debugChannel << std::endl;
-      }
-    }
-    int r = matcher->insert(rule, answers);
+    int r = insertHead(rule, answers, symbols);
     if (r == -1) {
       for (auto& pair : collected) MemoryManager::release(pair.second);
       lastRoundAbandoned = true;

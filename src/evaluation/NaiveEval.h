@@ -16,6 +16,7 @@
 namespace tarno {
 
 class FLSysString;
+class FRule;
 class Matcher;
 class OMAccess;
 class PPProtocol;
@@ -66,6 +67,9 @@ class NaiveEval : public Evaluation {
   void showProgram(FProgram* program);
   // Files the retrieval time and the number of rounds.
   void fileRoundStatistics();
+  // Inserts one head (a fact: answers null), with the "insert" trace; the
+  // matcher's answer (-1: the insertion was abandoned).
+  int insertHead(FRule* rule, Operand* answers, SymTab* symbols);
 
   Matcher* matcher = nullptr;
   OMAccess* access = nullptr;

@@ -157,6 +157,8 @@ class MainMemOM : public OM {
 
   // Finds or creates the predicate frame of p with p's arity and empties it.
   int clearPredFrame(const FSymbol& p);
+  // Removes a predicate frame and its rows, if there is one.
+  void dropPredFrame(const FSymbol& p);
   // Declares equal to x every class between x and y on a subclass cycle.
   int equalizePath(const InternalName& x, const InternalName& y);
 
@@ -194,9 +196,9 @@ class MainMemOM : public OM {
   MainMemParamFrame* findParamFrame(const InternalName& x);
   MainMemPredFrame* findPredFrame(const InternalName& x);
   MainMemObjFrame* findOrCreateObjFrame(const InternalName& x);
-  // The answer of a new object while recording: the (o, o) tuple when the
-  // record wants new objects.
-  int recordNewObject(const InternalName& object);
+  // While recording: the (o, o) tuple of a new object when the record wants
+  // new objects.
+  void recordNewObject(const InternalName& object);
   // Inserts the first n identifiers of the row buffer into the frame of a
   // delta predicate (created when missing); the frame's answer.
   int insertDelta(const FSymbol& predicate, int n);

@@ -1,8 +1,9 @@
 // Every write into the object base apart from equality: objects of symbols
 // and function terms, predicate tuples, isa facts, method facts and path
-// objects. Each insert answers whether it changed the store; while delta
-// recording is on it answers whether it recorded a delta tuple, which is how
-// semi-naive evaluation sees what an iteration added.
+// objects. Each insert answers whether it changed the store. While delta
+// recording is on, a new fact is also copied into its delta predicate, if the
+// record has one: that is how semi-naive evaluation sees what an iteration
+// added. A fact without one is still a change, which keeps the rounds going.
 #include <algorithm>
 
 #include "objectbase/delta.h"
@@ -108,13 +109,12 @@ int MainMemOM::recordMethodKey(const InternalName& host, const InternalName& met
   return insertDelta(predicate, fillDeltaRow(method, host, args, n, nullptr));
 }
 
-int MainMemOM::recordNewObject(const InternalName& object) {
-  if (!deltaRecord->newObjFlag) return 0;
+void MainMemOM::recordNewObject(const InternalName& object) {
+  if (!deltaRecord->newObjFlag) return;
   if (deltaRow.size() < 2) deltaRow.resize(2);
   deltaRow[0] = object;
   deltaRow[1] = object;
   insertDelta(deltaRecord->subclDelta, 2);
-  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -126,7 +126,8 @@ int MainMemOM::addObject(const FSymbol& symbol, InternalName& object) {
   object = InternalName(keys.giveObjectKey(), type, 0);
   nameTable.insert(symbol, object);
   inverseNameTable.insert(object, symbol);
-  return recording ? recordNewObject(object) : 1;
+  if (recording) recordNewObject(object);
+  return 1;
 }
 
 int MainMemOM::addObject(const FSymbol& functor, InternalName* args, int n, InternalName& object) {
@@ -147,7 +148,8 @@ int MainMemOM::addObject(const FSymbol& functor, InternalName* args, int n, Inte
   InternalName created(keys.giveObjectKey(), InternalName::Object, n + 1);
   if (!frame->insert(args, n, created)) return 0;
   object = created;
-  return recording ? recordNewObject(object) : 1;
+  if (recording) recordNewObject(object);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -168,13 +170,17 @@ int MainMemOM::addPredicate(const FSymbol& predicate, InternalName* args, int n)
   }
   if (!recording) return 1;
   auto it = deltaRecord->predDeltas.lookup(predicate);
-  if (!it) return 0;
-  // A 0-ary delta predicate holds by the existence of its frame alone.
-  if (n > 0) {
-    if (static_cast<int>(deltaRow.size()) < n) deltaRow.resize(n);
-    std::copy(args, args + n, deltaRow.begin());
-    insertDelta(deltaRecord->predDeltas.inf(it), n);
+  if (!it) return 1;
+  const FSymbol& recorded = deltaRecord->predDeltas.inf(it);
+  // A 0-ary delta predicate holds by the existence of its frame alone,
+  // which enabling the record removed.
+  if (n == 0) {
+    if (!findPredFrame(recorded)) clearPredFrame(recorded);
+    return 1;
   }
+  if (static_cast<int>(deltaRow.size()) < n) deltaRow.resize(n);
+  std::copy(args, args + n, deltaRow.begin());
+  insertDelta(recorded, n);
   return 1;
 }
 
@@ -219,8 +225,8 @@ int MainMemOM::addIsaInfo(const InternalName& object, const InternalName& cls, I
 
   if (!recording) return 1;
   // Parent links have no delta predicate of their own; they are not recorded.
-  if (!deltaRecord->isaFlag || kind == InhParent) return 0;
-  if (kind == InhSubclass && !deltaRecord->subclFlag) return 0;
+  if (!deltaRecord->isaFlag || kind == InhParent) return 1;
+  if (kind == InhSubclass && !deltaRecord->subclFlag) return 1;
   if (deltaRow.size() < 2) deltaRow.resize(2);
   deltaRow[0] = object;
   deltaRow[1] = cls;
@@ -318,8 +324,8 @@ int MainMemOM::addProperty(const InternalName& host, const InternalName& method,
   }
 
   if (!changed) return 0;
-  if (!recording) return 1;
-  return recordFact(host, method, args, n, type, value);
+  if (recording) recordFact(host, method, args, n, type, value);
+  return 1;
 }
 
 int MainMemOM::copySet(set<InternalName>& values, MainMemSetFrame* frame) {
@@ -335,7 +341,9 @@ int MainMemOM::copySet(set<InternalName>& values, MainMemSetFrame* frame, const 
   bool record = factDelta(type, n, predicate);
   int answer = 0;
   for (const InternalName& value : values) {
-    if (frame->insert(value) && record) answer = insertDelta(predicate, fillDeltaRow(method, host, args, n, &value));
+    if (!frame->insert(value)) continue;
+    answer = 1;
+    if (record) insertDelta(predicate, fillDeltaRow(method, host, args, n, &value));
   }
   return answer;
 }
@@ -424,8 +432,8 @@ int MainMemOM::addPath(const InternalName& host, const InternalName& method, Int
     if (!extendOFrame(frame, method, args, n, type, result)) return 0;
     updateMetaMethodInfo(host, method, n, type);
   }
-  if (!recording) return 1;
-  return recordFact(host, method, args, n, type, result);
+  if (recording) recordFact(host, method, args, n, type, result);
+  return 1;
 }
 
 int MainMemOM::giveResult(const InternalName& host, const InternalName& method, InternalName* args, int n,
@@ -466,6 +474,13 @@ int MainMemOM::clearPredFrame(const FSymbol& p) {
   return 1;
 }
 
+void MainMemOM::dropPredFrame(const FSymbol& p) {
+  MainMemPredFrame* frame = findPredFrame(p);
+  if (!frame) return;
+  frameManager->deletePredFrame(p);
+  delete frame;
+}
+
 namespace {
 
 // Every delta predicate of a record in the order they are prepared and shown.
@@ -491,8 +506,13 @@ bool forEachDeltaPredicate(const delta& record, bool forShow, Visit visit) {
 int MainMemOM::enableDeltaPreds(delta* record) {
   deltaRecord = record;
   if (!record) return 0;
-  if (!forEachDeltaPredicate(*record, false, [this](const FSymbol& p) { return clearPredFrame(p) != 0; }))
-    return 0;
+  // Emptied: a 0-ary one is true while its frame exists, so it goes.
+  auto empty = [this](const FSymbol& p) {
+    if (p.getArity() > 0) return clearPredFrame(p) != 0;
+    dropPredFrame(p);
+    return true;
+  };
+  if (!forEachDeltaPredicate(*record, false, empty)) return 0;
   deltaRow.assign(std::max(record->maxArity, 0) + 3, InternalName());
   recording = 1;
   return 1;

@@ -58,8 +58,8 @@ TEST(NaiveEvalRounds, EvaluationRunsRoundsUntilNothingChanges) {
   } cases[] = {
       {"q(X) :- p(X).", 1},                    // nothing to derive
       {"p(1). p(2).", 2},                      // facts, then a round without news
-      {"p(1). p(2). q(X) :- p(X).", 3},        // facts, the rule's answers, nothing new
-      {"p(1). q(X) :- p(X). r(X) :- q(X).", 4}  // one more level
+      {"p(1). p(2). q(X) :- p(X).", 2},        // facts first, so the rule's answers too; nothing new
+      {"p(1). q(X) :- p(X). r(X) :- q(X).", 3}  // one more level
   };
   for (const auto& c : cases) {
     NaiveEngine fresh;
@@ -84,12 +84,11 @@ TEST_F(NaiveEvalTest, StoredFactsTakeOneRoundAndAreNeverInsertedAgain) {
   // Facts enter in the first round only, even when the base lost them since.
   Capture rounds{systemChannel};
   access->clear();
-  evaluator->tp(p);    // round 0: facts and the (empty) rule answers
-  evaluator->tp(p);    // round 1: q from p
+  evaluator->tp(p);    // round 0: the facts, then q from them
   access->clear();
-  evaluator->tp(p);    // round 2: p is gone and stays gone
-  EXPECT_EQ(rounds.text(), "TP Round 0\nTP Round 1\nFP reached in round 2\n");
-  EXPECT_EQ(evaluator->giveRound(), 2);
+  evaluator->tp(p);    // round 1: p is gone and stays gone
+  EXPECT_EQ(rounds.text(), "TP Round 0\nFP reached in round 1\n");
+  EXPECT_EQ(evaluator->giveRound(), 1);
   EXPECT_EQ(dump(), "OM is empty\n");
 }
 
@@ -106,12 +105,12 @@ TEST_F(NaiveEvalTest, RetrievalTimeAddsUpOverAllBodies) {
 }
 
 TEST_F(NaiveEvalTest, CancellingStopsAfterTheInterruptedBodyAndFilesNothing) {
-  // Round 0 answers three bodies and inserts p(1); in round 1 the flag
-  // arrives while the second body (b) is answered.
+  // Round 0 stores p(1) and derives a(1); in round 1 the flag arrives
+  // while the second body (b) is answered.
   algebra->beforeBody = [](int body) {
     if (body == 5) BreakFlag = 1;
   };
-  FProgram* p = program("p(1). a(X) :- p(X). b(X) :- p(X). c(X) :- p(X).");
+  FProgram* p = program("p(1). a(X) :- p(X). b(X) :- a(X). c(X) :- b(X).");
   Capture debug{debugChannel};
   EXPECT_EQ(evaluator->evaluate(p), 0);
   EXPECT_EQ(debug.text(), "evaluation cancelled at round 2\n");
@@ -135,7 +134,7 @@ TEST_F(NaiveEvalTest, AnInterruptStopsTheEvaluationAtTheNextBody) {
     if (body == 5) LeaveFlag = 1;
   };
   Capture debug{debugChannel};
-  EXPECT_EQ(evaluator->evaluate(program("p(1). a(X) :- p(X). b(X) :- p(X). c(X) :- p(X).")), 0);
+  EXPECT_EQ(evaluator->evaluate(program("p(1). a(X) :- p(X). b(X) :- a(X). c(X) :- b(X).")), 0);
   EXPECT_EQ(debug.text(), "evaluation cancelled at round 2\n");
   EXPECT_EQ(LeaveFlag, 1);
   EXPECT_EQ(algebra->bodies, 5);
@@ -232,7 +231,7 @@ TEST_F(NaiveEvalTest, WatchedFramesAreShownAfterEachRound) {
   testing::Outcome on = testing::call(*evaluator, "debugOn", {"q", 1, "p", 1});
   MemoryManager::release(on.answer);
   Capture debug{debugChannel};
-  evaluator->tp(program("p(1). q(X) :- p(X)."));
+  evaluator->tp(program("p(1). q(X) :- r(X)."));
   EXPECT_EQ(debug.text(),
             ".\n"
             "There is no predicate frame corresponding to predicate symbol q and arity 1\n"

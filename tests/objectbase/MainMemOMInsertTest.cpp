@@ -278,6 +278,7 @@ class ObjectBaseDelta : public StoreTest {
     record.emptySetDeltas[MtSet] = new delta::ArityTable;
     record.emptySetDeltas[MtSet]->insert(0, pred("delta_emptyset_1^0", 2));
     record.predDeltas.insert(pred("p", 1), pred("delta_p", 1));
+    record.predDeltas.insert(pred("z", 0), pred("delta_z", 0));
     record.isaDelta = pred("delta_isa", 2);
     record.subclDelta = pred("delta_subcl", 2);
     record.isaFlag = 1;
@@ -313,6 +314,15 @@ TEST_F(ObjectBaseDelta, EnablingPreparesEmptyDeltaPredicates) {
     EXPECT_EQ(om->isPredicate(pred(name, arity)), 1);
     EXPECT_EQ(om->predIsEmpty(pred(name, arity)), 1);
   }
+  // A 0-ary delta predicate is true while its frame exists: only a new z makes it.
+  EXPECT_EQ(om->isPredicate(pred("delta_z", 0)), 0);
+  EXPECT_EQ(om->addPredicate(pred("z", 0), nullptr, 0), 1);
+  EXPECT_EQ(om->isPredicate(pred("delta_z", 0)), 1);
+  EXPECT_EQ(om->addPredicate(pred("z", 0), nullptr, 0), 0);
+  ASSERT_EQ(om->enableDeltaPreds(&record), 1);
+  EXPECT_EQ(om->isPredicate(pred("delta_z", 0)), 0);
+  EXPECT_EQ(om->addPredicate(pred("z", 0), nullptr, 0), 0);
+  EXPECT_EQ(om->isPredicate(pred("delta_z", 0)), 0);
   EXPECT_TRUE(om->isRecording());
   om->disableDeltaPreds();
   EXPECT_FALSE(om->isRecording());
@@ -320,7 +330,8 @@ TEST_F(ObjectBaseDelta, EnablingPreparesEmptyDeltaPredicates) {
   EXPECT_EQ(om->addPredicate(pred("q", 1), &a, 1), 1);
 }
 
-TEST_F(ObjectBaseDelta, InsertsAnswerWhetherTheyRecordedADeltaTuple) {
+// Every insert answers whether it changed the store, recorded or not.
+TEST_F(ObjectBaseDelta, InsertsAnswerWhetherTheyChangedTheStore) {
   InternalName o = obj("o"), c = obj("c"), m = obj("m"), v = obj("v"), w = obj("w"), a = obj("a"), b = obj("b");
   ASSERT_EQ(om->enableDeltaPreds(&record), 1);
   InternalName args2[] = {a, b};
@@ -329,21 +340,22 @@ TEST_F(ObjectBaseDelta, InsertsAnswerWhetherTheyRecordedADeltaTuple) {
     std::function<int()> insert;
     int answer;
   } steps[] = {
-      {"new object without the new-object flag", [&] { InternalName x; return om->addObject(sym("fresh"), x); }, 0},
+      {"new object without the new-object flag", [&] { InternalName x; return om->addObject(sym("fresh"), x); }, 1},
       {"predicate with a delta", [&] { return om->addPredicate(pred("p", 1), &a, 1); }, 1},
       {"same predicate tuple", [&] { return om->addPredicate(pred("p", 1), &a, 1); }, 0},
-      {"predicate without a delta", [&] { return om->addPredicate(pred("q", 1), &a, 1); }, 0},
+      {"predicate without a delta", [&] { return om->addPredicate(pred("q", 1), &a, 1); }, 1},
       {"membership", [&] { return om->addIsaInfo(o, c, InhMember); }, 1},
       {"known membership", [&] { return om->addIsaInfo(o, c, InhMember); }, 0},
       {"subclass", [&] { return om->addIsaInfo(c, v, InhSubclass); }, 1},
-      {"parent link", [&] { return om->addIsaInfo(o, v, InhParent); }, 0},
+      {"parent link", [&] { return om->addIsaInfo(o, v, InhParent); }, 1},
       {"single value with a fact delta", [&] { return om->addProperty(o, m, nullptr, 0, MtFunc, v); }, 1},
       {"same single value", [&] { return om->addProperty(o, m, nullptr, 0, MtFunc, v); }, 0},
       {"second single value", [&] { return om->addProperty(o, m, nullptr, 0, MtFunc, w); }, 1},
       {"set element", [&] { return om->addProperty(o, m, nullptr, 0, MtSet, v); }, 1},
       {"inheritable value without a fact delta", [&] { return om->addProperty(o, m, nullptr, 0, MtFuncInherit, v); },
-       0},
-      {"signature", [&] { return om->addProperty(o, m, nullptr, 0, MtFuncSig, v); }, 0},
+       1},
+      {"signature", [&] { return om->addProperty(o, m, nullptr, 0, MtFuncSig, v); }, 1},
+      {"same signature", [&] { return om->addProperty(o, m, nullptr, 0, MtFuncSig, v); }, 0},
       {"row wider than the largest arity", [&] { return om->addProperty(o, m, args2, 2, MtFunc, v); }, 1},
       {"path with a fact delta", [&] { InternalName r; return om->addPath(c, m, nullptr, 0, MtFunc, r); }, 1},
   };
@@ -362,7 +374,7 @@ TEST_F(ObjectBaseDelta, InsertsAnswerWhetherTheyRecordedADeltaTuple) {
   Rows functional = rows("delta_0^0", 3);
   ASSERT_EQ(functional.size(), 2u);
   EXPECT_EQ(functional[0], (std::vector<InternalName>{m, o, v}));
-  // The facts are stored whatever the answer.
+  // The facts without a delta predicate are stored all the same.
   EXPECT_EQ(om->isPredicate(pred("q", 1)), 1);
   InternalName stored;
   EXPECT_EQ(om->giveResult(o, m, nullptr, 0, MtFuncInherit, stored), 1);
@@ -387,8 +399,8 @@ TEST_F(ObjectBaseDelta, NewObjectsAndSetsWithTheFlagsSet) {
   EXPECT_EQ(om->addProperty(o, m, nullptr, 0, MtSet, vOnly), 1);
   EXPECT_EQ(om->addProperty(o, m, nullptr, 0, MtSet, vOnly), 0);
   EXPECT_EQ(om->addProperty(o, m, nullptr, 0, MtSet, vw), 1);
-  // A set-valued kind without a fact delta: stored, answer 0 unless a method
-  // key was recorded.
+  // A set-valued kind without a fact delta: stored, and a change.
+  EXPECT_EQ(om->addProperty(o, m, nullptr, 0, MtSetInherit, vw), 1);
   EXPECT_EQ(om->addProperty(o, m, nullptr, 0, MtSetInherit, vw), 0);
   EXPECT_EQ(rows("delta_1^0", 3), (Rows{{m, o, v}, {m, o, w}}));
   EXPECT_EQ(rows("delta_emptyset_1^0", 2), (Rows{{m, o}}));

@@ -374,9 +374,9 @@ TEST(XMLHeadInsertionInAnEvaluation, ChildNodesAreMadeOncePerRow) {
     std::sort(found.begin(), found.end());
     return found;
   };
-  // Every round runs the rule again over the same rows.
+  // The second round runs the rule again over the same rows.
   ASSERT_EQ(evaluator->evaluate(program), 1);
-  EXPECT_GE(evaluator->giveRound(), 3);
+  EXPECT_GE(evaluator->giveRound(), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"\"a\"", "\"b\""}));
 
   for (ManagedObject* o : std::initializer_list<ManagedObject*>{analyser, program, rewriter, evaluator, matcher,

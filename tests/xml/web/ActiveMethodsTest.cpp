@@ -143,13 +143,13 @@ TEST_F(WebTest, OnlyNewSingleValuedFactsAndPathsAreActive) {
 
 TEST_F(WebTest, NewActiveFactsActWhileTheStoreRecordsDeltas) {
   // A semi-naive round records deltas: a new fact without a delta predicate
-  // then answers 0, and must still fetch its document.
+  // is still a change, and fetches its document.
   delta record;
   ASSERT_EQ(om->enableDeltaPreds(&record), 1);
   const InternalName host = url(u);
-  EXPECT_EQ(fact(host, obj("parse"), {obj("prolog")}, obj("p")), 0);
+  EXPECT_EQ(fact(host, obj("parse"), {obj("prolog")}, obj("p")), 1);
   InternalName path;
-  EXPECT_EQ(web->insertPath(host, obj("get"), nullptr, 0, MtFunc, path), 0);
+  EXPECT_EQ(web->insertPath(host, obj("get"), nullptr, 0, MtFunc, path), 1);
   // A stored fact on a string that becomes a url.
   const InternalName later = str("http://h/b.xml");
   fact(later, obj("get"), {}, obj("b"));
