@@ -17,6 +17,7 @@ import argparse
 import json
 import multiprocessing
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -31,6 +32,7 @@ CONFIGS = {"plain": "tests/e2e/plain.cfg", "bundled": "config/tarno.cfg"}
 EVALUATORS = {"naive": "classNaiveEval", "inherit": "classNaiveEvalWithInherit", "seminaive": "classPrSemiNaive"}
 REFUSAL = "Negation or aggregation in this rule depends on the rule's own result."
 TIMEOUT = 30
+ANSWER_ROW = re.compile(r"[A-Z]\w*/")
 
 
 # -- terms as both engines print them ---------------------------------------
@@ -71,18 +73,17 @@ def parse_atom(text):
     return name, tuple(args)
 
 
-def parse_row(line, arity):
-    """One answer row of tarno: A1/t1   A2/t2   ..."""
-    values, i = [], 0
-    for k in range(arity):
-        label = f"A{k + 1}/"
-        if not line.startswith(label, i):
-            raise ValueError(f"unexpected answer row: {line!r}")
-        term, i = parse_term(line, i + len(label))
-        values.append(term)
+def parse_row(line):
+    """One answer row of tarno, Name1/t1   Name2/t2   ..., as a dictionary."""
+    values, i = {}, 0
+    while i < len(line):
+        slash = line.index("/", i)
+        term, end = parse_term(line, slash + 1)
+        values[line[i:slash]] = term
+        i = end
         while i < len(line) and line[i] == " ":
             i += 1
-    return tuple(values)
+    return values
 
 
 # -- the reference ----------------------------------------------------------
@@ -135,8 +136,8 @@ def run_tarno(tarno, cfg, evaluator, program, work):
     if evaluator == "seminaive":
         lines.append('sys.ev.mode@("seminaive").')
     lines += ['sys.consult@("program.flp").', "sys.eval."]
-    for index, (kind, name, types) in enumerate(observed):
-        lines += [f'sys.echo@("@@{index}").', programs.query(kind, name, types)]
+    for index, relation in enumerate(observed):
+        lines += [f'sys.echo@("@@{index}").', program.ask(relation)]
     lines.append('sys.echo@("@@end").')
     env = dict(os.environ, LANG="C", HOME=work, KARMINCFG=cfg, TARNOCFG=cfg, KARMINHIS=his, TARNOHIS=his)
     try:
@@ -160,19 +161,21 @@ def run_tarno(tarno, cfg, evaluator, program, work):
         errors.append(f"tarno ended early (status {run.returncode})")
     result = {}
     for index, (kind, name, types) in enumerate(observed):
+        columns = (programs.query_variables(program.queries[int(name)]) if kind == "query"
+                   else [f"A{k + 1}" for k in range(len(types))])
         rows = set()
         for line in sections.get(str(index), []):
             if line == "% true":
                 rows.add(())
-            elif line.startswith("A1/"):
-                rows.add(parse_row(line, len(types)))
+            elif columns and ANSWER_ROW.match(line):
+                row = parse_row(line)
+                rows.add(tuple(row.get(c, "?") for c in columns))
         result[(kind, name, tuple(types))] = rows
     return result, "\n".join(errors), output
 
 
-def show_relation(rel):
-    kind, name, types = rel
-    return programs.query(kind, name, types).rstrip(".")
+def show_relation(program, rel):
+    return program.ask(rel).rstrip(".")
 
 
 def compare(program, tarno, cfgs, work, only=None):
@@ -198,7 +201,7 @@ def compare(program, tarno, cfgs, work, only=None):
             if got != rows:
                 missing = sorted(rows - got)
                 extra = sorted(got - rows)
-                found.append((variant, show_relation(rel), f"missing {missing} extra {extra}"))
+                found.append((variant, show_relation(program, rel), f"missing {missing} extra {extra}"))
     return found
 
 
@@ -224,7 +227,7 @@ def shrink(program, still_fails):
                     continue
                 smaller = programs.Program(program.seed, program.category)
                 smaller.items = program.items[:index] + [rule] + program.items[index + 1:]
-                smaller.relations = program.relations
+                smaller.relations, smaller.queries = program.relations, program.queries
                 smaller.refused = programs.negative_cycle(smaller)
                 if smaller.refused == program.refused and still_fails(smaller):
                     program, item, changed = smaller, rule, True
@@ -264,6 +267,7 @@ def check(task):
 
 def reproducer(seed, program, found):
     lines = [f"--- reproducer of seed {seed} ({program.category}), tarno program:", program.tarno().rstrip()]
+    lines += ["?- " + program.ask(("query", str(i), [])) for i in range(len(program.queries))]
     for variant, what, detail in found:
         lines.append(f"  {variant}: {what}: {detail}")
     if not program.refused:

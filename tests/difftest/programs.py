@@ -234,6 +234,7 @@ class Program:
         self.seed, self.category = seed, category
         self.items = []          # Rule objects; facts have an empty body
         self.relations = {}      # key -> (kind, name, types)
+        self.queries = []        # bodies asked after the evaluation
         self.refused = False     # whether tarno must refuse it
 
     def tarno(self):
@@ -258,6 +259,9 @@ class Program:
         lines += [f"zz_subeq_{c}(X) :- zz_subc({c},X).\nzz_subeq_{c}({c}) :- zz_insub({c})." for c in CLASSES]
         for index, item in enumerate(self.items):
             lines += item.clingo(index)
+        for index, body in enumerate(self.queries):
+            head = Atom("pred", f"zz_query_{index}", [Var(n) for n in query_variables(body)])
+            lines += Rule(head, body).clingo(f"q{index}")
         for kind, name, types in self.observed():
             lines.append(f"#show {clingo_name(kind, name)}/{len(types)}.")
         return "\n".join(lines) + "\n"
@@ -283,19 +287,41 @@ class Program:
                 result.append(("mset", m, ["s", "s"]))
         if "method:" + VALUE_METHOD in keys:
             result.append(("mval", VALUE_METHOD, ["s", "s"]))
+        for index, body in enumerate(self.queries):
+            result.append(("query", str(index), ["x"] * len(query_variables(body))))
         return result
+
+    def ask(self, relation):
+        """The query tarno answers for an observed relation, over A1, A2, ...
+        (a query of the program over its own variables)."""
+        kind, name, types = relation
+        if kind == "query":
+            return ", ".join(l.tarno() for l in self.queries[int(name)]) + "."
+        return query(kind, name, types)
 
     def remove(self, index):
         """A copy without item index."""
         copy = Program(self.seed, self.category)
         copy.items = self.items[:index] + self.items[index + 1:]
-        copy.relations, copy.refused = self.relations, self.refused
+        copy.relations, copy.refused, copy.queries = self.relations, self.refused, self.queries
         return copy
 
 
 def clingo_name(kind, name):
     return {"pred": name, "isa": "zz_isaall", "sub": "zz_subeq_" + name, "mset": "zz_ms_" + name,
-            "mval": "zz_mf_" + name}[kind]
+            "mval": "zz_mf_" + name, "query": "zz_query_" + name}[kind]
+
+
+def query_variables(body):
+    """The named variables of a query body in the order of their numbers:
+    the columns of its answers."""
+    found = set()
+    for literal in body:
+        if literal.kind == "atom":
+            found |= set(names_of(literal.atom.args))
+        elif literal.kind == "cmp":
+            found |= set(names_of([literal.left, literal.right]))
+    return sorted(found, key=lambda n: int(n[1:]))
 
 
 def query(kind, name, types):
@@ -647,11 +673,33 @@ class Generator:
                                                [Literal("atom", atom=Atom("pred", read[1], [ANON] * len(read[2])),
                                                         negated=True)]))
 
+    def query(self, relations):
+        """A body asked at the prompt after the evaluation: atoms over every
+        relation, negation, comparisons and arithmetic in any order."""
+        rng = self.rng
+        scope = []
+        body = [self.positive(relations, scope, 99) for _ in range(rng.randint(1, 3))]
+        if rng.random() < 0.3:
+            neg = self.negative(relations, scope, 99)
+            if neg:
+                body.append(neg)
+        if rng.random() < 0.3:
+            body += self.assignment(scope, False)
+        if rng.random() < 0.4:
+            cmp = self.comparison(scope)
+            if cmp:
+                body.append(cmp)
+        rng.shuffle(body)
+        if bound_by(body) is not None:
+            self.program.queries.append(body)
+
     def generate(self):
         sources = self.edb()
         derived = self.idb(sources)
         if self.category == "unstratified":
             self.unstratified(derived, sources)
+        else:
+            self.query(sources + derived)
         return self.program
 
 
