@@ -4,7 +4,6 @@
 // texts and parsed ground paths to identifiers. A dump written with this text
 // reads back to the same facts.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -16,20 +15,6 @@
 namespace tarno {
 
 namespace {
-
-// The shortest general-format text of 6 to 9 significant digits that reads
-// back to the same single-precision value; independent of any locale.
-std::string floatText(float value) {
-  char digits[48];
-  std::to_chars_result written{};
-  for (int precision = 6; precision <= 9; ++precision) {
-    written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision);
-    float back = 0;
-    std::from_chars(digits, written.ptr, back);
-    if (back == value) break;
-  }
-  return std::string(digits, written.ptr);
-}
 
 // A stored string text (its content between double quotes) as a source
 // literal: the characters the scanner unescapes are escaped, nothing else.
@@ -125,7 +110,7 @@ int MainMemOM::renderConstant(const InternalName& x, std::string& text, int quot
   if (type == InternalName::FloatValue) {
     if (position == 2) text += '|';
     text += '#';
-    text += floatText(x.asNumber());
+    text += sourceFloatText(x.asNumber());
     if (position == 2) text += ']';
     return 1;
   }

@@ -83,7 +83,10 @@ TEST_F(SymTabTest, SymbolsOfNamesNumbersAndVariables) {
       {"-99999999999", IT::IntegerValue, 0, -2147483647 - 1, IT::IntegerValue, -1, "-2147483648"},
       {"#1.5", IT::FloatValue, 0, 1069547520, IT::FloatValue, -1, "#1.5"},
       {"1.5", IT::FloatValue, 0, 1069547520, IT::FloatValue, -1, "#1.5"},
-      {"#0.3333333333", IT::FloatValue, 0, 0, IT::FloatValue, -1, "#0.333333"},
+      // A float's name is the shortest text that reads back to the same value.
+      {"#0.3333333333", IT::FloatValue, 0, 0, IT::FloatValue, -1, "#0.33333334"},
+      {"#0.25", IT::FloatValue, 0, 0, IT::FloatValue, -1, "#0.25"},
+      {"#2147483648", IT::FloatValue, 0, 0, IT::FloatValue, -1, "#2.1474836e+09"},
       {"1e10", IT::FloatValue, 0, 0, IT::FloatValue, -1, "#1e+10"},
       {"_X", IT::Variable, 0, 0, IT::DontCareVariable, 0, "_X"},
       {"_Y", IT::FunctionSym, 0, 0, IT::DontCareVariable, 0, "_Y"},

@@ -7,12 +7,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <locale>
-#include <sstream>
 
 #include "runtime/ErrorHandler.h"
 #include "runtime/OutputChannel.h"
@@ -86,10 +85,7 @@ int floatKey(const std::string& text) {
 std::string floatText(int key) {
   float value;
   std::memcpy(&value, &key, sizeof value);
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << '#' << value;
-  return text.str();
+  return '#' + sourceFloatText(value);
 }
 
 }  // namespace
@@ -309,6 +305,18 @@ std::string sourceStringText(const std::string& name) {
     }
   }
   return text + "\"";
+}
+
+std::string sourceFloatText(float value) {
+  char digits[48];
+  std::to_chars_result written{};
+  for (int precision = 6; precision <= 9; ++precision) {
+    written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision);
+    float back = 0;
+    std::from_chars(digits, written.ptr, back);
+    if (back == value) break;
+  }
+  return std::string(digits, written.ptr);
 }
 
 }  // namespace tarno

@@ -103,4 +103,9 @@ OutputChannel& operator<<(OutputChannel&, const SymTab&);
 // written as the escapes the grammar reads back. Other names are unchanged.
 std::string sourceStringText(const std::string& name);
 
+// The digits of a float constant (without its "#"): the shortest general
+// format of 6 to 9 significant digits that reads back to the same
+// single-precision value, independent of any locale.
+std::string sourceFloatText(float value);
+
 }  // namespace tarno
