@@ -22,6 +22,9 @@ A case is a folder:
   expected.out  standard output (under a pty: everything on the terminal)
   expected.err  standard error (missing: must be empty)
   expected.status  exit status (missing: 0)
+  limits        bounds the program runs under, one a line: "memory MIB" (its
+                address space) or "cpu SECONDS" (its processor time); past
+                either it fails instead of taking the machine
 The working directory holds tarno.cfg, a copy of default.cfg beside this
 script, and an empty tarno.his, unless files/ brings its own. The program runs with LANG=C, TERM=dumb, COLUMNS=250, HOME set
 to the working directory, TARNOCFG and KARMINCFG to its tarno.cfg and
@@ -29,9 +32,10 @@ TARNOHIS and KARMINHIS to its tarno.his, changed by the lines of env.
 In args, env, the transcript and the expected files @TMP@ stands for the
 working directory and @SRC@ for the source tree. In the transcript and the
 expected files @SECONDS@ stands for any time as the timers write it
-("0.00sec", "1min2.50sec", ...).
+("0.00sec", "1min2.50sec", ...) and @PID@ for any process id (the number in
+the names of temporary files).
 """
-import difflib, os, pty, re, select, shlex, shutil, signal, subprocess, sys, tempfile, time
+import difflib, os, pty, re, resource, select, shlex, shutil, signal, subprocess, sys, tempfile, time
 
 TIMEOUT = 30
 
@@ -76,21 +80,50 @@ def start_servers(case, src):
 
 
 SECONDS = "@SECONDS@"
-SECONDS_PATTERN = r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec"
+# What the markers of variable output stand for in the expected texts.
+VARIABLE = {SECONDS: r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec", "@PID@": r"\d+"}
+VARIABLE_SPLIT = re.compile("(" + "|".join(re.escape(marker) for marker in VARIABLE) + ")")
 
 
 def matches(got, want):
-    """Whether the output is the expected one, @SECONDS@ standing for any time."""
-    if SECONDS not in want:
+    """Whether the output is the expected one, @SECONDS@ standing for any time
+    and @PID@ for any process id."""
+    parts = VARIABLE_SPLIT.split(want)
+    if len(parts) == 1:
         return got == want
-    pattern = SECONDS_PATTERN.join(re.escape(part) for part in want.split(SECONDS))
+    pattern = "".join(VARIABLE.get(part) or re.escape(part) for part in parts)
     return re.fullmatch(pattern, got) is not None
+
+
+BOUNDS = None  # sets the case's limits in the child process, once read
+
+
+def limiter(case):
+    """The function that sets the case's limits in the child, or None."""
+    bounds = []
+    for line in (read(os.path.join(case, "limits"), "") or "").splitlines():
+        if not line.strip():
+            continue
+        kind, value = line.split()
+        if kind == "memory":
+            bounds.append((resource.RLIMIT_AS, int(value) * 1024 * 1024))
+        elif kind == "cpu":
+            bounds.append((resource.RLIMIT_CPU, int(value)))
+        else:
+            raise SystemExit("limits: unknown bound: " + line)
+    if not bounds:
+        return None
+
+    def apply():
+        for which, value in bounds:
+            resource.setrlimit(which, (value, value))
+    return apply
 
 
 def run_plain(binary, args, env, stdin, cwd, merged=False):
     proc = subprocess.run([binary] + args, input=(stdin or "").encode("utf-8", "surrogateescape"),
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT if merged else subprocess.PIPE,
-                          env=env, cwd=cwd, timeout=TIMEOUT)
+                          env=env, cwd=cwd, timeout=TIMEOUT, preexec_fn=BOUNDS)
     return (proc.stdout.decode("utf-8", "surrogateescape"),
             (proc.stderr or b"").decode("utf-8", "surrogateescape"), proc.returncode)
 
@@ -150,6 +183,8 @@ def run_pty(binary, args, env, script, cwd):
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(cwd)
+        if BOUNDS:
+            BOUNDS()
         os.execve(binary, [binary] + args, env)
     out = bytearray()
     deadline = time.time() + TIMEOUT
@@ -217,6 +252,8 @@ def main():
     src = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     tmp = tempfile.mkdtemp(prefix="tarno-e2e-")
     servers = []
+    global BOUNDS
+    BOUNDS = limiter(case)
     try:
         servers = start_servers(case, src)
         if os.path.isdir(os.path.join(case, "files")):

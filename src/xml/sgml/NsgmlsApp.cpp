@@ -22,7 +22,12 @@ const OutputOption outputOptions[] = {{"id", SgmlsEventHandler::outputId}};
 
 }  // namespace
 
-NsgmlsApp::NsgmlsApp(bool xmlForm) : xmlForm(xmlForm) { registerOption('o', "output_option"); }
+// The prolog's markup events bring the entity declarations to the writer,
+// which bounds every expansion before the parser makes it.
+NsgmlsApp::NsgmlsApp(bool xmlForm) : xmlForm(xmlForm) {
+  registerOption('o', "output_option");
+  options_.eventsWanted.addPrologMarkup();
+}
 
 NsgmlsApp::~NsgmlsApp() = default;
 

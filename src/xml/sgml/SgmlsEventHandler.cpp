@@ -44,7 +44,10 @@ SgmlsEventHandler::~SgmlsEventHandler() {
   delete outStream;
 }
 
-void SgmlsEventHandler::setBounds(const EsisBounds& newBounds) { bounds = newBounds; }
+void SgmlsEventHandler::setBounds(const EsisBounds& newBounds) {
+  bounds = newBounds;
+  expansionGuard = EntityExpansionGuard(bounds.maxChars);
+}
 
 void SgmlsEventHandler::message(MessageEvent* event) {
   messenger->dispatchMessage(event->message());
@@ -203,7 +206,20 @@ void SgmlsEventHandler::sgmlDecl(SgmlDeclEvent* event) {
   delete event;
 }
 
-void SgmlsEventHandler::entityDefaulted(EntityDefaultedEvent* event) { delete event; }
+// A reference whose expansion would pass the bound cancels the parse; once
+// cancelled, every reference expands to nothing, so that a value the parser
+// is still building stays small.
+void SgmlsEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
+  const Entity& entity = event->entity();
+  if (!cancelled() && !expansionGuard.admit(entity)) cancelWith(EsisCancel::TooLarge);
+  if (cancelled()) expansionGuard.silence(entity);
+  delete event;
+}
+
+void SgmlsEventHandler::entityDecl(EntityDeclEvent* event) {
+  expansionGuard.declare(event->entityPointer(), event->ignored());
+  delete event;
+}
 
 void SgmlsEventHandler::initMessage(Message& message) { message.loc = currentLocation; }
 

@@ -1,12 +1,15 @@
 // The ESIS writer: an event handler of the parser library that turns each
 // parser event into one line of the ESIS stream (code character, payload,
 // newline). It also bounds what a document may make it write: the output
-// may not grow past a set size (entity expansion) and elements may not nest
-// deeper than a set depth; past either bound the parse is cancelled.
+// may not grow past a set size (entity expansion), no entity reference may
+// expand past that size even where the parser builds a value before
+// reporting it, and elements may not nest deeper than a set depth; past
+// either bound the parse is cancelled.
 #pragma once
 
 #include <cstdint>
 
+#include "xml/sgml/EntityExpansionGuard.h"
 #include "xml/sgml/MyOutputCharStream.h"
 #include "xml/sgml/SpIncludes.h"
 #include "xml/sgml/StringSet.h"
@@ -68,7 +71,11 @@ class SgmlsEventHandler : public OpenSP::ErrorCountEventHandler,
   void startDtd(OpenSP::StartDtdEvent*) override;
   void endProlog(OpenSP::EndPrologEvent*) override;
   void sgmlDecl(OpenSP::SgmlDeclEvent*) override;
+  // Every reference the parser resolves, in the DTD too, before it is
+  // expanded.
   void entityDefaulted(OpenSP::EntityDefaultedEvent*) override;
+  // Declarations reach the writer when the parser delivers prolog markup.
+  void entityDecl(OpenSP::EntityDeclEvent*) override;
 
   // As a messenger of the link process.
   void initMessage(OpenSP::Message&) override;
@@ -103,6 +110,7 @@ class SgmlsEventHandler : public OpenSP::ErrorCountEventHandler,
   OpenSP::Location currentLocation;
   OpenSP::ConstPtr<OpenSP::Sd> sd;
   EsisBounds bounds;
+  EntityExpansionGuard expansionGuard;
   unsigned depth = 0;
 };
 

@@ -45,16 +45,12 @@ TEST_F(ParserSafetyTest, RemoteDocumentsReadOnlyAllowedFiles) {
   EXPECT_EQ(esisOf(doc, "d.xml", true), "s r.dtd\np -//T//DTD R//EN\n!doctype r\nAa CDATA dflt\n(r\n-x\n)r\nC\n");
 }
 
+// What an external entity brings is not known before it is read: the
+// writer's bound on its output ends the parse and keeps what came before.
 TEST_F(ParserSafetyTest, ExpansionIsCancelledPastTheBound) {
   ReportCapture reports;
-  std::string doc = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n";
-  const char* names = "abcdefgh";
-  for (int i = 1; i < 8; ++i) {
-    doc += std::string("<!ENTITY ") + names[i] + " \"";
-    for (int j = 0; j < 10; ++j) doc += std::string("&") + names[i - 1] + ";";
-    doc += "\">\n";
-  }
-  doc += "]><r>&h;</r>";
+  writeFile("big.txt", std::string(2 << 20, 'a'));
+  std::string doc = "<!DOCTYPE r [<!ENTITY big SYSTEM \"big.txt\">]><r>&big;</r>";
   auto start = std::chrono::steady_clock::now();
   std::string esis = esisOf(doc);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -65,7 +61,61 @@ TEST_F(ParserSafetyTest, ExpansionIsCancelledPastTheBound) {
   EXPECT_NE(reports.text().find("*** ERROR : DocumentTooLarge\ndocument too large after entity expansion: d.xml"),
             std::string::npos)
       << reports.text();
-  EXPECT_EQ(treeText(tree).substr(0, 6), "(r \"aa");
+  EXPECT_EQ(treeText(tree).substr(0, 10), "(r \"\\012aa");
+}
+
+// Entities p0 ... p<levels>: p0 holds 1000 characters, each further one ten
+// references to the one before, the last `last` of them; `marker` is "&" for
+// general and "%" for parameter entities.
+std::string entityLadder(const std::string& marker, int levels, int last = 10) {
+  std::string declared = marker == "%" ? "% " : "";
+  std::string text = "<!ENTITY " + declared + "p0 \"" + std::string(1000, 'a') + "\">\n";
+  for (int i = 1; i <= levels; ++i) {
+    text += "<!ENTITY " + declared + "p" + std::to_string(i) + " \"";
+    for (int j = 0; j < (i == levels ? last : 10); ++j) text += marker + "p" + std::to_string(i - 1) + ";";
+    text += "\">\n";
+  }
+  return text;
+}
+
+// The parser builds a value whole before it reports it: a reference whose
+// expansion would pass the bound must be refused before that, wherever the
+// value stands. Each document here would expand to 3 or 4 million
+// characters, past the bound of about one million; in content too, the
+// reference is refused before anything of it is written.
+TEST_F(ParserSafetyTest, ExpansionInValuesIsRefusedBeforeTheValueIsBuilt) {
+  const std::string attlist = "<!ATTLIST r a CDATA #IMPLIED>\n";
+  const struct {
+    const char* title;
+    std::string document;
+  } cases[] = {
+      {"attribute value", "<!DOCTYPE r [" + attlist + entityLadder("&", 4, 3) + "]><r a='&p4;'/>"},
+      {"element content", "<!DOCTYPE r [" + entityLadder("&", 4, 3) + "]><r><e>&p4;</e></r>"},
+      {"attribute default", "<!DOCTYPE r [" + entityLadder("&", 4, 3) + "<!ATTLIST r a CDATA '&p4;'>]><r/>"},
+      {"parameter entity value", "<!DOCTYPE r [" + entityLadder("%", 4, 3) + "]><r/>"},
+      {"many references", "<!DOCTYPE r [" + attlist + entityLadder("&", 2) + "]><r a='" + [] {
+         std::string references;
+         for (int i = 0; i < 40; ++i) references += "&p2;";
+         return references;
+       }() + "'/>"},
+  };
+  for (const auto& c : cases) {
+    ReportCapture reports;
+    auto start = std::chrono::steady_clock::now();
+    std::string esis = esisOf(c.document);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.title;
+    EXPECT_EQ(esis.find("Aa CDATA a"), std::string::npos) << c.title;
+    EXPECT_EQ(esis.find("-a"), std::string::npos) << c.title;
+    EXPECT_LT(esis.size(), 1u << 16) << c.title;
+    EXPECT_NE(reports.text().find("*** ERROR : DocumentTooLarge\ndocument too large after entity expansion: d.xml"),
+              std::string::npos)
+        << c.title << reports.text();
+  }
+  // Below the bound a value is expanded whole.
+  ReportCapture reports;
+  esisOf("<!DOCTYPE r [" + attlist + entityLadder("&", 2) + "]><r a='&p2;&p1;'/>");
+  EXPECT_EQ(treeText(tree), "(r @a:CDATA=" + std::string(110000, 'a') + ")");
+  EXPECT_EQ(reports.text(), "");
 }
 
 std::string nested(unsigned depth) {
