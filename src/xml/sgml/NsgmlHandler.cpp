@@ -240,10 +240,15 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
     SGMLTreeAttr::set_others('+');
   }
   SGMLTreeElem* root = parseDocument(file, scheme != "file:");
+  if (!root) {
+    // The parser could not run: reported, and nothing is stored.
+    dropIgnoreTable();
+    return;
+  }
   if (htmlMode) do_special_html(root);
   if (ignoreTable) remove_ignores(root);
   auto* top = new SGMLTreeElem("help", "");
-  if (root) top->add_child(root);
+  top->add_child(root);
   if (spec.signatureSource == InternalName::dtd && !accessDTD(documentObject, spec))
     CentralErrorHandler.Report(Error(5, 1, Error::RealError, "FileError", file + ": No DTD available ",
                                      "NsgmlHandler::parseWebdoc", ""));

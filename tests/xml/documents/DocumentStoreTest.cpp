@@ -302,6 +302,39 @@ TEST_F(DocumentStoreTest, StoresTheDeepestLevelInModeSix) {
   EXPECT_TRUE(member(parent, InternalName::textMethod, {}, str("deep")));
 }
 
+// A parse that cannot run (no ESIS file can be made, or the document is
+// refused before parsing) ends with its one report: whatever the parse mode
+// asks for, nothing is stored.
+TEST_F(DocumentStoreTest, AParseThatCannotRunStoresNothing) {
+  std::string crowded = "<r";
+  for (unsigned i = 0; i <= NsgmlHandler::MaxAttributes; ++i) crowded += " a" + std::to_string(i) + "='1'";
+  crowded += "/>";
+  ParseModeSpec withDtd = mode(5, 1, 0, 0);
+  withDtd.signatureSource = InternalName::dtd;
+  const struct {
+    const char* tmpDir;
+    std::string content;
+    std::string report;
+  } failures[] = {
+      {"no/such/dir/", "<r/>", "can't write to file : no/such/dir/" + handler->giveEsisPath()},
+      {"", crowded, "too many attributes in one tag: e.xml"},
+  };
+  int documents = 0;
+  for (const auto& failure : failures) {
+    for (const ParseModeSpec& spec : {mode(3, 0, 0, 0), withDtd, mode(6, 1, 0, 1)}) {
+      doc = obj("failed" + std::to_string(documents++));
+      handler->setTmpDir(failure.tmpDir);
+      ErrorChannelCapture errors(2);
+      store(failure.content, spec);
+      EXPECT_EQ(errors.text(), "\n*** ERROR : " + failure.report + "\n\n") << spec.mode;
+      EXPECT_EQ(value(doc, obj("root")), InternalName::UndefinedObject) << spec.mode;
+      EXPECT_FALSE(holds(doc, InternalName::rootSym, InhParent)) << spec.mode;
+      EXPECT_TRUE(members(doc, obj("r")).empty()) << spec.mode;
+    }
+  }
+  handler->setTmpDir("");
+}
+
 // Inheritable references are resolved for their string values only; other
 // values are passed over.
 TEST_F(DocumentStoreTest, InheritableReferencesPassOverValuesThatAreNotStrings) {
