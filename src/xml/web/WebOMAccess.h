@@ -102,6 +102,10 @@ class WebOMAccess : public OMAccess {
   // Takes the metadata from the HTTP header at the start of the file and
   // blanks it.
   virtual void scanHttpHeader(FileInfo& info);
+  // The string object of a text that the fetch keeps in its double quotes
+  // (errors, metadata); what stands after the closing quote, such as the
+  // blank behind "internal error while accessing", is no part of it.
+  InternalName quotedTextObject(const std::string& text);
   // A file: url made from a link or document type of a remote document: its
   // fetch is refused, so no remote document makes tarno read a local file.
   void refuseLocalUrl(const InternalName& url);

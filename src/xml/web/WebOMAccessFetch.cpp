@@ -36,6 +36,12 @@ const char* const RemoteFileUrl = "\"file: url of a remote document refused\"";
 
 void WebOMAccess::refuseLocalUrl(const InternalName& url) { refusedLocalUrls.insert(url, 1); }
 
+InternalName WebOMAccess::quotedTextObject(const std::string& text) {
+  std::string::size_type close = text.rfind('"');
+  std::string quoted = close == std::string::npos || close == 0 ? "\"" + text + "\"" : text.substr(0, close + 1);
+  return mapStrToObj(quoted, InternalName::StringValue);
+}
+
 int WebOMAccess::fetchDocument(const InternalName& url, const InternalName& doc, FileInfo& info) {
   info.fileName = temporaryFileName(tmpDir, processTag, fetchCount, "");
   if (documentFiles.lookup(doc)) return 0;
@@ -47,8 +53,7 @@ int WebOMAccess::fetchDocument(const InternalName& url, const InternalName& doc,
   if (refusedLocalUrls.lookup(url)) {
     // A file: link of a remote document never reads the local file.
     documentFiles.insert(doc, "");
-    InternalName text = mapStrToObj(RemoteFileUrl, InternalName::StringValue);
-    insertProp(doc, errorMethod, nullptr, 0, MtSet, text);
+    insertProp(doc, errorMethod, nullptr, 0, MtSet, quotedTextObject(RemoteFileUrl));
     return 1;
   }
   if (!doAccessWeb(symbol, info)) return 0;
@@ -65,10 +70,8 @@ int WebOMAccess::fetchDocument(const InternalName& url, const InternalName& doc,
     // name later is read or removed for it.
     documentFiles.insert(doc, "");
     ::unlink(info.fileName.c_str());
-    for (const std::string& error : info.errors) {
-      std::string text = error;
-      insertProp(doc, errorMethod, nullptr, 0, MtSet, mapStringToObj(text, InternalName::StringValue));
-    }
+    for (const std::string& error : info.errors)
+      insertProp(doc, errorMethod, nullptr, 0, MtSet, quotedTextObject(error));
     if (traceWeb) debugChannel << " done " << std::endl;
     return 1;
   }
@@ -93,10 +96,10 @@ int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, c
 
   std::string file = "\"" + (info.fileName.starts_with("/") ? info.fileName : workingDir + "/" + info.fileName) + "\"";
   insertProp(doc, InternalName::url, nullptr, 0, MtFunc, url);
-  insertProp(doc, modifMethod, nullptr, 0, MtFunc, mapStringToObj(info.lastModified, InternalName::StringValue));
+  insertProp(doc, modifMethod, nullptr, 0, MtFunc, quotedTextObject(info.lastModified));
   insertProp(doc, lengthMethod, nullptr, 0, MtFunc, InternalName(info.length, InternalName::IntegerValue, 0));
-  insertProp(doc, typeMethod, nullptr, 0, MtFunc, mapStringToObj(info.contentType, InternalName::StringValue));
-  insertProp(doc, fileMethod, nullptr, 0, MtFunc, mapStringToObj(file, InternalName::StringValue));
+  insertProp(doc, typeMethod, nullptr, 0, MtFunc, quotedTextObject(info.contentType));
+  insertProp(doc, fileMethod, nullptr, 0, MtFunc, quotedTextObject(file));
 
   // The class of the document by its parse mode, then the parse.
   InternalName docClass;

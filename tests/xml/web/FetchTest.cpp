@@ -308,7 +308,7 @@ TEST_F(FetchTest, TemporaryFilesStayInTheirFolder) {
   EXPECT_EQ(facts("rel")[0], "file -> \"" + web->giveWorkingDir() + "/sub/" + tempName(2, "_doc.xml") + "\"");
 
   // An unwritable temporary folder: reported, then the internal error fact,
-  // whose text keeps its blank behind the closing quote.
+  // with the text as written and nothing of the blank behind it.
   ErrorChannelCapture errors(0);
   std::string missing = "no/such/dir/";
   web->setTmpDir(missing);
@@ -316,7 +316,7 @@ TEST_F(FetchTest, TemporaryFilesStayInTheirFolder) {
   EXPECT_EQ(CentralErrorHandler.Actual().giveId(), "CantWrite");
   EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "can't write to file : no/such/dir/" + tempName(3, "_doc.xml"));
   EXPECT_EQ(facts("nowhere"), (std::vector<std::string>{"error ->> \"connect failed\"",
-                                                        "error ->> \"internal error while accessing\\\"\""}));
+                                                        "error ->> \"internal error while accessing\""}));
 }
 
 TEST_F(FetchTest, LocalLinksOfRemoteDocumentsAreRefused) {
