@@ -3,8 +3,6 @@
 #include "shell/FLSysInterpreter.h"
 
 #include <fcntl.h>
-#include <readline/history.h>
-#include <readline/readline.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -32,6 +30,7 @@
 #include "language/Spec.h"
 #include "language/vocabulary/SymTab.h"
 #include "shell/Block.h"
+#include "shell/LineReader.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/FLSysBoolean.h"
 #include "runtime/FLSysEsc.h"
@@ -171,7 +170,7 @@ std::string FLSysInterpreter::sourceStart(const std::string& source) {
 // ---------------------------------------------------------------------------
 // Construction and the registry
 
-FLSysInterpreter::FLSysInterpreter() {
+FLSysInterpreter::FLSysInterpreter() : lineReader(LineReader::forStandardInput()) {
   parserFactory = new FLogicParserFactory();
   setAttribute("sys", this);
   symbols = new SymTab();
@@ -327,12 +326,9 @@ FLSysObject* FLSysInterpreter::debugOff() {
   return this;
 }
 
-void FLSysInterpreter::addHistory(const char* text) {
-  // A bounded history: statements piped in by the thousand must not make
-  // every further line slower.
-  if (!history_is_stifled()) stifle_history(MaxHistory);
-  add_history(text);
-}
+void FLSysInterpreter::addHistory(const char* text) { lineReader->addHistory(text); }
+
+void FLSysInterpreter::useLineReader(std::unique_ptr<LineReader> reader) { lineReader = std::move(reader); }
 
 // ---------------------------------------------------------------------------
 // The command language
@@ -522,11 +518,9 @@ std::string FLSysInterpreter::getInputLine() {
   std::string statement = "?- ";
   std::string prompt = promptPrefix + "?- ";
   bool first = true;
-  for (;;) {
-    char* raw = readline(prompt.c_str());
-    if (!raw) return "";
+  for (std::string raw;;) {
+    if (!lineReader->readLine(prompt, raw)) return "";
     std::string line = stripOff(raw);
-    std::free(raw);
     if (!line.empty()) {
       if (!first) statement += " ";
       statement += line;

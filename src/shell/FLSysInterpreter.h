@@ -3,6 +3,7 @@
 // system-command queries (queries whose path starts at the name sys).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Containers.h"
@@ -16,6 +17,7 @@ class FParser;
 class FParserFactory;
 class FLogicInterpreter;
 class FRule;
+class LineReader;
 class OutputChannel;
 class ParseTreeNode;
 
@@ -55,15 +57,16 @@ class FLSysInterpreter : public FLSysObject {
   // Statement runs (consults, loads, blocks, program files and typed lines,
   // counted together) nest at most this deep.
   static constexpr int MaxRunNesting = 64;
-  // The line editor's history keeps at most this many statements.
-  static constexpr int MaxHistory = 1000;
   // The start of a file name or statement text, for messages: its first line,
   // at most 40 characters.
   static std::string sourceStart(const std::string& source);
 
-  // Reads one statement at the terminal: "?- ", the text and ".\n"; an empty
+  // Reads one statement at the prompt: "?- ", the text and ".\n"; an empty
   // text at end of input.
   std::string getInputLine();
+  // Where getInputLine reads its lines (at first: the line editor when
+  // standard input is a terminal, else plain lines from it).
+  void useLineReader(std::unique_ptr<LineReader> reader);
   static std::string stripOff(const std::string& line);
 
   FLSysObject* RefMakeCall(ParseTreeNode* node);
@@ -106,6 +109,7 @@ class FLSysInterpreter : public FLSysObject {
   std::string promptPrefix;
   OutputChannel* channel = nullptr;
   FLogicInterpreter* interpreter = nullptr;
+  std::unique_ptr<LineReader> lineReader;
 };
 
 // The system object, created by start-up.

@@ -2,11 +2,8 @@
 // options and configuration, then the read-eval loop and the shutdown.
 #include "shell/Startup.h"
 
-#include <cstdio>  // before the line editor, which uses FILE
-#include <readline/readline.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,20 +47,6 @@ void reportMissingValue(const std::string& option) {
 void writeRaw(const char* text, size_t length) {
   ssize_t ignored = ::write(STDOUT_FILENO, text, length);
   (void)ignored;
-}
-
-// The line editor's own reader retries a read that a signal interrupted, so
-// it would keep waiting after SIGINT. This reader gives up instead: once the
-// leave request is set it reports end of input (twice on a partly typed line,
-// which the editor first treats as a delete), and the line reader returns.
-int leaveAwareGetc(FILE* stream) {
-  for (;;) {
-    if (LeaveFlag) return EOF;
-    unsigned char c;
-    ssize_t n = ::read(fileno(stream), &c, 1);
-    if (n == 1) return c;
-    if (n == 0 || errno != EINTR) return EOF;
-  }
 }
 
 // SIGINT must not restart an interrupted read, so that a waiting line read
@@ -300,8 +283,6 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
 int runTarno(int argc, char** argv) {
   install(SIGQUIT, QuitSIGNALHANDLER, SA_RESTART);
   install(SIGINT, IntSIGNALHANDLER, 0);
-  rl_catch_signals = 0;
-  rl_getc_function = leaveAwareGetc;
 
   std::cout << "This is Tarno, Version " << "3.15" << " <" << "19/02/01" << "> " << std::endl;
   Error::SetOutputFilter(2);

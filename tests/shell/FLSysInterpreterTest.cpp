@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@
 #include "shell/Block.h"
 #include "runtime/FLSysEsc.h"
 #include "shell/FLSysInterpreter.h"
+#include "shell/LineReader.h"
 #include "runtime/FLSysString.h"
+#include "runtime/Flags.h"
 #include "runtime/OutputChannel.h"
 #include "shell/FLogicInterpreter.h"
 
@@ -50,8 +54,9 @@ TEST(StripOff, CutsBlanksAndComments) {
   for (const Case& c : cases) EXPECT_EQ(FLSysInterpreter::stripOff(c.line), c.expected) << "line: " << c.line;
 }
 
-// Feeds typed lines to the line editor through a pipe and collects what it
-// echoes, so that prompts and the history can be checked.
+// Feeds typed lines to the line editor through a pipe (as a terminal would
+// give them) and collects what it echoes, so that prompts and the history
+// can be checked.
 class LineInput : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,6 +64,7 @@ class LineInput : public ::testing::Test {
     setenv("COLUMNS", "250", 1);
     clear_history();
     sys = new FLSysInterpreter();
+    sys->useLineReader(std::make_unique<EditorLineReader>());
     echo = std::tmpfile();
   }
   void TearDown() override {
@@ -134,7 +140,7 @@ TEST_F(LineInput, HistoryKeepsTheLatestStatements) {
   type(typed);
   for (int i = 1; i <= 1500; ++i) ASSERT_EQ(sys->getInputLine(), "?- p(" + std::to_string(i) + ").\n");
   std::vector<std::string> entries = history();
-  ASSERT_EQ(entries.size(), static_cast<size_t>(FLSysInterpreter::MaxHistory));
+  ASSERT_EQ(entries.size(), static_cast<size_t>(EditorLineReader::MaxHistory));
   EXPECT_EQ(entries.front(), "p(501).");
   EXPECT_EQ(entries.back(), "p(1500).");
 }
@@ -144,6 +150,34 @@ TEST_F(LineInput, EndOfInputKeepsTheLastStatement) {
   EXPECT_EQ(sys->getInputLine(), "?- a.\n");
   EXPECT_EQ(sys->getInputLine(), "");
   EXPECT_EQ(history(), std::vector<std::string>{"a."});
+}
+
+// Input that is no terminal is read as it stands, without the line editor:
+// a long line whole, the end-of-transmission and tab bytes as characters of
+// the statement, an echo of exactly the prompt and the line, no history; a
+// last line without its line end still counts. The leave request ends the
+// reading.
+TEST_F(LineInput, PipedLinesAreReadAsTheyStand) {
+  const std::string longLine = "p(\"" + std::string(1000, 'x') + "\").";
+  type(longLine + "\nq(\"a\x04" "b\").\n\tr.\ns(X\n).");
+  std::ostringstream shown;
+  sys->useLineReader(std::make_unique<PlainLineReader>(fileno(input), shown));
+  EXPECT_EQ(sys->getInputLine(), "?- " + longLine + "\n");
+  EXPECT_EQ(sys->getInputLine(), "?- q(\"a\x04" "b\").\n");
+  EXPECT_EQ(sys->getInputLine(), "?- \tr.\n");
+  EXPECT_EQ(sys->getInputLine(), "?- s(X ).\n");
+  EXPECT_EQ(sys->getInputLine(), "");
+  EXPECT_EQ(shown.str(), "?- " + longLine + "\n?- q(\"a\x04" "b\").\n?- \tr.\n?- s(X\n  >).\n?- ");
+  EXPECT_TRUE(history().empty());
+
+  TearDown();
+  SetUp();
+  type("a.\n");
+  sys->useLineReader(std::make_unique<PlainLineReader>(fileno(input), shown));
+  LeaveFlag = 1;
+  EXPECT_EQ(sys->getInputLine(), "");
+  LeaveFlag = 0;
+  EXPECT_EQ(sys->getInputLine(), "?- a.\n");
 }
 
 // The registry of a fresh sys, without the objects start-up adds.
