@@ -3,11 +3,12 @@
 
 #include <ostream>
 
+#include "objectbase/OM.h"
 #include "runtime/OutputChannel.h"
 
 namespace tarno {
 
-std::string XMLDumpFormatter::escape(const std::string& text) {
+std::string XMLDumpFormatter::escape(const std::string& text, bool inAttribute) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -16,6 +17,9 @@ std::string XMLDumpFormatter::escape(const std::string& text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '\'': out += "&apos;"; break;
+      case '\t': out += inAttribute ? "&#9;" : "\t"; break;
+      case '\n': out += inAttribute ? "&#10;" : "\n"; break;
+      case '\r': out += inAttribute ? "&#13;" : "\r"; break;
       default: out += c; break;
     }
   }
@@ -23,6 +27,14 @@ std::string XMLDumpFormatter::escape(const std::string& text) {
 }
 
 std::string XMLDumpFormatter::XMLValue(const InternalName& x) { return escape(InternalName2XMLID(x)); }
+
+std::string XMLDumpFormatter::XMLText(const InternalName& x, bool inAttribute) {
+  if (x.getType() != InternalName::StringValue || !om) return XMLValue(x);
+  std::string stored;
+  om->makeString(x, stored, 0, 0);
+  if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') stored = stored.substr(1, stored.size() - 2);
+  return escape(stored, inAttribute);
+}
 
 void XMLDumpFormatter::printProlog(const std::string& root, const std::string& idKind, const std::string& idText) {
   debugChannel << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

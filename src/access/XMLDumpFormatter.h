@@ -48,10 +48,16 @@ class XMLDumpFormatter : public DumpFormatter {
   const std::string& giveBody() const { return body; }
 
   // A text as an attribute value or element content: "&", "<", ">" and "'"
-  // as entity references, so the document stays well-formed.
-  static std::string escape(const std::string& text);
+  // as entity references, so the document stays well-formed; in an
+  // attribute value also tabs and line ends, as character references, which
+  // reading it back would otherwise turn into blanks.
+  static std::string escape(const std::string& text, bool inAttribute = false);
   // The identifier form of x, escaped so.
   std::string XMLValue(const InternalName& x);
+  // x as a document holds it: a string as its own characters (not the
+  // escapes of its printed form), anything else in its identifier form;
+  // escaped as above.
+  std::string XMLText(const InternalName& x, bool inAttribute);
 
  private:
   // The child elements of the object being written: its start tag can only be

@@ -296,6 +296,20 @@ TEST_F(Export, ValuesAreEscapedSoTheDocumentIsWellFormed) {
   EXPECT_NE(text.find("<s>x&gt;y</s>"), std::string::npos) << text;
 }
 
+// An annotated literal keeps its start tag on one line: its attributes are
+// still separated by blanks.
+TEST_F(Export, AttributesOfAnAnnotatedLiteralAreSeparated) {
+  signature("c", "m", obj("string"));
+  signature("c", "n", obj("string"));
+  InternalName node = obj("o");
+  node.makeAnnotatedLiteral();
+  access->insert(node, obj("c"), InhMember);
+  access->insertProp(node, obj("m"), nullptr, 0, MtFunc, str("a"));
+  access->insertProp(node, obj("n"), nullptr, 0, MtFunc, str("b"));
+  const std::string text = exported(XMLOutput);
+  EXPECT_NE(text.find(" m='a' n='b'/>"), std::string::npos) << text;
+}
+
 TEST_F(Export, CyclesAndChainsEndWithEveryObjectWritten) {
   signature("cell", "next", obj("cell"));
   // v refers to itself; a and b refer to each other.

@@ -173,14 +173,27 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
          t.declares("e", "a", MtAttrSig);
        },
        " <e id='e1' \n   a='v'/>\n"},
-      {"a long value list wraps at 80 columns",
+      {"a value past 80 columns is never broken: a line end in it would read back as a blank",
        [](DocumentExport& t) {
          t.element("x", "e");
          for (int i = 0; i < 12; ++i) t.attribute("x", "refs", t.str("reference" + std::to_string(10 + i)));
+         t.attribute("x", "long", t.str(std::string(90, 'w')));
          t.declares("e", "refs", MtAttrSig);
+         t.declares("e", "long", MtAttrSig);
        },
-       " <e id='x' \n   refs='reference10 reference11 reference12 reference13 reference14 \n"
-       "    reference15 reference16 reference17 reference18 reference19 reference20 \n    reference21'/>\n"},
+       " <e id='x' \n   refs='reference10 reference11 reference12 reference13 reference14 reference15 "
+       "reference16 reference17 reference18 reference19 reference20 reference21'\n   long='"
+       "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww'/>\n"},
+      {"strings as their own characters: quotes and backslashes as they are, tabs and line ends in values "
+       "as references",
+       [](DocumentExport& t) {
+         t.element("x", "e");
+         t.attribute("x", "a", t.str("say \"hi\" \\ to\tall\nnow"));
+         t.text("x", t.str("a \"b\" \\ c"));
+         t.declares("e", "a", MtAttrSig);
+         t.declares("e", "text()");
+       },
+       " <e id='x' \n   a='say \"hi\" \\ to&#9;all&#10;now'>\n   a \"b\" \\ c\n </e>\n"},
       {"methods with arguments and scalar methods are not children",
        [](DocumentExport& t) {
          t.element("x", "e");
@@ -244,19 +257,21 @@ TEST_F(DocumentExport, TagsAreWrittenAsXmlIds) {
 }
 
 // An element stored as an annotated literal (it holds text of its own)
-// writes its attributes without line breaks.
+// writes its attributes without line breaks, one blank between them.
 TEST_F(DocumentExport, AttributesOfAnAnnotatedLiteralStayOnItsStartLine) {
   InternalName node = obj("n");
   node.makeAnnotatedLiteral();
   access->recordAnnotatedLiteral(node, str("Ann"));
   access->insert(node, obj("e"), InhMember);
   access->insertProp(node, obj("a"), nullptr, 0, MtAttr, str("v"));
+  access->insertProp(node, obj("b"), nullptr, 0, MtAttr, str("w"));
   access->insertProp(node, InternalName::textMethod, nullptr, 0, MtSet, str("Ann"));
   declares("e", "a", MtAttrSig);
+  declares("e", "b", MtAttrSig);
   declares("e", "text()");
   const std::string id = XMLDumpFormatter(om).XMLValue(node);
   EXPECT_EQ(written([&] { handler->outputObject(node, obj("e"), " ", 0); }),
-            " <e id='" + id + "' a='v'>\n   Ann\n </e>\n");
+            " <e id='" + id + "' a='v' b='w'>\n   Ann\n </e>\n");
 }
 
 TEST_F(DocumentExport, AnExportWithoutObjectReportsTwiceAndWritesAnEmptyId) {

@@ -199,7 +199,7 @@ void FLtoXMLExportHandler::outputProperty(const InternalName&, const InternalNam
   auto pattern = methodPattern(o, method, arity);
   auto data = IteratorRef::adopt(access->match(type, pattern.data(), arity + 3, nullptr));
   if (!data || !data->first()) return;
-  const std::string prefix = o.isAnnotatedLiteral() ? "" : "\n" + indent;
+  const std::string prefix = attributeSeparator(o, attrs, indent);
   const std::string name = xml()->InternalName2XMLID(method);
 
   if (arity == 0) {

@@ -95,8 +95,7 @@ void TarnoExportHandler::outputObject(const InternalName& x, const InternalName&
   std::string attrs = " ", ownId;
   for (const InternalName& method : writtenMethods(x, MtAttr, noSignatureCheck)) {
     if (xml()->InternalName2XMLID(method) == "id") {
-      WrappedList ids(ownId);
-      for (const InternalName& v : attributeValues(x, method)) ids.add(value(v));
+      ownId = attributeText(x, method);
     } else {
       outputAttribute(x, method, attrs, childIndent);
     }
@@ -122,15 +121,22 @@ void TarnoExportHandler::outputObject(const InternalName& x, const InternalName&
   if (openPath.empty()) debugChannel << std::flush;
 }
 
+// Each attribute stands on a line of its own (or behind a blank) and its
+// value is never broken: a line end inside it would read back as a blank.
 void TarnoExportHandler::outputAttribute(const InternalName& x, const InternalName& method, std::string& attrs,
                                          std::string indent) {
-  const std::vector<InternalName> values = attributeValues(x, method);
-  if (values.empty()) return;
-  std::string a = x.isAnnotatedLiteral() ? "" : "\n" + indent;
-  a += xml()->InternalName2XMLID(method) + "='";
-  WrappedList ids(a);
-  for (const InternalName& v : values) ids.add(value(v));
-  attrs += a + "'";
+  const std::string text = attributeText(x, method);
+  if (text.empty()) return;
+  attrs += attributeSeparator(x, attrs, indent) + xml()->InternalName2XMLID(method) + "='" + text + "'";
+}
+
+std::string TarnoExportHandler::attributeText(const InternalName& x, const InternalName& method) {
+  std::string text;
+  for (const InternalName& v : attributeValues(x, method)) {
+    if (!text.empty()) text += " ";
+    text += xml()->XMLText(v, true);
+  }
+  return text;
 }
 
 std::vector<InternalName> TarnoExportHandler::attributeValues(const InternalName& x, const InternalName& method) {
@@ -151,7 +157,8 @@ void TarnoExportHandler::outputSubelements(const InternalName& x, const Internal
   data = IteratorRef();
 
   if (isTextMethod(method)) {
-    for (const InternalName& c : members) debugChannel << indent << value(access->resolveAnnotatedLiteral(c)) << "\n";
+    for (const InternalName& c : members)
+      debugChannel << indent << xml()->XMLText(access->resolveAnnotatedLiteral(c), false) << "\n";
     return;
   }
   for (const InternalName& c : members) {

@@ -55,6 +55,8 @@ class TarnoExportHandler : public XMLExportHandler {
   std::string elementName(const InternalName& tag);
   // The values of an attribute method of x, annotated literals resolved.
   std::vector<InternalName> attributeValues(const InternalName& x, const InternalName& method);
+  // Those values as the text of one attribute value, separated by blanks.
+  std::string attributeText(const InternalName& x, const InternalName& method);
   bool isTextMethod(const InternalName& method);
   // The arity-0 methods of kind `type` described for x that are written.
   std::vector<InternalName> writtenMethods(const InternalName& x, MethodType type, int noSignatureCheck);

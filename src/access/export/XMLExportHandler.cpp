@@ -24,6 +24,12 @@ XMLDumpFormatter* XMLExportHandler::xml() const { return static_cast<XMLDumpForm
 
 std::string XMLExportHandler::value(const InternalName& x) { return xml()->XMLValue(x); }
 
+std::string XMLExportHandler::attributeSeparator(const InternalName& host, const std::string& attrs,
+                                                 const std::string& indent) {
+  if (!host.isAnnotatedLiteral()) return "\n" + indent;
+  return attrs.empty() || attrs.back() == ' ' ? "" : " ";
+}
+
 std::vector<InternalName> XMLExportHandler::membersOf(const InternalName& values) {
   std::vector<InternalName> members;
   if (values.getType() != InternalName::SetFrameName) {

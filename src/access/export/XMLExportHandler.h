@@ -44,6 +44,11 @@ class XMLExportHandler : public ExportHandler {
   std::vector<InternalName> membersOf(const InternalName& values);
   // The escaped identifier form of x.
   std::string value(const InternalName& x);
+  // What goes before one more attribute text of host behind attrs: a line
+  // end and the indent; for an annotated literal, whose start tag stays on
+  // one line, a blank, unless attrs is empty or ends with one.
+  static std::string attributeSeparator(const InternalName& host, const std::string& attrs,
+                                        const std::string& indent);
 };
 
 }  // namespace tarno

@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 const char* const Mode6 = "references 1 named 1 parentLink 1";
 const char* const Plain = "references 0 named 0 parentLink 0";
 
@@ -97,26 +90,6 @@ TEST_F(XMLTest, ActivePathsAlongNoAxisFetchToo) {
 
 // ---------------------------------------------------------------------------
 // Fetching local files
-
-class XMLFetchTest : public XMLTest {
- protected:
-  XMLFetchTest() { xml->fetch = true; }
-
-  InternalName file(const std::string& name, const std::string& content) {
-    std::ofstream(fs::path(directory.dir) / name, std::ios::binary) << content;
-    return str("file:" + directory.dir + "/" + name);
-  }
-  // u[parse@(args) -> doc] after u : url.
-  void request(const InternalName& u, std::vector<InternalName> args, const InternalName& doc) {
-    xml->insert(u, InternalName::url, InhMember);
-    xml->insertProp(u, InternalName::parse, args.data(), static_cast<int>(args.size()), MtFunc, doc);
-  }
-  bool noMetadata(const InternalName& doc) {
-    for (const char* m : {"url", "modif", "length", "type", "file"})
-      if (!values(doc, obj(m), MtFunc).empty()) return false;
-    return true;
-  }
-};
 
 TEST_F(XMLFetchTest, AnXmlDocumentIsStoredBelowRootWithItsClassOnly) {
   const InternalName u = file("b.xml", "<book><title>T1</title><author id=\"a1\">Ann</author></book>");

@@ -3,6 +3,9 @@
 // really run, in a directory of its own.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,12 @@ class RecordingXMLAccess : public XMLOMAccess {
 
 class XMLTest : public StoreTest {
  protected:
+  static std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
   XMLTest() : xml(new RecordingXMLAccess(om)) {}
   ~XMLTest() override { MemoryManager::release(xml); }
 
@@ -73,6 +82,28 @@ class XMLTest : public StoreTest {
 
   InTemporaryDirectory directory;
   RecordingXMLAccess* xml;
+};
+
+// The layer whose fetches really run, over files of the test's directory.
+class XMLFetchTest : public XMLTest {
+ protected:
+  XMLFetchTest() { xml->fetch = true; }
+
+  // The url of `name`, written with `content`.
+  InternalName file(const std::string& name, const std::string& content) {
+    std::ofstream(std::filesystem::path(directory.dir) / name, std::ios::binary) << content;
+    return str("file:" + directory.dir + "/" + name);
+  }
+  // u[parse@(args) -> doc] after u : url.
+  void request(const InternalName& u, std::vector<InternalName> args, const InternalName& doc) {
+    xml->insert(u, InternalName::url, InhMember);
+    xml->insertProp(u, InternalName::parse, args.data(), static_cast<int>(args.size()), MtFunc, doc);
+  }
+  bool noMetadata(const InternalName& doc) {
+    for (const char* m : {"url", "modif", "length", "type", "file"})
+      if (!values(doc, obj(m), MtFunc).empty()) return false;
+    return true;
+  }
 };
 
 }  // namespace tarno
