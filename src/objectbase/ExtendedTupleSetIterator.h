@@ -8,7 +8,7 @@
 
 namespace tarno {
 
-class ExtendedTupleSetIterator : public RowSetIterator<ExtendedTuple> {
+class ExtendedTupleSetIterator : public RowSetIterator<set<ExtendedTuple>> {
  public:
   static constexpr const char* ClassName = "ExtendedTupleSetIterator";
 

@@ -1,17 +1,11 @@
 // The in-memory predicate frame: the distinct rows of one predicate, all of
-// one arity. Each stored row owns a copy of its identifiers; lookups point a
-// probe at the caller's identifiers or at the frame's scratch row. A hash
-// index answers whether a row is stored; readers see the rows in row order,
-// into which the rows inserted since the last reading are sorted when the
-// next reader comes (insertions arrive in no useful order, and rounds of
-// evaluation insert many rows before anything reads them).
+// one arity, in a tuple store (contiguous rows, a hash index, the row order
+// sorted once when the next reader comes). Lookups point a probe at the
+// caller's identifiers or at the frame's scratch row.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "objectbase/Frame.h"
-#include "objectbase/Tuple.h"
+#include "objectbase/TupleStore.h"
 
 namespace tarno {
 
@@ -22,7 +16,7 @@ class MainMemPredFrame : public PredicateFrame {
   MainMemPredFrame& operator=(const MainMemPredFrame&) = delete;
   ~MainMemPredFrame() override;
 
-  // A TupleSetIterator over the rows, arity columns wide.
+  // An iterator over the rows in row order, arity columns wide.
   Iterator* getIterator(Iterator* previous) override;
   Iterator* getIterator(const InternalName* prefix, int n, Iterator* previous) override;
   int size() override;
@@ -48,23 +42,7 @@ class MainMemPredFrame : public PredicateFrame {
   // Copies the list into the scratch row; false when the length is wrong.
   bool fillScratch(leda_list<InternalName>& row);
 
-  // The index: open addressing over the stored rows' identifier arrays.
-  struct Slot {
-    std::uint64_t hash;
-    const InternalName* row;  // null: free
-  };
-  std::uint64_t hashOf(const InternalName* row) const;
-  // The slot holding an equal row, or the free slot where it belongs.
-  std::size_t slotOf(const InternalName* row, std::uint64_t hash) const;
-  void indexRow(const InternalName* row);
-  void unindexRow(const InternalName* row);
-  void growIndex();
-  // Files the pending rows into the ordered rows.
-  void settle();
-
-  set<Tuple> rows;
-  std::vector<InternalName*> pending;
-  std::vector<Slot> index;
+  TupleStore rows;
   int arity;
   InternalName* scratch;
 };

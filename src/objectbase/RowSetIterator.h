@@ -1,9 +1,13 @@
-// Reads an ordered set of rows in the set's order, column by column; the
-// iterators over sets of tuples and of extended tuples differ only in the row
-// type and in their names, which the subclass gives.
+// Reads an ordered collection of rows in its order, column by column; the
+// iterators over sets of tuples, over sets of extended tuples and over the
+// tuple store of a predicate frame differ only in what they read and in their
+// names, which the subclass gives. `Rows` hands out items and the row at an
+// item as the container kit's ordered sets do.
 #pragma once
 
 #include <climits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "objectbase/Iterator.h"
@@ -13,14 +17,16 @@
 
 namespace tarno {
 
-template <class Row>
+template <class Rows>
 class RowSetIterator : public Iterator {
+  using Row = std::remove_cvref_t<decltype(std::declval<Rows&>().inf(std::declval<typename Rows::item>()))>;
+
  public:
-  void reinitialize(set<Row>* newRows, int width) {
+  void reinitialize(Rows* newRows, int width) {
     rows = newRows;
     columns = width;
     current = 0;
-    position = nullptr;
+    position = {};
     prefix.clear();
   }
 
@@ -33,7 +39,7 @@ class RowSetIterator : public Iterator {
 
   int first() override {
     if (!rows)
-      position = nullptr;
+      position = {};
     else if (prefix.empty())
       position = rows->first_item();
     else
@@ -49,19 +55,19 @@ class RowSetIterator : public Iterator {
 
   InternalName atColumn(int i) override {
     // Beyond the row itself there is nothing to read, whatever the width says.
-    const Row* row = current ? &rows->inf(position) : nullptr;
-    if (!row || i < 1 || i > columns || i > row->length) {
+    const Row row = current ? rows->inf(position) : Row();
+    if (!current || i < 1 || i > columns || i > row.length) {
       CentralErrorHandler.Report(invalidUse);
       return InternalName::UndefinedObject;
     }
-    return row->elements[i - 1];
+    return row.elements[i - 1];
   }
 
   int width() const override { return columns; }
 
  protected:
   // invalidUse is reported when a column is read that the row does not have.
-  RowSetIterator(set<Row>* rows, int width, const Error& invalidUse)
+  RowSetIterator(Rows* rows, int width, const Error& invalidUse)
       : rows(rows), columns(width), current(0), position(), invalidUse(invalidUse) {}
 
  private:
@@ -74,17 +80,17 @@ class RowSetIterator : public Iterator {
     return Row(probeRow.data(), static_cast<int>(probeRow.size()));
   }
   bool inRange() const {
-    const Row& row = rows->inf(position);
+    const Row row = rows->inf(position);
     if (row.length < static_cast<int>(prefix.size())) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
       if (row.elements[i] != prefix[i]) return false;
     return true;
   }
 
-  set<Row>* rows;
+  Rows* rows;
   int columns;
   int current;
-  typename set<Row>::item position;
+  typename Rows::item position;
   const Error& invalidUse;
   std::vector<InternalName> prefix;
   std::vector<InternalName> probeRow;

@@ -9,7 +9,7 @@
 
 namespace tarno {
 
-class TupleSetIterator : public RowSetIterator<Tuple> {
+class TupleSetIterator : public RowSetIterator<set<Tuple>> {
  public:
   static constexpr const char* ClassName = "TupleSetIterator";
 

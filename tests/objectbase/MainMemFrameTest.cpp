@@ -1,6 +1,7 @@
 // Object, set, predicate and parameter frames: their answers, the rewriting
 // of one identifier by another, and their printed forms.
 #include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -346,6 +347,97 @@ TEST(MainMemPredFrame, ManyRowsStayFoundThroughReadsAndReplacements) {
       T row[2] = {i(a), i(b)};
       EXPECT_EQ(frame.appears(row, 2), model.count({a, b}) ? 1 : 0) << a << "," << b;
     }
+}
+
+// Rows across many storage chunks, inserted in a scattered order with
+// readings in between: order, ranges, membership and replacement agree with
+// a plain ordered set.
+TEST(MainMemPredFrame, ManyThousandRowsInScatteredOrder) {
+  MainMemPredFrame frame(3);
+  std::set<std::tuple<int, int, int>> model;
+  const int total = 20000;
+  for (int n = 0; n < total; ++n) {
+    int k = static_cast<int>(static_cast<long>(n) * 7919 % total);
+    T row[3] = {i(k % 7), i(k / 7), o(101 + k % 3)};
+    ASSERT_EQ(frame.insert(row, 3), 1);
+    model.insert({k % 7, k / 7, 101 + k % 3});
+    if (n == 5000 || n == 12345) {
+      Iterator* it = frame.getIterator(nullptr);
+      ASSERT_EQ(static_cast<int>(rowsOf(it, 3).size()), n + 1);
+      MemoryManager::release(it);
+    }
+  }
+  auto expected = [&](int lead) {
+    std::vector<std::vector<T>> rows;
+    for (auto [a, b, c] : model)
+      if (lead < 0 || a == lead) rows.push_back({i(a), i(b), o(c)});
+    return rows;
+  };
+  EXPECT_EQ(rowsOfFrame(frame, 3), expected(-1));
+  T lead[1] = {i(4)};
+  Iterator* it = frame.getIterator(lead, 1, nullptr);
+  EXPECT_EQ(rowsOf(it, 3), expected(4));
+  MemoryManager::release(it);
+
+  T absent[3] = {i(1), i(0), o(101)};
+  EXPECT_EQ(frame.appears(absent, 3), 0);
+  Merges merges;
+  EXPECT_EQ(frame.replace(o(102), o(101), merges), 1);
+  std::set<std::tuple<int, int, int>> rewritten;
+  for (auto [a, b, c] : model) rewritten.insert({a, b, c == 102 ? 101 : c});
+  model = rewritten;
+  EXPECT_EQ(frame.size(), static_cast<int>(model.size()));
+  EXPECT_EQ(rowsOfFrame(frame, 3), expected(-1));
+  T moved[3] = {i(1), i(0), o(101)};
+  EXPECT_EQ(frame.appears(moved, 3), 1);
+}
+
+// A reader that is open while rows arrive goes on after its own row once
+// another reader has ordered the new rows, as over an ordered set; after
+// the rows were cleared or rewritten it reads nothing more.
+TEST(MainMemPredFrame, AnOpenReaderGoesOnAfterItsRow) {
+  MainMemPredFrame frame(1);
+  for (int v : {10, 20, 30, 40}) {
+    T row[1] = {i(v)};
+    frame.insert(row, 1);
+  }
+  Iterator* open = frame.getIterator(nullptr);
+  ASSERT_EQ(open->first(), 1);
+  ASSERT_EQ(open->next(), 1);
+  EXPECT_EQ(open->atColumn(1), i(20));
+  for (int v : {5, 25, 35}) {
+    T row[1] = {i(v)};
+    frame.insert(row, 1);
+  }
+  EXPECT_EQ(rowsOfFrame(frame, 1),
+            (std::vector<std::vector<T>>{{i(5)}, {i(10)}, {i(20)}, {i(25)}, {i(30)}, {i(35)}, {i(40)}}));
+  std::vector<T> rest;
+  while (open->next()) rest.push_back(open->atColumn(1));
+  EXPECT_EQ(rest, (std::vector<T>{i(25), i(30), i(35), i(40)}));
+
+  ReportLog log;
+  Merges merges;
+  const std::vector<std::function<void()>> changes = {[&] { frame.clear(); },
+                                                      [&] { frame.replace(i(10), i(11), merges); }};
+  for (const auto& change : changes) {
+    for (int v : {10, 20}) {
+      T row[1] = {i(v)};
+      frame.insert(row, 1);
+    }
+    ASSERT_EQ(open->first(), 1);
+    change();
+    EXPECT_EQ(open->atColumn(1), T::UndefinedObject);
+    EXPECT_EQ(log.take(), std::vector<std::string>{"InvalidUse"});
+    EXPECT_EQ(open->next(), 0);
+  }
+  MemoryManager::release(open);
+
+  // A 0-ary frame holds the empty row once.
+  MainMemPredFrame empty(0);
+  EXPECT_EQ(empty.insert(nullptr, 0), 1);
+  EXPECT_EQ(empty.insert(nullptr, 0), 0);
+  EXPECT_EQ(empty.appears(nullptr, 0), 1);
+  EXPECT_EQ(empty.size(), 1);
 }
 
 TEST(MainMemParamFrame, LookupByArgumentsFindsTheStoredResult) {
