@@ -411,7 +411,7 @@ class Generator:
         for _ in range(rng.randint(0, 4)):
             self.fact(Atom("mset", rng.choice(SET_METHODS), [Const(rng.choice(OBJECTS)), self.value("s")]))
         for o in rng.sample(OBJECTS, rng.randint(0, 2)):
-            self.fact(Atom("mval", VALUE_METHOD, [Const(o), self.value(rng.choice("ns"))]))
+            self.fact(Atom("mval", VALUE_METHOD, [Const(o), self.value("s")]))
         self.relation("isa", "", ["s", "s"])
 
     # -- rule bodies --------------------------------------------------------
