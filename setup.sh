@@ -31,13 +31,45 @@ build() {  # build DIR [cmake options...]
   cmake --build "$1" -j "$(nproc)"
 }
 
+# Builds the tarno program alone and shows the build's progress rather than
+# the compilers' warnings; the whole output goes to build/release/build.log
+# and is shown when the build fails.
+build_tarno() {
+  local dir=$here/build/release
+  configure "$dir"
+  if ! cmake --build "$dir" -j "$(nproc)" --target tarno 2>&1 | tee "$dir/build.log" | show_progress; then
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$dir/build.log" >&2 || true
+    echo "setup: the build failed; its whole output is in $dir/build.log" >&2
+    exit 1
+  fi
+}
+
+show_progress() {  # the status lines of the build read from standard input, nothing else
+  local line width shown=0
+  width=$(tput cols 2>/dev/null || echo 80)
+  while IFS= read -r line; do
+    [[ $line =~ ^\[[0-9]+/[0-9]+\]\  ]] || continue
+    if [ -t 1 ]; then
+      printf '\r\033[K%s' "${line:0:width-1}"
+      shown=1
+    else
+      printf '%s\n' "$line"
+    fi
+  done
+  if ((shown)); then printf '\n'; fi
+}
+
 case "${1:-}" in
   run)
     shift
     install_missing
-    build "$here/build/release"
+    build_tarno
+    # The default syntax reads TARNOCFG and TARNOHIS, -karmin KARMINCFG and
+    # KARMINHIS; both start on the bundled files unless they are set.
     export TARNOCFG=${TARNOCFG:-$here/config/tarno.cfg}
     export TARNOHIS=${TARNOHIS:-$here/config/tarno.his}
+    export KARMINCFG=${KARMINCFG:-$here/config/tarno.cfg}
+    export KARMINHIS=${KARMINHIS:-$here/config/tarno.his}
     exec "$here/build/release/tarno" "$@"
     ;;
   test)
