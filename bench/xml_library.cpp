@@ -20,18 +20,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "LibraryDocument.h"
 #include "ProgramRuns.h"
+#include "TarnoSessions.h"
 
 namespace fs = std::filesystem;
 
 using tarno::bench::haveXmllint;
 using tarno::bench::Run;
 using tarno::bench::runProgram;
+using tarno::bench::statisticTimes;
 
 namespace {
 
@@ -44,55 +45,10 @@ std::size_t lines(const std::string& name) {
   return count;
 }
 
-// Seconds of a time as tarno's timers write it: "1min2.50sec", "0.31sec".
-double seconds(const std::string& text) {
-  static const std::regex part("([0-9.]+)(d|h|min|sec)");
-  double total = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), part); it != std::sregex_iterator(); ++it) {
-    const double value = std::stod((*it)[1]);
-    const std::string unit = (*it)[2];
-    total += value * (unit == "d" ? 86400 : unit == "h" ? 3600 : unit == "min" ? 60 : 1);
-  }
-  return total;
-}
-
-// The sums of the wall and user times of the statistics lines in an output
-// ("Time spent in ... : Xsec real    Ysec user"); lines in parentheses are
-// parts of others.
-std::pair<double, double> statisticTimes(const std::string& name) {
-  static const std::regex timeLine("^[A-Z][^:]*: *([0-9a-z.]+) real +([0-9a-z.]+) user");
-  std::ifstream in(name);
-  double real = 0, user = 0;
-  std::smatch m;
-  for (std::string line; std::getline(in, line);)
-    if (std::regex_search(line, m, timeLine)) {
-      real += seconds(m[1]);
-      user += seconds(m[2]);
-    }
-  return {real, user};
-}
-
 long fileSize(const std::string& name) {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
 }
-
-// The engine of the XML configuration, as the bundled configuration builds it.
-const char* const configuration =
-    "?- sys[om -> sys.classOM.new].\n"
-    "?- sys[theOMAccess -> sys.classXMLOMAccess.new@(sys.om)].\n"
-    "?- sys[creator -> sys.classXMLCreator1.new@(sys.theOMAccess)].\n"
-    "?- sys[ae -> sys.classAlgebraicEval.new@(sys.theOMAccess)].\n"
-    "?- sys[tr -> sys.classTranslator.new].\n"
-    "?- sys[opt -> sys.classOptimizer.new].\n"
-    "?- sys[mt -> sys.classMatcher.new@(sys.tr, sys.creator, sys.ae, sys.opt)].\n"
-    "?- sys[ev -> sys.classPrSemiNaive.new@(sys.mt, sys.theOMAccess)].\n"
-    "?- sys[prn -> sys.classPrettyPrinter.new@(sys.theOMAccess)].\n"
-    "?- sys[sa -> sys.classSemanticAnalyser.new].\n"
-    "?- sys[fli -> sys.classFLogicInterpreter.new@(sys.ev, sys.prn, sys.sa)].\n"
-    "?- sys.switch@(sys.fli, sys.om.giveSymTab).\n"
-    "?- sys[norm -> sys.classNormalizer.new@(sys.fli)].\n"
-    "?- sys.prn.annotatedLiterals@(\"on\").\n";
 
 struct Step {
   const char* what;
@@ -112,7 +68,7 @@ int main(int argc, char** argv) {
 
   tarno::bench::writeLibrary("library.xml", 0, books, false);
   std::printf("library: %ld books, %.1f MB\n", books, fileSize("library.xml") / 1048576.0);
-  write("tarno.cfg", configuration);
+  write("tarno.cfg", tarno::bench::xmlConfiguration);
   ::setenv("TARNOCFG", (dir + "/tarno.cfg").c_str(), 1);
   ::setenv("TARNOHIS", "/dev/null", 1);
   write("library.dtd", tarno::bench::libraryDeclarations(false));
