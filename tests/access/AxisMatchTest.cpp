@@ -116,6 +116,42 @@ TEST_F(AxisMatch, RowsPerAxisAndBindingPattern) {
   }
 }
 
+// Walks with a bound element name take the members of its subclasses; a
+// walk down from the document lists the class's members once, other walks
+// look at each node met; a node with two parent links is named by the last
+// parent that holds it under an element name.
+TEST_F(AxisMatch, WalksByClassThroughSubclassesAndOwnParents) {
+  for (const char* tag : {"novel", "subtitle"}) access->insert(obj(tag), InternalName::SGMLtag, InhMember);
+  access->insert(obj("novel"), obj("book"), InhSubclass);
+  access->insert(obj("subtitle"), obj("title"), InhSubclass);
+  element("doc", "novel", "b2");
+  element("b", "subtitle", "t3");
+  access->insert(obj("lone"), obj("book"), InhMember);
+  element("b", "author", "s");
+  element("b2", "title", "s");
+  struct Case {
+    const char* what;
+    Axis axis;
+    const char* host;
+    const char* method;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {"from the document, members of a subclass, none outside", DescendantAxis, "doc", "book",
+       {"doc,book,b", "doc,book,b2"}},
+      {"below an element, members of a subclass", DescendantAxis, "b", "title",
+       {"b,title,t1", "b,title,t2", "b,title,t3", "b,title,s"}},
+      {"any element name", DescendantAxis, "doc", "",
+       {"doc,book,b", "doc,title,t1", "doc,title,t2", "doc,author,a", "doc,text(),n1", "doc,novel,b2",
+        "doc,subtitle,t3", "doc,title,s"}},
+      {"ancestors by a superclass", AncestorAxis, "s", "book", {"s,book,b", "s,book,b2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(along(c.axis, c.host, c.method, ""), c.expected);
+  }
+}
+
 TEST_F(AxisMatch, ArrowsAndAtomsThatIgnoreTheAxis) {
   // The attribute axis reads "@->>" whatever the arrow; "->" facts are read
   // with their own arrow along the child axis.

@@ -2,6 +2,8 @@
 // so a cycle of links ends and a lattice of classes stays linear in its links.
 #include "access/iterators/EnhIsaIter.h"
 
+#include <algorithm>
+
 #include "access/OMAccess.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
@@ -71,44 +73,54 @@ bool EnhIsaIter::direct(Iterator*& slot, const InternalName& a, const InternalNa
 // ---------------------------------------------------------------------------
 
 void EnhLeftIsaIter::computeIsaHierarchy() {
-  result.clear();
+  clearRows();
   direct(directIter, object, freePosition(), inheritance,
-         [&](const InternalName&, const InternalName& c) { result.insert(c); });
-  set<InternalName> work = result;
+         [&](const InternalName&, const InternalName& c) { collect(c); });
+  std::vector<InternalName> work = result;
   while (!work.empty()) {
-    const InternalName k = work.choose();
-    work.del(k);
+    const InternalName k = work.back();
+    work.pop_back();
     direct(directIter, k, freePosition(), linkKind(), [&](const InternalName&, const InternalName& c) {
-      if (!result.member(c)) {
-        result.insert(c);
-        work.insert(c);
-      }
+      if (collect(c)) work.push_back(c);
     });
   }
 }
 
+void EnhSetIsaIter::clearRows() {
+  result.clear();
+  collected.clear();
+  cursor = 0;
+}
+
+bool EnhSetIsaIter::collect(const InternalName& x) {
+  if (!collected.try_emplace(x, 1).second) return false;
+  result.push_back(x);
+  return true;
+}
+
 int EnhSetIsaIter::startRows() {
-  cursor = result.first_item();
-  return rowCurrent = cursor ? 1 : 0;
+  std::sort(result.begin(), result.end(), [](const InternalName& a, const InternalName& b) { return a.comp(b) < 0; });
+  collected.clear();
+  cursor = 0;
+  return rowCurrent = result.empty() ? 0 : 1;
 }
 
 int EnhSetIsaIter::next() {
   if (!rowCurrent) return 0;
-  cursor = result.next_item(cursor);
-  return rowCurrent = cursor ? 1 : 0;
+  return rowCurrent = ++cursor < result.size() ? 1 : 0;
 }
 
 int EnhLeftIsaIter::first() {
   rowCurrent = 0;
   if (!fits(true, false)) return 0;
   computeIsaHierarchy();
-  if (inheritance == InhSubclass) result.insert(object);
+  if (inheritance == InhSubclass) collect(object);
   return startRows();
 }
 
 InternalName EnhLeftIsaIter::atColumn(int i) {
   if (!rowCurrent || i < 1 || i > 2) return invalidUse();
-  return i == 1 ? object : result.inf(cursor);
+  return i == 1 ? object : result[cursor];
 }
 
 // ---------------------------------------------------------------------------
@@ -116,26 +128,23 @@ InternalName EnhLeftIsaIter::atColumn(int i) {
 EnhRightIsaIter::~EnhRightIsaIter() { MemoryManager::release(secondIter); }
 
 void EnhRightIsaIter::computeIsaHierarchy1() {
-  result.clear();
+  clearRows();
   direct(directIter, freePosition(), cls, inheritance,
-         [&](const InternalName& x, const InternalName&) { result.insert(x); });
-  set<InternalName> work = result;
+         [&](const InternalName& x, const InternalName&) { collect(x); });
+  std::vector<InternalName> work = result;
   while (!work.empty()) {
-    const InternalName k = work.choose();
-    work.del(k);
+    const InternalName k = work.back();
+    work.pop_back();
     direct(secondIter, freePosition(), k, inheritance, [&](const InternalName& x, const InternalName&) {
-      if (!result.member(x)) {
-        result.insert(x);
-        work.insert(x);
-      }
+      if (collect(x)) work.push_back(x);
     });
   }
 }
 
 void EnhRightIsaIter::computeIsaHierarchy2() {
-  result.clear();
+  clearRows();
   direct(directIter, freePosition(), cls, InhMember,
-         [&](const InternalName& x, const InternalName&) { result.insert(x); });
+         [&](const InternalName& x, const InternalName&) { collect(x); });
   set<InternalName> expanded;
   expanded.insert(cls);
   set<InternalName> work;
@@ -147,7 +156,7 @@ void EnhRightIsaIter::computeIsaHierarchy2() {
     work.del(k);
     expanded.insert(k);
     direct(secondIter, freePosition(), k, InhMember,
-           [&](const InternalName& x, const InternalName&) { result.insert(x); });
+           [&](const InternalName& x, const InternalName&) { collect(x); });
     direct(secondIter, freePosition(), k, InhSubclass, [&](const InternalName& x, const InternalName&) {
       if (!expanded.member(x)) work.insert(x);
     });
@@ -161,14 +170,14 @@ int EnhRightIsaIter::first() {
     computeIsaHierarchy2();
   } else {
     computeIsaHierarchy1();
-    if (inheritance == InhSubclass) result.insert(cls);
+    if (inheritance == InhSubclass) collect(cls);
   }
   return startRows();
 }
 
 InternalName EnhRightIsaIter::atColumn(int i) {
   if (!rowCurrent || i < 1 || i > 2) return invalidUse();
-  return i == 1 ? result.inf(cursor) : cls;
+  return i == 1 ? result[cursor] : cls;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 // iterators each kind keeps and hands back for reuse. A row is (object, class).
 #pragma once
 
+#include <vector>
+
+#include "access/iterators/IdentifierTable.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
@@ -54,7 +57,8 @@ class EnhIsaIter : public Iterator {
   int rowCurrent;
 };
 
-// The kinds that compute their answer into an ordered set and walk it.
+// The kinds that compute their answer once and walk it: each identifier is
+// collected once, and the rows come in ascending identifier order.
 class EnhSetIsaIter : public EnhIsaIter {
  public:
   using EnhIsaIter::EnhIsaIter;
@@ -62,11 +66,15 @@ class EnhSetIsaIter : public EnhIsaIter {
   int next() override;
 
  protected:
-  // Positions on the first element of the result.
+  // Sorts what was collected and positions on its first element.
   int startRows();
+  void clearRows();
+  // Adds x to the answer; false when it was there already.
+  bool collect(const InternalName& x);
 
-  set<InternalName> result;
-  set<InternalName>::item cursor;
+  std::vector<InternalName> result;
+  IdentifierTable<char> collected;
+  std::size_t cursor = 0;
 };
 
 // The classes (or superclasses, or ancestors) of a bound object, in

@@ -34,11 +34,18 @@ MatchAxisIterator::MatchAxisIterator(const InternalName* atom, int n, Axis axis,
 MatchAxisIterator::~MatchAxisIterator() {
   MemoryManager::release(inner);
   MemoryManager::release(members);
+  MemoryManager::release(links);
 }
 
 int MatchAxisIterator::first() {
   tagKnown = false;
   rowCurrent = 0;
+  classesOrMembers.clear();
+  classesOrMembersKnown = false;
+  membersListed = false;
+  for (Column2Answer& known : column2Answers) known = Column2Answer();
+  childNames.clear();
+  parentsRead.clear();
   if (!inner || !access || !inner->first()) return 0;
   if (!takeValue() && !nextValue()) return 0;
   rowCurrent = matchIsOk() ? 1 : nextMatch();
@@ -88,10 +95,75 @@ int MatchAxisIterator::nextMatch() {
 
 InternalName MatchAxisIterator::tagOfValue() {
   if (!tagKnown) {
-    tagCache = access->getMyTag(current);
+    tagCache = axis == DescendantAxis ? descendantTag(current) : access->getMyTag(current);
     tagKnown = true;
   }
   return tagCache;
+}
+
+// A descendant's parent is the walk's host or another descendant, all of
+// whose children the walk meets: reading each parent's children once costs
+// no more than the walk itself. The first child row that holds the node
+// names it, as for the access layer's own lookup.
+InternalName MatchAxisIterator::descendantTag(const InternalName& node) {
+  if (isLiteral(node)) return access->getMyTag(node);
+  links = access->matchSpec(node, InternalName::UndefinedObject, InhParent, links);
+  if (!links || !links->first()) return InternalName::UndefinedObject;
+  const InternalName parent = links->atColumn(2);
+  if (links->next()) return access->getMyTag(node);
+  if (parentsRead.try_emplace(parent, 1).second) {
+    InternalName children[3] = {parent, InternalName::UndefinedObject, InternalName::UndefinedObject};
+    auto* rows = new MatchAxisIterator(children, 3, ChildAxis, 3, access->match(MtSet, children, 3, nullptr), 3, access);
+    for (int more = rows->first(); more; more = rows->next()) {
+      auto [known, added] = childNames.try_emplace(rows->atColumn(3), ChildName{parent, rows->atColumn(2)});
+      if (!added && known->parent != parent) known->ambiguous = true;
+    }
+    MemoryManager::release(rows);
+  }
+  const ChildName* found = childNames.lookup(node);
+  if (!found || (!found->ambiguous && found->parent != parent)) return InternalName::UndefinedObject;
+  return found->ambiguous ? access->getMyTag(node) : found->tag;
+}
+
+// The built-in classes of literals and objects are answered by the store;
+// any other class's members are the members of it and of its subclasses.
+// A walk down from a node without parent (root, a document) meets the whole
+// of one or all documents: the class's members are listed once for it;
+// other walks look at the classes of each node they meet.
+bool MatchAxisIterator::valueIsMember(const InternalName& bound) {
+  const InternalName v = value();
+  if (isLiteral(v) || bound == InternalName::LiteralType || bound == InternalName::StringType ||
+      bound == InternalName::NumericType || bound == InternalName::ObjectType)
+    return access->isarelation(v, bound, InhMember);
+  if (!classesOrMembersKnown) {
+    classesOrMembersKnown = true;
+    const InternalName host = inner->atColumn(2);
+    links = access->matchSpec(host, InternalName::UndefinedObject, InhParent, links);
+    membersListed = axis == DescendantAxis && !(links && links->first());
+    if (Iterator* rows = access->match(InternalName::UndefinedObject, bound, membersListed ? InhMember : InhSubclass,
+                                       nullptr)) {
+      for (int more = rows->first(); more; more = rows->next()) classesOrMembers.try_emplace(rows->atColumn(1), 1);
+      MemoryManager::release(rows);
+    }
+    if (!membersListed) classesOrMembers.try_emplace(bound, 1);
+  }
+  if (membersListed) return classesOrMembers.lookup(v) != nullptr;
+  links = access->matchSpec(v, InternalName::UndefinedObject, InhMember, links);
+  if (!links) return false;
+  for (int more = links->first(); more; more = links->next())
+    if (classesOrMembers.lookup(links->atColumn(2))) return true;
+  return false;
+}
+
+bool MatchAxisIterator::column2IsMember(const InternalName& cls) {
+  const InternalName column2 = inner->atColumn(2);
+  Column2Answer& known = column2Answers[cls == InternalName::textMethod ? 0 : 1];
+  if (known.cls != cls || known.column2 != column2) {
+    known.cls = cls;
+    known.column2 = column2;
+    known.answer = access->isarelation(column2, cls, InhMember) != 0;
+  }
+  return known.answer;
 }
 
 int MatchAxisIterator::matchIsOk() {
@@ -101,21 +173,20 @@ int MatchAxisIterator::matchIsOk() {
   if (pattern.size() >= 3 && !isFree(pattern[2]) && v != pattern[2] &&
       !(isLiteral(pattern[2]) && access->resolveAnnotatedLiteral(v) == pattern[2]))
     return 0;
-  const InternalName method = inner->atColumn(2);
-  if (access->isarelation(method, InternalName::textMethod, InhMember)) return 1;
+  if (column2IsMember(InternalName::textMethod)) return 1;
   const InternalName bound = pattern.size() >= 2 ? pattern[1] : InternalName::UndefinedObject;
   switch (axis) {
     case ChildAxis:
-      return access->isarelation(method, InternalName::SGMLtag, InhMember);
+      return column2IsMember(InternalName::SGMLtag);
     case ParentAxis:
-      return access->isarelation(method, InternalName::SGMLtag, InhMember) && (isFree(bound) || method == bound);
+      return column2IsMember(InternalName::SGMLtag) && (isFree(bound) || inner->atColumn(2) == bound);
     case SiblingAxis:
-      return v != inner->atColumn(1) && access->isarelation(method, InternalName::SGMLtag, InhMember);
+      return v != inner->atColumn(1) && column2IsMember(InternalName::SGMLtag);
     case AttributeAxis:
       return 1;
     case DescendantAxis:
     case AncestorAxis: {
-      if (!isFree(bound) && !access->isarelation(v, bound, InhMember)) return 0;
+      if (!isFree(bound) && !valueIsMember(bound)) return 0;
       const InternalName context = inner->atColumn(axis == DescendantAxis ? 2 : 1);
       return v != context && !isFree(tagOfValue());
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/iterators/IdentifierTable.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 
@@ -44,6 +45,14 @@ class MatchAxisIterator : public Iterator {
   InternalName value() const { return current; }
   bool isFree(const InternalName& x) const { return x == InternalName::UndefinedObject; }
   InternalName tagOfValue();
+  // value : bound, where bound is the atom's element name.
+  bool valueIsMember(const InternalName& bound);
+  // An isa test of the inner row's column 2, which repeats from row to row.
+  bool column2IsMember(const InternalName& cls);
+  // The element name of a node below the walk's host: a node with one parent
+  // link takes it from the names of its parent's children, read once per
+  // parent; others ask the access layer.
+  InternalName descendantTag(const InternalName& node);
 
   std::vector<InternalName> pattern;
   Axis axis;
@@ -56,6 +65,30 @@ class MatchAxisIterator : public Iterator {
   InternalName tagCache = InternalName::UndefinedObject;
   bool tagKnown = false;
   InternalName current = InternalName::UndefinedObject;
+
+  // What one walk learns once (cleared by first()): the classes whose members
+  // are members of the bound element name (itself and its subclasses), or
+  // its members themselves, the last column-2 isa answers, and the element
+  // names of the children of the parents met.
+  struct Column2Answer {
+    InternalName column2 = InternalName::UndefinedObject;
+    InternalName cls = InternalName::UndefinedObject;
+    bool answer = false;
+  };
+  // A child's parent and element name; a child met under two parents is
+  // left to the access layer.
+  struct ChildName {
+    InternalName parent;
+    InternalName tag;
+    bool ambiguous = false;
+  };
+  IdentifierTable<char> classesOrMembers;
+  bool classesOrMembersKnown = false;
+  bool membersListed = false;
+  Column2Answer column2Answers[2];
+  IdentifierTable<ChildName> childNames;
+  IdentifierTable<char> parentsRead;
+  Iterator* links = nullptr;
 };
 
 }  // namespace tarno
