@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "access/iterators/IdentifierTable.h"
+#include "access/IdentifierTable.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access/iterators/IdentifierTable.h"
+#include "access/IdentifierTable.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "objectbase/Iterator.h"
 

@@ -53,8 +53,11 @@ bool hasElementChild(SGMLTreeElem* elem) {
 // ---- Names and values.
 
 InternalName NsgmlHandler::objectNamed(const std::string& name) {
-  return omAccess->mapStrToObj(unreservedName(name, reservedWarned, "NsgmlHandler::storeSGMLTreeIntoOM"),
-                               InternalName::FunctionSym);
+  auto [known, added] = namedObjects.try_emplace(name);
+  if (added)
+    known->second = omAccess->mapStrToObj(unreservedName(name, reservedWarned, "NsgmlHandler::storeSGMLTreeIntoOM"),
+                                          InternalName::FunctionSym);
+  return known->second;
 }
 
 // Strings and literals hold the characters of the document, not the escapes
@@ -93,6 +96,8 @@ void NsgmlHandler::initStoreObjects() {
 void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
   if (!omAccess || spec.mode == 0 || spec.mode == 1) return;
   reservedWarned.clear();
+  namedObjects.clear();
+  classesStored.clear();
   int counter = 0;
   const InternalName rootMethod = omAccess->mapStrToObj("root", InternalName::FunctionSym);
   if (spec.mode == 3) {
@@ -106,6 +111,8 @@ void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
     if (spec.mode == 6) omAccess->insert(documentObject, InternalName::rootSym, InhParent);
   }
   releaseIdRecords();
+  namedObjects.clear();
+  classesStored.clear();
 }
 
 void NsgmlHandler::releaseIdRecords() {
@@ -225,8 +232,12 @@ void NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& ho
   if (spec.parentLink == 1 && !(isLiteral && spec.mode == 6)) omAccess->insert(child, host, InhParent);
 }
 
+// A repeated class fact changes nothing; it is made again only for a trace
+// that lists every insertion.
 void NsgmlHandler::insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec&) {
   omAccess->insert(obj, cls, InhMember);
+  if (!classesStored.try_emplace(cls, 1).second && !(omAccess->giveInsertTracing() && omAccess->giveTraceAll()))
+    return;
   omAccess->insert(cls, InternalName::SGMLtag, InhMember);
   omAccess->insert(cls, InternalName::SGMLnode, InhSubclass);
 }

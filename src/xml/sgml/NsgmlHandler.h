@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "access/IdentifierTable.h"
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "runtime/ManagedObject.h"
@@ -207,6 +208,12 @@ class NsgmlHandler : public ManagedObject {
   std::unordered_map<std::string, InternalName> idIndex;
   // Reserved names already warned about in this document.
   std::set<std::string> reservedWarned;
+  // The objects of the element and attribute names met in this document:
+  // each name is looked up once, not once per element.
+  std::unordered_map<std::string, InternalName> namedObjects;
+  // The element classes whose facts C : tag and C :: node this document has
+  // stored already: every further element of the class repeats them.
+  IdentifierTable<char> classesStored;
   void skipToEnd();
   std::set<std::string> remoteAllowList(const std::string& file) const;
   static bool tooManyAttributes(const std::string& file);
