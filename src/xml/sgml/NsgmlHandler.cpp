@@ -13,6 +13,7 @@
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
+#include "xml/web/FileInfo.h"
 
 #ifndef TARNO_SGML_DATADIR
 #define TARNO_SGML_DATADIR "data/sgml"
@@ -239,7 +240,9 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
     SGMLTreeElem::set_others('+');
     SGMLTreeAttr::set_others('+');
   }
-  SGMLTreeElem* root = parseDocument(file, scheme != "file:");
+  // A file: document's copy is parsed as if it stood where the document does.
+  const bool local = scheme == "file:";
+  SGMLTreeElem* root = parseDocument(file, !local, false, local ? localPathOf(host, path) : "");
   if (!root) {
     // The parser could not run: reported, and nothing is stored.
     dropIgnoreTable();
@@ -257,7 +260,8 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
   MemoryManager::release(top);
 }
 
-SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, bool html) {
+SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, bool html,
+                                         const std::string& origin) {
   outputInvalid = false;
   htmlMode = false;
   html = html || file.find(".htm") != std::string::npos;
@@ -283,6 +287,7 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
                            ? static_cast<std::uint64_t>(status.st_size) : 0;
   wrapper.setBounds(16 * size + (1u << 20), MaxDepth);
   wrapper.setReadPolicy(remote, remote ? remoteAllowList(file) : std::set<std::string>());
+  wrapper.setDocument(file, remote ? std::string() : origin);
   wrapper.setHtmlForm(html);
   wrapper.setFileDes(fd);
   std::vector<char*> argv;

@@ -52,10 +52,13 @@ class NsgmlHandler : public ManagedObject {
   // document (one not named by a file: URL) may make the parser read only
   // itself, the shipped declaration and catalog, the catalog file and the
   // files its entries name. The HTML form of the vector is used when the
-  // name contains ".htm" or `html` is set. Answers the tree (the caller owns
+  // name contains ".htm" or `html` is set. A local `file` that is a copy of
+  // the document at the path `origin` reads what the document names
+  // relatively from the document's folder. Answers the tree (the caller owns
   // it) or null when the ESIS file could not be written or read or the
   // document was refused before parsing; problems are reported.
-  SGMLTreeElem* parseDocument(const std::string& file, bool remote, bool html = false);
+  SGMLTreeElem* parseDocument(const std::string& file, bool remote, bool html = false,
+                              const std::string& origin = "");
 
   // Parses the fetched document in `file` for the document object `doc` and
   // stores what the parse mode asks for; the URL parts name its origin.

@@ -72,6 +72,11 @@ void NsgmlWrapper::setReadPolicy(bool restricted, const std::set<std::string>& a
   htmlApp->setReadPolicy(restricted, allowed);
 }
 
+void NsgmlWrapper::setDocument(const std::string& file, const std::string& origin) {
+  xmlApp->setDocument(file, origin);
+  htmlApp->setDocument(file, origin);
+}
+
 EsisCancel NsgmlWrapper::giveCancelReason() const { return current().giveCancelReason(); }
 
 int NsgmlWrapper::run(int argc, char** argv) {

@@ -34,6 +34,9 @@ class NsgmlWrapper {
   void setBounds(std::uint64_t maxChars, unsigned maxDepth);
   // With `restricted`, the following runs read only files in `allowed`.
   void setReadPolicy(bool restricted, const std::set<std::string>& allowed);
+  // The document file of the following runs; when it is a copy of the file
+  // `origin`, relative system identifiers name files in `origin`'s folder.
+  void setDocument(const std::string& file, const std::string& origin);
   // Why the last run was cancelled, if it was.
   EsisCancel giveCancelReason() const;
 

@@ -54,6 +54,7 @@ ErrorCountEventHandler* NsgmlsApp::makeEventHandler() {
   auto* writer = new SgmlsEventHandler(&parser(), new MyOutputCharStream(fileDes, xmlForm), this, outputFlags);
   cancelReason = EsisCancel::None;
   writer->setBounds(EsisBounds{maxChars, maxDepth, &cancelReason});
+  writer->setStorage(guard);
   return writer;
 }
 
@@ -74,6 +75,11 @@ void NsgmlsApp::setBounds(std::uint64_t newMaxChars, unsigned newMaxDepth) {
 void NsgmlsApp::setReadPolicy(bool newRestricted, const std::set<std::string>& newAllowed) {
   restricted = newRestricted;
   allowed = newAllowed;
+}
+
+void NsgmlsApp::setDocument(const std::string& file, const std::string& origin) {
+  documentFile = file;
+  documentOrigin = origin;
 }
 
 std::vector<NsgmlsApp::CatalogStamp> NsgmlsApp::stampCatalogs() const {
@@ -111,6 +117,7 @@ void NsgmlsApp::prepareEntityManager() {
     managerStamps = stamps;
   }
   guard->setReadPolicy(restricted, allowed);
+  guard->setDocument(documentFile, documentOrigin.empty() ? StringC() : convertInput(documentOrigin.c_str()));
 }
 
 int NsgmlsApp::processSysid(const StringC& sysid) {

@@ -37,6 +37,9 @@ class NsgmlsApp : public OpenSP::ParserApp {
   unsigned giveOutputFlags() const { return outputFlags; }
   void setBounds(std::uint64_t maxChars, unsigned maxDepth);
   void setReadPolicy(bool restricted, const std::set<std::string>& allowed);
+  // The document file of the coming runs, a copy of `origin` when that is
+  // not empty (see GuardedStorageManager).
+  void setDocument(const std::string& file, const std::string& origin);
   EsisCancel giveCancelReason() const { return cancelReason; }
 
  private:
@@ -61,6 +64,8 @@ class NsgmlsApp : public OpenSP::ParserApp {
   EsisCancel cancelReason = EsisCancel::None;
   bool restricted = false;
   std::set<std::string> allowed;
+  std::string documentFile;
+  std::string documentOrigin;
 
   OpenSP::Ptr<OpenSP::ExtendEntityManager> ownEntityManager;
   GuardedStorageManager* guard = nullptr;  // owned by ownEntityManager

@@ -179,7 +179,10 @@ void SgmlsEventHandler::startDtd(StartDtdEvent* event) {
   const ExternalEntity* external = entity ? entity->asExternalEntity() : nullptr;
   if (!cancelled() && external) {
     const ExternalId& id = external->externalId();
-    if (const StringC* systemId = id.systemIdString()) os() << "s " << *systemId << '\n';
+    if (const StringC* systemId = id.systemIdString()) {
+      os() << "s " << *systemId << '\n';
+      if (storage) storage->noteDtd(*systemId);
+    }
     if (const StringC* publicId = id.publicIdString()) os() << "p " << *publicId << '\n';
     os() << "!doctype " << event->name() << '\n';
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "xml/sgml/EntityExpansionGuard.h"
+#include "xml/sgml/GuardedStorageManager.h"
 #include "xml/sgml/MyOutputCharStream.h"
 #include "xml/sgml/SpIncludes.h"
 #include "xml/sgml/StringSet.h"
@@ -56,6 +57,8 @@ class SgmlsEventHandler : public OpenSP::ErrorCountEventHandler,
   ~SgmlsEventHandler() override;
 
   void setBounds(const EsisBounds& bounds);
+  // The storage that opens the parse's files learns the DTD's identifier.
+  void setStorage(GuardedStorageManager* storage) { this->storage = storage; }
 
   void message(OpenSP::MessageEvent*) override;
   void data(OpenSP::DataEvent*) override;
@@ -111,6 +114,7 @@ class SgmlsEventHandler : public OpenSP::ErrorCountEventHandler,
   OpenSP::ConstPtr<OpenSP::Sd> sd;
   EsisBounds bounds;
   EntityExpansionGuard expansionGuard;
+  GuardedStorageManager* storage = nullptr;
   unsigned depth = 0;
 };
 

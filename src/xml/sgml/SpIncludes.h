@@ -23,6 +23,7 @@
 #include <OpenSP/LinkProcess.h>
 #include <OpenSP/OutputCharStream.h>
 #include <OpenSP/Message.h>
+#include <OpenSP/MessageModule.h>
 #include <OpenSP/MessageArg.h>
 #include <OpenSP/ErrnoMessageArg.h>
 #include <OpenSP/SgmlParser.h>

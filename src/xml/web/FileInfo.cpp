@@ -121,10 +121,15 @@ void scanHeaderOfFile(FileInfo& info) {
   [[maybe_unused]] ssize_t written = ::pwrite(info.fd, blanks.data(), blanks.size(), 0);
 }
 
-bool localFileExists(const std::string& urlHost, const std::string& urlPath) {
+std::string localPathOf(const std::string& urlHost, const std::string& urlPath) {
   std::string host = asciiLower(urlHost);
-  if (!host.empty() && host != "//localhost") return false;
-  return ::access(percentDecode(urlPath).c_str(), F_OK) == 0;
+  if (!host.empty() && host != "//localhost") return "";
+  return percentDecode(urlPath);
+}
+
+bool localFileExists(const std::string& urlHost, const std::string& urlPath) {
+  std::string path = localPathOf(urlHost, urlPath);
+  return !path.empty() && ::access(path.c_str(), F_OK) == 0;
 }
 
 }  // namespace tarno

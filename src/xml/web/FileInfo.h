@@ -49,6 +49,10 @@ void checkUrlParts(const std::string& urlScheme, const std::string& urlHost, con
 // are taken, `length` loses the header's bytes and they are blanked.
 void scanHeaderOfFile(FileInfo& info);
 
+// The local path a file: URL's host and path name: the decoded path, or ""
+// when the host is another than this one ("" or "//localhost").
+std::string localPathOf(const std::string& urlHost, const std::string& urlPath);
+
 // Whether a file: URL's host and decoded path name an existing local file.
 bool localFileExists(const std::string& urlHost, const std::string& urlPath);
 

@@ -45,6 +45,29 @@ TEST_F(ParserSafetyTest, RemoteDocumentsReadOnlyAllowedFiles) {
   EXPECT_EQ(esisOf(doc, "d.xml", true), "s r.dtd\np -//T//DTD R//EN\n!doctype r\nAa CDATA dflt\n(r\n-x\n)r\nC\n");
 }
 
+// A local document is parsed from a copy: what it names relatively is read
+// beside the document it copies. A remote document has no such place.
+TEST_F(ParserSafetyTest, ACopyReadsWhatItNamesBesideItsOrigin) {
+  std::filesystem::create_directories("docs");
+  writeFile("docs/r.dtd", "<!ATTLIST r a CDATA 'beside the origin'>");
+  writeFile("r.dtd", "<!ATTLIST r a CDATA 'beside the copy'>");
+  writeFile("copy.xml", "<!DOCTYPE r SYSTEM 'r.dtd'><r/>");
+  const struct {
+    bool remote;
+    std::string origin;
+    std::string tree;
+  } cases[] = {
+      {false, dir + "/docs/d.xml", "(r @a:CDATA=beside the origin)"},
+      {false, "", "(r @a:CDATA=beside the copy)"},
+      {true, dir + "/docs/d.xml", "(r)"},
+  };
+  for (const auto& c : cases) {
+    MemoryManager::release(tree);
+    tree = handler->parseDocument("copy.xml", c.remote, false, c.origin);
+    EXPECT_EQ(treeText(tree), c.tree) << c.remote << " " << c.origin;
+  }
+}
+
 // What an external entity brings is not known before it is read: the
 // writer's bound on its output ends the parse and keeps what came before.
 TEST_F(ParserSafetyTest, ExpansionIsCancelledPastTheBound) {
