@@ -22,6 +22,8 @@ A case is a folder:
   expected.out  standard output (under a pty: everything on the terminal)
   expected.err  standard error (missing: must be empty)
   expected.status  exit status (missing: 0)
+  expected.files/  files the run must leave in its working directory, compared
+                like the expected output
   limits        bounds the program runs under, one a line: "memory MIB" (its
                 address space) or "cpu SECONDS" (its processor time); past
                 either it fails instead of taking the machine
@@ -30,7 +32,8 @@ script, and an empty tarno.his, unless files/ brings its own. The program runs w
 to the working directory, TARNOCFG and KARMINCFG to its tarno.cfg and
 TARNOHIS and KARMINHIS to its tarno.his, changed by the lines of env.
 In args, env, the transcript and the expected files @TMP@ stands for the
-working directory and @SRC@ for the source tree. In the transcript and the
+working directory and @SRC@ for the source tree; in the transcript and the
+expected files @PID@ stands for the process id of tarno. In the transcript and the
 expected files @SECONDS@ stands for any time as the timers write it
 ("0.00sec", "1min2.50sec", ...) and @PID@ for any process id (the number in
 the names of temporary files).
@@ -120,12 +123,21 @@ def limiter(case):
     return apply
 
 
+PID = ["@PID@", None]  # the marker and the process id of the run
+
+
 def run_plain(binary, args, env, stdin, cwd, merged=False):
-    proc = subprocess.run([binary] + args, input=(stdin or "").encode("utf-8", "surrogateescape"),
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT if merged else subprocess.PIPE,
-                          env=env, cwd=cwd, timeout=TIMEOUT, preexec_fn=BOUNDS)
-    return (proc.stdout.decode("utf-8", "surrogateescape"),
-            (proc.stderr or b"").decode("utf-8", "surrogateescape"), proc.returncode)
+    with subprocess.Popen([binary] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT if merged else subprocess.PIPE,
+                          env=env, cwd=cwd, preexec_fn=BOUNDS) as proc:
+        PID[1] = str(proc.pid)
+        try:
+            stdout, stderr = proc.communicate((stdin or "").encode("utf-8", "surrogateescape"), timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            raise
+    return (stdout.decode("utf-8", "surrogateescape"),
+            (stderr or b"").decode("utf-8", "surrogateescape"), proc.returncode)
 
 
 STATEMENT = "> "
@@ -181,6 +193,7 @@ def run_transcript(binary, args, env, records, cwd):
 
 def run_pty(binary, args, env, script, cwd):
     pid, fd = pty.fork()
+    PID[1] = str(pid)
     if pid == 0:
         os.chdir(cwd)
         if BOUNDS:
@@ -297,6 +310,14 @@ def main():
                 out, err, code = run_plain(binary, args, env, expand_ports(read(os.path.join(case, "stdin"), "")), tmp)
             compared = tuple((name, got, expand(read(os.path.join(case, name), ""), tmp, src))
                              for name, got in (("expected.out", out), ("expected.err", err)))
+        # Files the run must leave in the working directory.
+        expected_files = os.path.join(case, "expected.files")
+        for folder, _, names in os.walk(expected_files):
+            for name in sorted(names):
+                path = os.path.relpath(os.path.join(folder, name), expected_files)
+                compared += ((path, read(os.path.join(tmp, path), "(missing)"),
+                              expand(read(os.path.join(expected_files, path)), tmp, src)),)
+        compared = tuple((name, got, want.replace(*PID)) for name, got, want in compared)
         failed = False
         for name, got, want in compared:
             if not matches(got, want):
