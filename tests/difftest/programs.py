@@ -16,8 +16,9 @@ exercise. Everything is drawn from random.Random(seed) alone.
 """
 import random
 
-SYMS = ["a", "b", "c", "d", '"x y"', '"s"', "f(a)"]
-NUMS = [str(n) for n in range(-2, 7)]
+# Small domains, so that joins, negations and comparisons meet often.
+SYMS = ["a", "b", "c", '"x y"', "f(a)"]
+NUMS = [str(n) for n in range(-1, 5)]
 CLASSES = ["cl1", "cl2", "cl3", "cl4"]
 OBJECTS = ["a", "b", "c", "d"]
 SET_METHODS = ["ms1", "ms2"]
@@ -397,7 +398,7 @@ class Generator:
                 if rng.random() < 0.7:
                     self.fact(Atom("pred", f"e{i + 1}", []))
                 continue
-            for _ in range(rng.randint(1, 7)):
+            for _ in range(rng.randint(3, 8)):
                 self.fact(Atom("pred", f"e{i + 1}", [self.value(t) for t in types]))
         return preds
 
@@ -446,16 +447,14 @@ class Generator:
             types = types[:1]
         for t in types:
             same = [n for n, tt in scope if tt == t]
-            r = rng.random()
-            if same and (bound_only or r < 0.45):
+            if same and (bound_only or rng.random() < 0.45):
                 args.append(Var(rng.choice(same)))
-            elif r < 0.6 or (bound_only and not allow_anon):
-                args.append(self.value(t) if kind != "isa" or t != "s" or rng.random() < 0.5
-                            else Const(rng.choice(CLASSES)))
-            elif r < 0.7 and allow_anon:
+                continue
+            r = rng.random()
+            if r < 0.15 or (bound_only and (r < 0.5 or not allow_anon)):
+                args.append(self.value(t) if kind != "isa" or rng.random() < 0.5 else Const(rng.choice(CLASSES)))
+            elif (r < 0.25 or bound_only) and allow_anon:
                 args.append(ANON)
-            elif bound_only:
-                args.append(ANON if allow_anon else self.value(t))
             else:
                 args.append(self.var(scope, t))
         if kind == "isa":
@@ -504,11 +503,13 @@ class Generator:
             other = Var(rng.choice(syms)) if rng.random() < 0.5 else self.value("s")
             return Literal("cmp", op="=", left=Var(rng.choice(syms)), right=other, negated=rng.random() < 0.5)
         left = Var(rng.choice(nums))
-        if rng.random() < 0.4:
-            right = Arith(rng.choice(ARITH), Var(rng.choice(nums)), self.value("n") if rng.random() < 0.5
+        # Mostly over another variable, which some other literal may bind.
+        others = [n for n in nums if n != left.name] or nums
+        if rng.random() < 0.5:
+            right = Arith(rng.choice(ARITH), Var(rng.choice(others)), self.value("n") if rng.random() < 0.5
                           else Const(str(rng.randint(0, 3))))
         else:
-            right = Var(rng.choice(nums)) if rng.random() < 0.6 else self.value("n")
+            right = Var(rng.choice(others)) if rng.random() < 0.6 else self.value("n")
         op = rng.choice(COMPARISONS + ["="])
         return Literal("cmp", op=op, left=left, right=right, negated=op == "=" and rng.random() < 0.3)
 
@@ -565,7 +566,7 @@ class Generator:
             body.append(self.positive(sources, scope, stratum, must=recursive_with))
             if recursive_twice:
                 body.append(self.positive(sources, scope, stratum, must=recursive_with))
-        for _ in range(rng.randint(0 if body else 1, 2)):
+        for _ in range(rng.randint(0 if body else 1, 3)):
             body.append(self.positive([r for r in sources if self.stratum.get(self.key_of(r), -1) < stratum]
                                       or sources, scope, stratum))
         if feature == "aggregate" or rng.random() < 0.12:
@@ -579,7 +580,8 @@ class Generator:
                     body.append(neg)
         if feature == "arithmetic" or rng.random() < 0.15:
             body += self.assignment(scope, recursive_with is not None)
-        if feature in ("arithmetic", "join") or rng.random() < 0.25:
+        comparisons = rng.randint(1, 2) if feature in ("arithmetic", "join") else int(rng.random() < 0.4)
+        for _ in range(comparisons):
             cmp = self.comparison(scope)
             if cmp:
                 body.append(cmp)
