@@ -21,6 +21,9 @@ class FLSysOStream : public FLSysObject {
 
   // The wrapped stream; null when there is none.
   virtual std::ostream* giveOstream() = 0;
+  // Writes out what the stream it owns holds back; a stream that belongs to
+  // someone else is left to its owner, who may have ended it already.
+  virtual void flushOwnStream() = 0;
 
   virtual FLSysOStream& operator<<(const char* value) = 0;
   virtual FLSysOStream& operator<<(char value) = 0;
@@ -57,6 +60,9 @@ class FLSysOStreamImpl : public FLSysOStream {
 
   int isOk() override { return stream != nullptr; }
   std::ostream* giveOstream() override { return stream; }
+  void flushOwnStream() override {
+    if (deletesStream && stream) stream->flush();
+  }
   virtual T* giveStream() { return stream; }
 
   FLSysOStream& operator<<(const char* value) override { return put(value); }

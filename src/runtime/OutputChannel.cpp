@@ -65,8 +65,16 @@ OutputChannel* OutputChannel::setStream(ArgList* arguments) {
   return setStream(static_cast<FLSysOStream*>(stream));
 }
 
+// Text written without a line end waits in a file stream's buffer. It goes
+// out before the channel moves away: somebody else may hold the stream for
+// long, or for good (the answer printer its answer file).
+void OutputChannel::flushCurrent() {
+  if (currentStream) currentStream->flushOwnStream();
+}
+
 OutputChannel* OutputChannel::setStream(FLSysOStream* stream) {
   if (!stream) return nullptr;
+  flushCurrent();
   if (currentStream) earlierStreams.push(currentStream);
   currentStream = MemoryManager::lock(stream);
   return this;
@@ -74,6 +82,7 @@ OutputChannel* OutputChannel::setStream(FLSysOStream* stream) {
 
 OutputChannel* OutputChannel::resetStream() {
   if (earlierStreams.empty()) return nullptr;
+  flushCurrent();
   FLSysOStream* previous = earlierStreams.pop();
   FLSysOStream* done = currentStream;
   currentStream = previous;
@@ -82,6 +91,7 @@ OutputChannel* OutputChannel::resetStream() {
 }
 
 void OutputChannel::releaseStreams() {
+  flushCurrent();
   while (!earlierStreams.empty()) MemoryManager::release(earlierStreams.pop());
   FLSysOStream* done = currentStream;
   currentStream = nullptr;

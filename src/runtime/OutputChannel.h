@@ -60,6 +60,7 @@ class OutputChannel : public FLSysObject {
 
   template <class V>
   OutputChannel& forward(const V& value);
+  void flushCurrent();
 
   FLSysOStream* currentStream;
   leda_stack<FLSysOStream*> earlierStreams;

@@ -130,6 +130,36 @@ TEST(OutputChannel, TheLastReleaseOfAnOwningFileStreamClosesTheFile) {
   std::remove(path.c_str());
 }
 
+// A file stream that somebody else still holds stays open when the channel
+// moves away from it; what the channel wrote without a line end is in the
+// file all the same, whether the channel is redirected, reset or released.
+TEST(OutputChannel, TextWithoutALineEndReachesTheFileWhenTheStreamChanges) {
+  std::string path = ::testing::TempDir() + "channel_held_" + std::to_string(getpid()) + ".txt";
+  std::ostringstream otherText;
+  auto* other = new FLSysOStreamImpl<std::ostringstream>(otherText, 0);
+  auto* file = new FLSysOStreamImpl<std::ofstream>(new std::ofstream(path), 1);
+  OutputChannel channel;
+  channel.setStream(file);
+  channel << "one";
+  channel.setStream(other);
+  EXPECT_EQ(readFile(path), "one");
+  channel.resetStream();
+  channel << " two";
+  channel.setStream(other);
+  channel.resetStream();
+  channel << " three";
+  channel.setStream(file);  // the file twice on the stack
+  channel << " four";
+  channel.resetStream();
+  EXPECT_EQ(readFile(path), "one two three four");
+  channel << " five";
+  channel.releaseStreams();
+  EXPECT_EQ(readFile(path), "one two three four five");
+  MemoryManager::release(other);
+  MemoryManager::release(file);
+  std::remove(path.c_str());
+}
+
 TEST(OutputChannel, ADiscardingFileStreamDropsEverything) {
   auto* devnul = new FLSysOStreamImpl<std::ofstream>(new std::ofstream("/dev/nul/"), 1);
   EXPECT_EQ(devnul->isOk(), 1);

@@ -244,6 +244,26 @@ TEST_F(HtmlAnswerFile, PageHeadsAreAppendedAndClearRestarts) {
   EXPECT_EQ(file(), " \n" + head);
 }
 
+// The printer keeps the answer file open after another style is chosen; the
+// "<BR>" written after the count line, without a line end, is in the file
+// all the same.
+TEST_F(HtmlAnswerFile, TheFileEndsWithTheMarkAfterTheCountLine) {
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);  // no browser is started
+  FRule* q = query("?- p(X).");
+  ChannelCapture terminal{answerChannel};
+  printer->style("html");
+  SetOperand* relation = answer(q, {"X"}, {{none, {object("a")}}});
+  printer->makeOutput(q, *relation);
+  MemoryManager::release(relation);
+  printer->style("bound");
+  setenv("PATH", path.c_str(), 1);
+  const std::string text = file();
+  const std::string end = "% 1 output(s) printed \n<BR>";
+  ASSERT_GE(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}
+
 // The browser gets the address of the answer file as one argument, however
 // long the directory and whatever characters it holds: started anew without
 // a lock (or without HOME), asked through "-remote" when the lock exists,
