@@ -6,8 +6,8 @@
 //   read-back  the ESIS file read into an element tree,
 //   store      the tree stored in a fresh object base,
 //   resolution the 2 x 10^5 IDREF tokens resolved against the 10^5 IDs,
-// with the facts stored per second and the peak memory; then a tag table of
-// 1,000 entries loaded and applied to the tree. xmllint --noout (installed
+// with the facts stored per second and the peak memory; a tag table of 1,000
+// entries is loaded and applied to the tree read back. xmllint --noout (installed
 // with apt-get when missing) parses the same file, without and with its DTD.
 // Times are processor seconds of this process (wall seconds for xmllint).
 // Usage: bench_document_store [books]
@@ -148,9 +148,24 @@ int main(int argc, char** argv) {
     start = cpuNow();
     SGMLTreeElem* again = handler->readEsis(esis);
     const double readBack = cpuNow() - start;
-    MemoryManager::release(again);
     std::printf("parse:       %6.2f s  %6.1f MB/s\n", parseAndRead - readBack, documentMB / (parseAndRead - readBack));
     std::printf("read-back:   %6.2f s  (ESIS %.1f MB)\n", readBack, fileSize(handler->giveEsisPath()) / 1048576.0);
+    // A tag table of 1,000 entries, most for elements the library lacks,
+    // applied to the tree read back.
+    {
+      std::ofstream tags("tags.txt");
+      tags << "# a long table\n-author\n!book:refs\n";
+      for (int i = 0; i < 997; ++i) tags << (i % 2 ? "+x" : "!y:z") << i << "\n";
+      tags << "+title\n";
+    }
+    start = cpuNow();
+    handler->loadIgnoreTable("tags.txt");
+    const double load = cpuNow() - start;
+    start = cpuNow();
+    handler->remove_ignores(again);
+    std::printf("tag table of 1,000 entries: load %.4f s, applied to the tree %.3f s\n", load, cpuNow() - start);
+    handler->dropIgnoreTable();
+    MemoryManager::release(again);
   }
   auto* top = new SGMLTreeElem("help", "");
   top->add_child(root);
@@ -162,20 +177,6 @@ int main(int argc, char** argv) {
               stored.resolutionFacts, 2 * books);
   std::printf("peak after storing:    %7.1f MiB\n", peakMiB());
 
-  // A tag table of 1,000 entries, most for elements the library lacks.
-  {
-    std::ofstream tags("tags.txt");
-    tags << "# a long table\n-author\n!book:refs\n";
-    for (int i = 0; i < 997; ++i) tags << (i % 2 ? "+x" : "!y:z") << i << "\n";
-    tags << "+title\n";
-  }
-  start = cpuNow();
-  handler->loadIgnoreTable("tags.txt");
-  const double load = cpuNow() - start;
-  start = cpuNow();
-  handler->remove_ignores(root);
-  std::printf("tag table of 1,000 entries: load %.4f s, applied to the tree %.3f s\n", load, cpuNow() - start);
-  handler->dropIgnoreTable();
   MemoryManager::release(top);
 
   fs::current_path("/");

@@ -159,48 +159,70 @@ void NsgmlHandler::storeLegacyKarminTreeIntoOM(const InternalName& node, const I
 
 // ---- The current mapping.
 
+// Each child is released once stored, its subtree with it: the memory of
+// the parts stored serves the facts of the parts that follow, so the tree and
+// the facts made of it are not held at once.
 void NsgmlHandler::storeSGMLTreeIntoOM(InternalName& host, const InternalName& hostClass, SGMLTreeElem* elem,
                                        const ParseModeSpec& spec, int& counter) {
   const bool skipBlankText = spec.mode == 6 && hasElementChild(elem);
-  for (SGMLTreeElem* child : elem->getChildren()) {
-    const std::string name = child->get_name();
-    if (name.empty()) {
-      if (skipBlankText && isWhiteSpace(child->get_text())) continue;
-      InternalName literal = literalOf(child->get_text());
-      insertNodeIntoTree(child, host, hostClass, literal,
-                         spec.mode == 6 ? InternalName::textMethod : pcdataMethod, counter, spec);
-    } else if (child->get_how() == '+') {
-      const InternalName t = objectNamed(name);
-      InternalName x;
-      omAccess->addObject(omAccess->getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), x);
-      InternalName c = InternalName::UndefinedObject;
-      bool bare = false;
-      if (!isNil(spec.signatureSource)) {
-        MethodType arrow;
-        lookupSignature(hostClass, t, spec, arrow, c);
-        bare = c != InternalName::UndefinedObject &&
-               omAccess->isarelation(c, InternalName::LiteralType, InhSubclass);
-      }
-      if (!bare) {
-        std::string direct;
-        const bool skipBlank = spec.mode == 6 && hasElementChild(child);
-        for (SGMLTreeElem* text : child->getChildren())
-          if (text->get_name().empty() && !(skipBlank && isWhiteSpace(text->get_text()))) direct += text->get_text();
-        if (!direct.empty()) {
-          x.makeAnnotatedLiteral();
-          omAccess->recordAnnotatedLiteral(x, literalOf(direct));
-        }
-        if (c == InternalName::UndefinedObject) c = isNil(spec.prefix) ? t : prefixed(spec, t);
-        int inner = 0;
-        storeSGMLTreeIntoOM(x, c, child, spec, inner);
-        insertIsaIntoTree(c, x, spec);
-        doAttributes(x, c, child, spec);
-      }
-      insertNodeIntoTree(child, host, hostClass, x, t, counter, spec);
-    } else if (child->get_how() == '-') {
-      storeSGMLTreeIntoOM(host, hostClass, child, spec, counter);
-    }
+  leda_list<SGMLTreeElem*>& children = elem->getChildren();
+  for (auto item : children.items()) {
+    SGMLTreeElem* child = children.inf(item);
+    storeChild(host, hostClass, child, spec, counter, skipBlankText);
+    children.del_item(item);
+    releaseStored(child);
   }
+}
+
+void NsgmlHandler::storeChild(InternalName& host, const InternalName& hostClass, SGMLTreeElem* child,
+                              const ParseModeSpec& spec, int& counter, bool skipBlankText) {
+  const std::string name = child->get_name();
+  if (name.empty()) {
+    if (skipBlankText && isWhiteSpace(child->get_text())) return;
+    InternalName literal = literalOf(child->get_text());
+    insertNodeIntoTree(child, host, hostClass, literal,
+                       spec.mode == 6 ? InternalName::textMethod : pcdataMethod, counter, spec);
+  } else if (child->get_how() == '+') {
+    const InternalName t = objectNamed(name);
+    InternalName x;
+    omAccess->addObject(omAccess->getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), x);
+    InternalName c = InternalName::UndefinedObject;
+    bool bare = false;
+    if (!isNil(spec.signatureSource)) {
+      MethodType arrow;
+      lookupSignature(hostClass, t, spec, arrow, c);
+      bare = c != InternalName::UndefinedObject &&
+             omAccess->isarelation(c, InternalName::LiteralType, InhSubclass);
+    }
+    if (!bare) {
+      std::string direct;
+      const bool skipBlank = spec.mode == 6 && hasElementChild(child);
+      for (SGMLTreeElem* text : child->getChildren())
+        if (text->get_name().empty() && !(skipBlank && isWhiteSpace(text->get_text()))) direct += text->get_text();
+      if (!direct.empty()) {
+        x.makeAnnotatedLiteral();
+        omAccess->recordAnnotatedLiteral(x, literalOf(direct));
+      }
+      if (c == InternalName::UndefinedObject) c = isNil(spec.prefix) ? t : prefixed(spec, t);
+      int inner = 0;
+      storeSGMLTreeIntoOM(x, c, child, spec, inner);
+      insertIsaIntoTree(c, x, spec);
+      doAttributes(x, c, child, spec);
+    }
+    insertNodeIntoTree(child, host, hostClass, x, t, counter, spec);
+  } else if (child->get_how() == '-') {
+    storeSGMLTreeIntoOM(host, hostClass, child, spec, counter);
+  }
+}
+
+// Released tree nodes wait in the memory manager's free lists; now and then
+// they go back to the system allocator, which hands their memory to the
+// store.
+void NsgmlHandler::releaseStored(SGMLTreeElem* child) {
+  MemoryManager::release(child);
+  if (++releasedSinceCollection < 4096) return;
+  releasedSinceCollection = 0;
+  MemoryManager::garbageCollection(1);
 }
 
 void NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,

@@ -199,6 +199,10 @@ class NsgmlHandler : public ManagedObject {
   SGMLTreeElem* parseStream(std::istream& in, unsigned depth);
   void initStoreObjects();
   void releaseIdRecords();
+  // One child of a stored element (storeSGMLTreeIntoOM), and its release.
+  void storeChild(InternalName& host, const InternalName& hostClass, SGMLTreeElem* child, const ParseModeSpec& spec,
+                  int& counter, bool skipBlankText);
+  void releaseStored(SGMLTreeElem* child);
   // The object of a folded document name; a reserved class name gets "_".
   InternalName objectNamed(const std::string& name);
   InternalName stringOf(const std::string& text);
@@ -217,6 +221,7 @@ class NsgmlHandler : public ManagedObject {
   // The element classes whose facts C : tag and C :: node this document has
   // stored already: every further element of the class repeats them.
   IdentifierTable<char> classesStored;
+  int releasedSinceCollection = 0;
   void skipToEnd();
   std::set<std::string> remoteAllowList(const std::string& file) const;
   static bool tooManyAttributes(const std::string& file);
