@@ -8,6 +8,12 @@
 // ends the chain. The depth at a token is 1 (the innermost term), plus one
 // for every open bracket and every chained operator around it: a sum of n
 // terms or a path of n steps has depth n.
+//
+// Chains nest to the left, so the parser's stacks stay flat while the tree
+// they build grows deep: the gauge is what bounds them. Brackets and lists
+// fill the stacks as they nest; a statement that fills them is refused with
+// the same message by the driver (ParserDriver), whichever limit it meets
+// first.
 #pragma once
 
 #include <vector>
