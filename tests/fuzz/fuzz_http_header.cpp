@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as the HTTP header block at the start of a fetched
-// file (the header length taken from the first byte). The scan keeps the
-// file's length, blanks at most the block and never counts a negative length.
+// file (the header length taken from the first byte). The scan takes at most
+// the block out of the file, leaves the file as long as the length it counts
+// and never counts a negative length.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   info.length = static_cast<int>(size - 1);
   info.headerBytes = static_cast<long long>(header);
   tarno::scanHeaderOfFile(info);
-  if (info.length < 0 || lseek(info.fd, 0, SEEK_END) != static_cast<off_t>(size - 1)) std::abort();
+  off_t left = lseek(info.fd, 0, SEEK_END);
+  if (info.length < 0 || left < static_cast<off_t>(size - 1 - header) || left > static_cast<off_t>(size - 1))
+    std::abort();
+  if (info.errors.empty() && left != info.length) std::abort();
   return 0;
 }

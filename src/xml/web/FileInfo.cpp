@@ -49,6 +49,27 @@ bool failedStatus(const std::string& line) {
   return !((code >= 200 && code <= 205) || (code >= 300 && code <= 305));
 }
 
+// Moves what follows the first `count` bytes of the file to its start and
+// cuts the file short by `count` bytes.
+void removeLeadingBytes(int fd, size_t count) {
+  std::vector<char> buffer(1 << 16);
+  off_t from = static_cast<off_t>(count), to = 0;
+  for (;;) {
+    ssize_t got = ::pread(fd, buffer.data(), buffer.size(), from);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = ::pwrite(fd, buffer.data() + done, static_cast<size_t>(got - done), to);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return;
+      done += put;
+      to += put;
+    }
+    from += got;
+  }
+  [[maybe_unused]] int cut = ::ftruncate(fd, to);
+}
+
 }  // namespace
 
 FileInfo::~FileInfo() {
@@ -117,8 +138,9 @@ void scanHeaderOfFile(FileInfo& info) {
       info.contentType = "\"" + from(line, 15) + "\"";
     }
   }
-  std::string blanks(behind, ' ');
-  [[maybe_unused]] ssize_t written = ::pwrite(info.fd, blanks.data(), blanks.size(), 0);
+  // The body moves to the start of the file, so that a byte order mark or
+  // an XML declaration stands where the parser looks for it.
+  removeLeadingBytes(info.fd, behind);
 }
 
 std::string localPathOf(const std::string& urlHost, const std::string& urlPath) {

@@ -46,7 +46,8 @@ void checkUrlParts(const std::string& urlScheme, const std::string& urlHost, con
 
 // Reads the HTTP header block at the start of the open file: a failed status
 // adds its text and ends the scan; otherwise Last-Modified and Content-Type
-// are taken, `length` loses the header's bytes and they are blanked.
+// are taken and the header's bytes are taken out of the file (and `length`),
+// which then holds the body alone.
 void scanHeaderOfFile(FileInfo& info);
 
 // The local path a file: URL's host and path name: the decoded path, or ""

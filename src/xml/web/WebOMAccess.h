@@ -100,7 +100,7 @@ class WebOMAccess : public OMAccess {
   virtual int loadUrlToFile(const char* url, UrlRequest* transfer, const char* file,
                             leda_list<std::string>& errors, std::string& scheme, FileInfo& info);
   // Takes the metadata from the HTTP header at the start of the file and
-  // blanks it.
+  // takes the header out of it.
   virtual void scanHttpHeader(FileInfo& info);
   // The string object of a text that the fetch keeps in its double quotes
   // (errors, metadata); what stands after the closing quote, such as the

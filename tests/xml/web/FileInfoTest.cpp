@@ -105,7 +105,8 @@ class HeaderScan : public ::testing::Test {
   FileInfo info;
 };
 
-TEST_F(HeaderScan, TakesValuesSubtractsAndBlanksTheHeader) {
+// The body alone stays, from the file's first byte.
+TEST_F(HeaderScan, TakesValuesAndTakesTheHeaderOut) {
   std::string header = "HTTP/1.0 200 OK\r\nLast-Modified: Tue, 01 Dec 2026 10:00:00 GMT\r\n"
                        "Content-Type: text/HTML\r\nX-Policy: " + std::string(300, 'p') + "\r\n\r\n";
   scan(header, "<a>hi</a>\n");
@@ -113,7 +114,7 @@ TEST_F(HeaderScan, TakesValuesSubtractsAndBlanksTheHeader) {
   EXPECT_EQ(info.lastModified, "\"tue, 01 dec 2026 10:00:00 gmt\"");
   EXPECT_EQ(info.contentType, "\"text/html\"");
   EXPECT_EQ(info.length, 10);
-  EXPECT_EQ(contents(), std::string(header.size(), ' ') + "<a>hi</a>\n");
+  EXPECT_EQ(contents(), "<a>hi</a>\n");
 }
 
 TEST_F(HeaderScan, StatusLines) {
@@ -154,7 +155,7 @@ TEST_F(HeaderScan, ShortValueLinesAndHeaderlessResults) {
   ftp.fd = openTemporaryFile(path.string() + "2");
   ASSERT_EQ(write(ftp.fd, "Text\rwith\rCRs\r\n\r\nand more", 24), 24);
   ftp.length = 24;
-  scanHeaderOfFile(ftp);  // no header block: nothing is read or blanked
+  scanHeaderOfFile(ftp);  // no header block: nothing is read or taken out
   EXPECT_EQ(ftp.length, 24);
   EXPECT_EQ(ftp.contentType, "\"unknown\"");
   fs::remove(path.string() + "2");
