@@ -24,6 +24,7 @@ const char* const Stalled = "\"connection stalled\"";
 const char* const Cancelled = "\"fetch cancelled\"";
 const char* const NotRegular = "\"not a regular file\"";
 const char* const TooManyRedirections = "\"too many redirections\"";
+const char* const Truncated = "\"document truncated\"";
 
 using Clock = std::chrono::steady_clock;
 
@@ -167,7 +168,11 @@ UrlLoad UrlRequest::loadRemote(const std::string& first, int fd) {
     result.ran = true;
     if (code == CURLE_OUT_OF_MEMORY || code == CURLE_FAILED_INIT) result.ran = false;
     if (code != CURLE_OK) {
-      if (guard.refusal) result.refusal = guard.refusal;
+      // A body shorter than its announced length is no document either.
+      if (guard.refusal)
+        result.refusal = guard.refusal;
+      else if (code == CURLE_PARTIAL_FILE)
+        result.refusal = Truncated;
       emptyFile(fd);
       return result;
     }

@@ -38,6 +38,7 @@ class UrlRequestTest : public ::testing::Test {
     writeFile(site / "tohttps.raw", "HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1/x\r\n\r\n");
     writeFile(site / "loop.raw", "HTTP/1.0 302 Found\r\nLocation: /loop\r\n\r\n");
     writeFile(site / "long.raw", "HTTP/1.0 200 OK\r\nX-Policy: " + std::string(300, 'p') + "\r\n\r\nbody");
+    writeFile(site / "short.raw", "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n<r>only part</r>");
     http = new test::LocalServer("canned_http.py", site.string());
     ftp = new test::LocalServer("ftp_server.py", site.string());
     // The second hop names the server's own port, known only now.
@@ -158,6 +159,14 @@ TEST_F(UrlRequestTest, BoundsEndTheLoad) {
   load = request.load(http->url("http", "/stall"), fd);
   EXPECT_EQ(load.refusal, "\"fetch cancelled\"");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A body that ends before its Content-Length is refused, not kept in part.
+TEST_F(UrlRequestTest, TruncatedBodiesAreRefused) {
+  UrlLoad load = request.load(http->url("http", "/short"), fd);
+  EXPECT_TRUE(load.ran);
+  EXPECT_EQ(load.refusal, "\"document truncated\"");
+  EXPECT_EQ(contents(), "");
 }
 
 TEST_F(UrlRequestTest, ConnectionFailureGivesAnEmptyFile) {
