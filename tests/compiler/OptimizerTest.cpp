@@ -96,6 +96,9 @@ TEST(OptimizerTest, ChoosesPlacesAndPairRecords) {
       // A literal is placed only after the literals that bind what it needs.
       {"h(X, Y) :- p(X), q(Y), X < Y.", "p(X) ; q(Y) ; X < Y", "[sort  pi ][sort  pi X,Y]",
        "merge(merge(pred,pred),pred(multipi))"},
+      // A literal that names its sort variable twice is regrouped once.
+      {"h(X) :- p(X, 0), p(X, X).", "p(X,0) ; p(X,X)", "[sort X pi ]", "pred(sort(pred))"},
+      {"h(X) :- X[a -> 1], X[b -> X].", "X[a -> 1] ; X[b -> X]", "[sort  pi  fwd X]", "prop(sort(prop))"},
       // Arithmetic operands count as needed; an "=" binds its other side, so
       // only what is bound before is handed in.
       {"f :- q(V1, V2), V2 >= V3 + 1, q(V3, V4).", "q(V1,V2) ; q(V3,V4) ; V2 >= V3 + 1",

@@ -113,6 +113,7 @@ void Optimizer::translate(FLiteralList* list) {
   }
   passed.clear();
   passedCount = 0;
+  regroupedPlace = -1;
   int n = list->size();
   for (literalIndex = 0; literalIndex < n && !stopped(); ++literalIndex) {
     FLiteral* literal = orderedLiterals[literalIndex];
@@ -140,7 +141,8 @@ void Optimizer::transpose(FVar* variable) {
   }
   FSymbol s = variable->giveRepresentation();
   const PropInfo& pair = pairs[literalIndex - 1];
-  if ((pair.forward && s == pair.forwardSymbol) || pair.sortVariables.search(s)) {
+  if (regroupedPlace != literalIndex && ((pair.forward && s == pair.forwardSymbol) || pair.sortVariables.search(s))) {
+    regroupedPlace = literalIndex;
     // The result so far, regrouped by s, becomes an input of this literal.
     for (int j = static_cast<int>(expressions.size()) - 1; j >= 0; --j) {
       AlgebraicExpr* before = expressions[j];

@@ -100,6 +100,9 @@ class Optimizer : public Translator {
   std::vector<LiteralInfo> chosen;
   std::vector<PropInfo> pairs;
   int aggregateDepth = 0;
+  // The place whose input was last regrouped: a literal that names its sort
+  // or forward variable twice is regrouped at the first occurrence only.
+  int regroupedPlace = -1;
 };
 
 using OptimizerMeta = Meta<Optimizer>;
