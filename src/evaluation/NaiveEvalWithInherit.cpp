@@ -194,14 +194,16 @@ int NaiveEvalWithInherit::evaluate(FProgram* program) {
     triggerTimer->stop();
     if (interrupted() || changed == 0) break;
   }
+  // An abandoned insertion or a broken matcher is no fixpoint: no statistics.
+  if ((abandoned || lastRoundAbandoned) && !interrupted()) {
+    lastRoundAbandoned = false;
+    return 0;
+  }
   fileRoundStatistics();
   fileTriggerStatistics();
   if (interrupted()) {
     debugChannel << "evaluation cancelled at round " << round << std::endl;
     BreakFlag = 0;
-    return 0;
-  }
-  if (abandoned || lastRoundAbandoned) {
     lastRoundAbandoned = false;
     return 0;
   }

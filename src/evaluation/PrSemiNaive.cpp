@@ -186,7 +186,7 @@ int PrSemiNaive::evaluate(FProgram* program) {
     changed = tpOperator(triggerDeltaProgram);
     ++triggerCount;
     ++round;
-    if (changed == 0 && !matcher->isOk()) failed = true;
+    if ((changed == 0 && !matcher->isOk()) || lastRoundAbandoned) failed = true;
   }
   if (interrupted()) {
     debugChannel << "evaluation cancelled at round " << round << std::endl;

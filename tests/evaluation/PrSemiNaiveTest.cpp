@@ -283,5 +283,34 @@ TEST(InheritanceTriggers, TriggerQueriesOfTheRuleBodies) {
   }
 }
 
+// An insertion the head inserter abandons ends the evaluation with 0 and
+// files no statistics, also when it happens in the round after a trigger.
+TEST(AbandonedInsertion, IsNoFixpointInEveryEvaluator) {
+  auto statistics = [] {
+    Capture out{statisticChannel};
+    CentralStatistic.show();
+    return out.text();
+  };
+  const char* program = "c[m *-> 1]. o : c. r(X,Y) :- X[m -> Y].";
+  for (int semiNaive : {0, 1}) {
+    SCOPED_TRACE(semiNaive);
+    SemiNaiveEngine engine;
+    if (semiNaive) engine.evaluator->mode("seminaive");
+    engine.creator->abandon = true;
+    EXPECT_EQ(engine.evaluator->evaluate(engine.program(program)), 0);
+    EXPECT_EQ(statistics(), "");
+  }
+  // Semi-naively: round 0 answers the rule, the trigger search its query
+  // (round 1 has no delta rules); the third body is the trigger delta round's.
+  SemiNaiveEngine engine;
+  engine.evaluator->mode("seminaive");
+  engine.algebra->beforeBody = [&engine](int body) {
+    if (body == 3) engine.creator->abandon = true;
+  };
+  EXPECT_EQ(engine.evaluator->evaluate(engine.program(program)), 0);
+  EXPECT_EQ(engine.algebra->bodies, 3);
+  EXPECT_EQ(statistics(), "");
+}
+
 }  // namespace
 }  // namespace tarno

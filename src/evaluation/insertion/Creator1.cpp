@@ -211,9 +211,11 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
       rowMemos.insert(MemoryManager::lock(head), new TupleDictionaryTree());
       mode = 1;
       for (FTerm* term : terms) {
+        refusedTerm = false;
         scan(term);
         valueStack.clear();
       }
+      refusedTerm = false;
     }
   } else if (head) {
     if (!currentMemo) {
@@ -222,12 +224,16 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
     }
     Iterator* keys = bindings ? bindings->getOperandIterator(nullptr) : nullptr;
     Iterator* rows = nullptr;
+    // Compiled at the first new row, once for this create: a term that
+    // cannot be compiled is reported once and inserts nothing.
+    std::vector<InsertExpr*> exprs;
     for (int more = keys ? keys->first() : 0; more && changed != -1; more = keys->next()) {
       rows = bindings->getContextIterator(keys->atColumn(1), rows);
       for (int row = rows ? rows->first() : 0; row; row = rows->next()) {
         if (currentMemo->checkAndInsert(rows, 1)) continue;
-        for (FTerm* term : terms) {
-          InsertExpr* expr = getInsertExpr(term);
+        if (exprs.empty())
+          for (FTerm* term : terms) exprs.push_back(getInsertExpr(term));
+        for (InsertExpr* expr : exprs) {
           if (!expr) continue;
           InternalName result;
           int termChanged = 0;
@@ -353,7 +359,8 @@ void Creator1::transpose(ArithmeticExpr* expression) {
   InternalName second = popValue();
   InternalName first = popValue();
   InternalName result = InternalName::UndefinedObject;
-  access->insertPath(first, second, nullptr, 0, type, result);
+  // A computation is no change of the base; only its refusal counts.
+  if (access->insertPath(first, second, nullptr, 0, type, result) < 0) refusedTerm = true;
   valueStack.push_back(result);
 }
 

@@ -62,9 +62,11 @@ class Creator1 : public Creator {
   static std::span<const Command<FLSysObject>> classCommands();
 
  protected:
-  // Insertion mode: the hook's access-layer answer counts as a change.
+  // Insertion mode: the hook's access-layer answer counts as a change; a
+  // path the layer refused (-1) drops the rest of the head term.
   void count(int answer) {
     if (answer > 0) changed = 1;
+    if (answer < 0) refusedTerm = true;
   }
   // Pops the top of the value stack (UndefinedObject when empty).
   InternalName popValue();
@@ -87,7 +89,7 @@ class Creator1 : public Creator {
   void pushExpr(InsertExpr* expr);
   // Compilation mode: pushes a symbol and its tag.
   void pushSymbol(const FSymbol& symbol);
-  bool skip() const { return changed == -1; }
+  bool skip() const { return changed == -1 || refusedTerm; }
 
   int mode = 1;
   std::vector<InternalName> valueStack;
@@ -95,6 +97,9 @@ class Creator1 : public Creator {
   std::vector<InsertExpr*> exprStack;
   Operand* bindings = nullptr;
   int changed = 0;
+  // Set in insertion mode once a path or computation of the head term being
+  // inserted was refused: nothing more of that term is stored.
+  bool refusedTerm = false;
   // Set while a compilation met a variable the bindings do not have.
   bool missingVariable = false;
   IdentityDictionary<FTerm*, InsertExpr*> compiledTerms;

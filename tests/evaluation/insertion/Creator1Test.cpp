@@ -109,13 +109,28 @@ TEST_F(HeadInsertion, FunctionTermsAndPathsGiveTheStoredObject) {
 }
 
 // A head variable the bindings do not have (a rule that skipped the checks)
-// is reported, and that term inserts nothing.
+// is reported once per insertion, and that term inserts nothing.
 TEST_F(HeadInsertion, AHeadVariableMissingFromTheBindingsInsertsNothing) {
   ErrorChannelCapture errors{2};
-  FRule* r = rule("q(X, Y) :- p(X).");
-  EXPECT_EQ(create(r, bindings(r, {"X"}, {{object("a")}})), 0);
+  FRule* r = rule("q(X, Y), s(X) :- p(X).");
+  EXPECT_EQ(create(r, bindings(r, {"X"}, {{object("a")}, {object("b")}, {object("c")}})), 1);
   EXPECT_EQ(errors.text(), "\n*** ERROR : There is no variable pattern corresponding to variable\n\n");
-  EXPECT_EQ(dump(), "OM is empty\n");
+  EXPECT_EQ(dump(), "s(a).\ns(b).\ns(c).\n\n");
+}
+
+// A ground head term whose computation the access layer refuses stores
+// nothing (c is not made equal to the stand-in result 0); the other terms
+// are stored.
+TEST_F(HeadInsertion, AGroundHeadWithARefusedComputationIsDropped) {
+  ErrorChannelCapture errors{2};
+  EXPECT_EQ(create(rule("c = a + 1, p(c)."), nullptr), 1);
+  EXPECT_EQ(create(rule("d = 2 + 1."), nullptr), 1);
+  EXPECT_EQ(create(rule("q(c)."), nullptr), 1);
+  creator->makeEqual();
+  EXPECT_EQ(errors.text(),
+            "\n*** ERROR : got invalid arguments for arithmetic expression while object insertion, \n therefore "
+            "object insertion is aborted\n\n");
+  EXPECT_EQ(dump(), "p(c).\n\nq(c).\n\n");
 }
 
 TEST_F(HeadInsertion, AggregatesInHeadsAreReported) {
