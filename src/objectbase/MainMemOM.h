@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -144,6 +145,9 @@ class MainMemOM : public OM {
   virtual void printOFrameSlot(const InternalName& method, const InternalName& value, OutputChannel& channel,
                                MethodType type);
   virtual void printPredFrame(const InternalName& predicate, MainMemPredFrame* frame);
+  // Runs print with the installed dump formatter, or with an F-Logic one of
+  // its own while none is installed (without any, frames print nothing).
+  void throughFormatter(const std::function<void()>& print);
   // The identifier a ground path denotes in the stored facts; creates nothing.
   // Isa closure and type check helpers (MainMemOMIsa.cpp).
   virtual void giveSuperclasses(const InternalName& x, set<InternalName>& result);

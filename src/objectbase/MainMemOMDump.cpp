@@ -258,15 +258,19 @@ void MainMemOM::outputMethodResults(const InternalName& host, const InternalName
   printOFrameSlot(method, value, debugChannel, type);
 }
 
-FLSysObject* MainMemOM::showFrame(std::string name, int arity) {
-  auto throughFormatter = [this](auto print) {
-    DumpFormatter* formatter = makeDumpFormatter(FLogicOutput, this);
-    if (!formatter) return;
-    setDumpFormatter(formatter);
+void MainMemOM::throughFormatter(const std::function<void()>& print) {
+  if (dumpFormatter) {
     print();
-    setDumpFormatter(nullptr);
-    MemoryManager::release(formatter);
-  };
+    return;
+  }
+  DumpFormatter* formatter = makeDumpFormatter(FLogicOutput, this);
+  setDumpFormatter(formatter);
+  print();
+  setDumpFormatter(nullptr);
+  MemoryManager::release(formatter);
+}
+
+FLSysObject* MainMemOM::showFrame(std::string name, int arity) {
   if (arity >= 0) {
     FSymbol p = symbolTable->getFSymbol(name, InternalName::PredicateSym, arity);
     if (MainMemPredFrame* frame = findPredFrame(p)) {

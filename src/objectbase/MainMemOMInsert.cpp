@@ -527,12 +527,14 @@ void MainMemOM::disableDeltaPreds() {
 void MainMemOM::showDeltas() {
   if (!recording || !deltaRecord) return;
   debugChannel << "Delta predicate frames:" << "\n" << "\n";
-  forEachDeltaPredicate(*deltaRecord, true, [this](const FSymbol& p) {
-    if (MainMemPredFrame* frame = findPredFrame(p)) {
-      printPredFrame(p, frame);
-      debugChannel << "\n";
-    }
-    return true;
+  throughFormatter([this] {
+    forEachDeltaPredicate(*deltaRecord, true, [this](const FSymbol& p) {
+      if (MainMemPredFrame* frame = findPredFrame(p)) {
+        printPredFrame(p, frame);
+        debugChannel << "\n";
+      }
+      return true;
+    });
   });
 }
 
