@@ -119,8 +119,12 @@ def configurations(work):
             raise RuntimeError(f"{relative} does not create {EVALUATORS['seminaive']}")
         for evaluator, cls in EVALUATORS.items():
             path = os.path.join(work, f"{config}-{evaluator}.cfg")
+            made_text = text.replace(EVALUATORS["seminaive"], cls)
+            if evaluator != "seminaive":
+                # Only the semi-naive evaluator has modes.
+                made_text = "".join(line for line in made_text.splitlines(True) if "sys.ev.mode@" not in line)
             with open(path, "w") as f:
-                f.write(text.replace(EVALUATORS["seminaive"], cls))
+                f.write(made_text)
             made[(config, evaluator)] = path
     return made
 
