@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "access/DumpFormatters.h"
@@ -320,6 +321,9 @@ int runTarno(int argc, char** argv) {
   MemoryManager::lock(theWorld);
   theWorld->clear();
   MemoryManager::release(theWorld);
+  // The reference that creation gave goes too: sys and everything it holds
+  // are destroyed, so the parser's temporary files and fetched copies go.
+  MemoryManager::release(std::exchange(theWorld, nullptr));
   MemoryManager::garbageCollection(1);
   std::cout << "Bye" << std::endl;
   return startupStatus;

@@ -24,6 +24,8 @@ A case is a folder:
   expected.status  exit status (missing: 0)
   expected.files/  files the run must leave in its working directory, compared
                 like the expected output
+  expected.listing  every name in the working directory once the run is
+                over, one a line, sorted (missing: not compared)
   limits        bounds the program runs under, one a line: "memory MIB" (its
                 address space) or "cpu SECONDS" (its processor time); past
                 either it fails instead of taking the machine
@@ -317,6 +319,10 @@ def main():
                 path = os.path.relpath(os.path.join(folder, name), expected_files)
                 compared += ((path, read(os.path.join(tmp, path), "(missing)"),
                               expand(read(os.path.join(expected_files, path)), tmp, src)),)
+        # Everything the run leaves, temporary files included.
+        listing = read(os.path.join(case, "expected.listing"))
+        if listing is not None:
+            compared += (("expected.listing", "".join(name + "\n" for name in sorted(os.listdir(tmp))), listing),)
         compared = tuple((name, got, want.replace(*PID)) for name, got, want in compared)
         failed = False
         for name, got, want in compared:
