@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Differential test: random stratified programs (programs.py) through every
 evaluator of tarno, in the plain and in the bundled configuration, against
-clingo as the reference, compared relation by relation.
+clingo as the reference, compared relation by relation. A program without
+negation and aggregation in its rules is also atomized and evaluated as the
+optimizer compiles it.
 
   difftest.py --tarno build/release/tarno [--seed S] [--count N] [--jobs J]
               [--category C] [--exclude S1,S2,...] [--print]
 
 Programs S, S+1, ..., S+N-1 are made and run; the summary counts them per
-category. A program in the category "unstratified" must be refused by every
-evaluator with the analysis's message. Every mismatch is shown once per
+category. A program whose negation or aggregation depends on its own result
+(the category "unstratified") must be refused with the analysis's message. Every mismatch is shown once per
 program with a minimal reproducer: the program cut down, item by item and
 literal by literal, to what still shows a mismatch under the same evaluator.
 The exit status is 1 when there was any mismatch.
@@ -29,7 +31,10 @@ import programs
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 CONFIGS = {"plain": "tests/e2e/plain.cfg", "bundled": "config/tarno.cfg"}
-EVALUATORS = {"naive": "classNaiveEval", "inherit": "classNaiveEvalWithInherit", "seminaive": "classPrSemiNaive"}
+EVALUATORS = {"naive": "classNaiveEval", "inherit": "classNaiveEvalWithInherit", "seminaive": "classPrSemiNaive",
+              # the naive evaluator over the atomized program, compiled by the
+              # optimizer; only for programs without negation and aggregation
+              "optimized": "classNaiveEval"}
 REFUSAL = "Negation or aggregation in this rule depends on the rule's own result."
 TIMEOUT = 30
 ANSWER_ROW = re.compile(r"[A-Z]\w*/")
@@ -139,7 +144,11 @@ def run_tarno(tarno, cfg, evaluator, program, work):
     lines = []
     if evaluator == "seminaive":
         lines.append('sys.ev.mode@("seminaive").')
-    lines += ['sys.consult@("program.flp").', "sys.eval."]
+    lines.append('sys.consult@("program.flp").')
+    if evaluator == "optimized":
+        lines += ["sys.norm.atomize.", "sys.ev.evaluate@(sys.norm.giveProgram)."]
+    else:
+        lines.append("sys.eval.")
     for index, relation in enumerate(observed):
         lines += [f'sys.echo@("@@{index}").', program.ask(relation)]
     lines.append('sys.echo@("@@end").')
@@ -187,7 +196,7 @@ def compare(program, tarno, cfgs, work, only=None):
     found = []
     expected = None if program.refused else reference(program, work)
     for (config, evaluator), cfg in cfgs.items():
-        if only and (config, evaluator) != only:
+        if (only and (config, evaluator) != only) or (evaluator == "optimized" and not program.is_positive()):
             continue
         variant = f"{config}/{evaluator}"
         answers, errors, output = run_tarno(tarno, cfg, evaluator, program, work)

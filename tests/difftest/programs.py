@@ -41,6 +41,9 @@ CATEGORIES = {
     "arity-0": 1,
     "flogic": 3,
     "unstratified": 1,
+    # without negation and aggregation in rules: also run as the atomized
+    # program that the optimizer compiles
+    "positive": 2,
 }
 
 
@@ -291,6 +294,14 @@ class Program:
         for index, body in enumerate(self.queries):
             result.append(("query", str(index), ["x"] * len(query_variables(body))))
         return result
+
+    def is_positive(self):
+        """Whether no rule negates an atom or aggregates: then the order of
+        evaluation cannot matter and the atomized program, evaluated whole,
+        must answer the same."""
+        return not self.refused and not any(
+            literal.kind == "agg" or (literal.kind == "atom" and literal.negated)
+            for item in self.items for literal in item.body)
 
     def ask(self, relation):
         """The query tarno answers for an observed relation, over A1, A2, ...
@@ -569,11 +580,12 @@ class Generator:
         for _ in range(rng.randint(0 if body else 1, 3)):
             body.append(self.positive([r for r in sources if self.stratum.get(self.key_of(r), -1) < stratum]
                                       or sources, scope, stratum))
-        if feature == "aggregate" or rng.random() < 0.12:
+        positive = feature == "positive"
+        if feature == "aggregate" or (not positive and rng.random() < 0.12):
             agg = self.aggregate(sources, scope, stratum)
             if agg:
                 body.append(agg)
-        if feature == "negation" or rng.random() < 0.25:
+        if feature == "negation" or (not positive and rng.random() < 0.25):
             for _ in range(rng.randint(1, 2)):
                 neg = self.negative(sources, scope, stratum)
                 if neg:
