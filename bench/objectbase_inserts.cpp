@@ -14,9 +14,10 @@
 // (16 bytes) in the frame's chunks of rows, its row number in the hash index
 // (4 bytes a slot, the table at most half full: 8 to 16 bytes) and in the
 // row order (4 bytes), which the first reader builds by sorting once. Per
-// method fact on a named object: the pooled object frame (80 bytes), the
-// tree node of its method entry (56), the frame's filing under the object
-// and its name (48 + 48), the host in the table of method owners (40). The
+// method fact on a named object: the pooled object frame (48 bytes), its
+// method entries in one sorted array (32 bytes from the heap for one entry of
+// 20), the frame's filing under the object and its name (tree nodes, 48 +
+// 48), the host in the table of method owners (a tree node, 40). The
 // named object itself: its symbol-table entry (88, with the name's text
 // inline) and its index slots, and one node in each of the two name tables
 // (48 + 48).

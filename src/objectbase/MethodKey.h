@@ -7,6 +7,7 @@
 
 #include "language/vocabulary/LanguageEnums.h"
 #include "language/vocabulary/InternalName.h"
+#include "platform/Containers.h"
 
 namespace tarno {
 
@@ -28,5 +29,10 @@ int compare(const MethodKey& a, const MethodKey& b);
 // Element input and output hooks of the container kit; both do nothing.
 void Read(MethodKey& key, std::istream& stream);
 void Print(const MethodKey& key, std::ostream& stream);
+
+// The method entries of one object frame: most objects have a few, so they
+// lie in one sorted array rather than in a tree node each.
+template <>
+class leda_dictionary<MethodKey, InternalName> : public FlatDictionary<MethodKey, InternalName> {};
 
 }  // namespace tarno

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -414,6 +417,213 @@ class leda_dictionary {
 
  private:
   Map map_;
+};
+
+// ---------------------------------------------------------------------------
+// FlatDictionary: a dictionary for the very many small ones, such as the
+// method entries of one object. Up to Limit entries lie in one sorted array,
+// with no tree node per entry; a dictionary that outgrows it keeps its
+// entries in a tree from then on. An item carries its key, so an item taken
+// before an insertion or a deletion still finds its entry, and a loop that
+// fetched the next item before deleting the current one goes on as over a
+// tree. Keys and informations are plain values.
+template <class K, class I, std::uint32_t Limit = 32>
+class FlatDictionary {
+  static_assert(std::is_trivially_copyable_v<K> && std::is_trivially_copyable_v<I>, "flat entries are plain values");
+  struct Entry {
+    K key;
+    I inf;
+  };
+  using Map = std::map<K, I, detail::CompareLess<K>, detail::NodeAllocator<std::pair<const K, I>>>;
+  using MapIt = typename Map::iterator;
+  // The capacity that marks a dictionary kept in a tree.
+  static constexpr std::uint32_t inTree = 0xffffffffu;
+
+ public:
+  class item {
+   public:
+    item() = default;
+    item(std::nullptr_t) {}
+    explicit operator bool() const { return valid; }
+    bool operator==(const item& o) const {
+      return valid == o.valid && (!valid || (inMap ? o.inMap && it == o.it : !o.inMap && index == o.index));
+    }
+    bool operator==(std::nullptr_t) const { return !valid; }
+
+   private:
+    friend class FlatDictionary;
+    K key{};
+    MapIt it{};
+    std::uint32_t index = 0;
+    bool valid = false;
+    bool inMap = false;
+  };
+
+  FlatDictionary() = default;
+  FlatDictionary(const FlatDictionary& o) { *this = o; }
+  FlatDictionary& operator=(const FlatDictionary& o) {
+    if (this != &o) {
+      clear();
+      for (auto it : o.items()) insert(o.key(it), o.inf(it));
+    }
+    return *this;
+  }
+  ~FlatDictionary() { clear(); }
+
+  item insert(const K& k, const I& i) {
+    if (tree()) {
+      auto [it, inserted] = map()->try_emplace(k, i);
+      if (!inserted) it->second = i;
+      return treeItem(it);
+    }
+    std::uint32_t at = lowerBound(k);
+    if (at < count && detail::order(entries()[at].key, k) == 0) {
+      entries()[at].inf = i;
+      return flatItem(at);
+    }
+    if (count == Limit) {
+      const Entry entry{k, i};
+      toTree();
+      return insert(entry.key, entry.inf);
+    }
+    // k and i may lie in the entries themselves, which move.
+    const Entry entry{k, i};
+    if (count == capacity) grow();
+    Entry* e = entries();
+    std::memmove(static_cast<void*>(e + at + 1), static_cast<const void*>(e + at), (count - at) * sizeof(Entry));
+    e[at] = entry;
+    ++count;
+    return flatItem(at);
+  }
+  item lookup(const K& k) const {
+    if (tree()) {
+      auto it = map()->find(k);
+      return it == map()->end() ? item() : treeItem(it);
+    }
+    std::uint32_t at = lowerBound(k);
+    return at < count && detail::order(entries()[at].key, k) == 0 ? flatItem(at) : item();
+  }
+  // The item of the smallest key not below k; null when there is none.
+  item locate_succ(const K& k) const {
+    if (tree()) {
+      auto it = map()->lower_bound(k);
+      return it == map()->end() ? item() : treeItem(it);
+    }
+    std::uint32_t at = lowerBound(k);
+    return at < count ? flatItem(at) : item();
+  }
+  I& access(const K& k) const { return inf(lookup(k)); }
+  bool defined(const K& k) const { return static_cast<bool>(lookup(k)); }
+  void del(const K& k) { del_item(lookup(k)); }
+  void del_item(item at) {
+    if (!at) return;
+    if (tree()) {
+      MapIt it = resolveTree(at);
+      if (it != map()->end()) map()->erase(it);
+      return;
+    }
+    std::uint32_t i = resolve(at);
+    if (i >= count || detail::order(entries()[i].key, at.key) != 0) return;
+    Entry* e = entries();
+    std::memmove(static_cast<void*>(e + i), static_cast<const void*>(e + i + 1), (count - i - 1) * sizeof(Entry));
+    --count;
+  }
+  void change_inf(item at, const I& i) { inf(at) = i; }
+  const K& key(item at) const { return tree() ? resolveTree(at)->first : entries()[resolve(at)].key; }
+  I& inf(item at) const { return tree() ? resolveTree(at)->second : entries()[resolve(at)].inf; }
+
+  item first_item() const {
+    if (tree()) return map()->empty() ? item() : treeItem(map()->begin());
+    return count ? flatItem(0) : item();
+  }
+  item last_item() const {
+    if (tree()) return map()->empty() ? item() : treeItem(std::prev(map()->end()));
+    return count ? flatItem(count - 1) : item();
+  }
+  item next_item(item at) const {
+    if (tree()) {
+      MapIt it = at.inMap ? std::next(at.it) : map()->upper_bound(at.key);
+      return it == map()->end() ? item() : treeItem(it);
+    }
+    std::uint32_t i = at.index < count && detail::order(entries()[at.index].key, at.key) == 0 ? at.index + 1
+                                                                                              : upperBound(at.key);
+    return i < count ? flatItem(i) : item();
+  }
+
+  int size() const { return static_cast<int>(tree() ? map()->size() : count); }
+  bool empty() const { return size() == 0; }
+  void clear() {
+    if (tree())
+      delete map();
+    else
+      std::free(storage);
+    storage = nullptr;
+    count = capacity = 0;
+  }
+
+  detail::ItemRange<FlatDictionary, item> items() const { return detail::ItemRange<FlatDictionary, item>(this); }
+
+ private:
+  bool tree() const { return capacity == inTree; }
+  Entry* entries() const { return static_cast<Entry*>(storage); }
+  Map* map() const { return static_cast<Map*>(storage); }
+
+  item flatItem(std::uint32_t at) const {
+    item i;
+    i.key = entries()[at].key;
+    i.index = at;
+    i.valid = true;
+    return i;
+  }
+  item treeItem(MapIt it) const {
+    item i;
+    i.key = it->first;
+    i.it = it;
+    i.valid = i.inMap = true;
+    return i;
+  }
+  std::uint32_t lowerBound(const K& k) const {
+    std::uint32_t low = 0, high = count;
+    while (low < high) {
+      std::uint32_t mid = (low + high) / 2;
+      if (detail::order(entries()[mid].key, k) < 0)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  }
+  std::uint32_t upperBound(const K& k) const {
+    std::uint32_t at = lowerBound(k);
+    return at < count && detail::order(entries()[at].key, k) == 0 ? at + 1 : at;
+  }
+  // Where an item's entry stands now: its position unless entries moved.
+  std::uint32_t resolve(const item& at) const {
+    if (at.index < count && detail::order(entries()[at.index].key, at.key) == 0) return at.index;
+    return lowerBound(at.key);
+  }
+  MapIt resolveTree(const item& at) const { return at.inMap ? at.it : map()->find(at.key); }
+
+  void grow() {
+    std::uint32_t wanted = capacity ? capacity * 2 : 1;
+    if (wanted > Limit) wanted = Limit;
+    void* grown = std::realloc(storage, wanted * sizeof(Entry));
+    if (!grown) throw std::bad_alloc();
+    storage = grown;
+    capacity = wanted;
+  }
+  void toTree() {
+    auto* tree = new Map;
+    for (std::uint32_t i = 0; i < count; ++i) tree->emplace_hint(tree->end(), entries()[i].key, entries()[i].inf);
+    std::free(storage);
+    storage = tree;
+    capacity = inTree;
+  }
+
+  // The sorted entries, or the tree once the dictionary outgrew them.
+  void* storage = nullptr;
+  std::uint32_t count = 0;
+  std::uint32_t capacity = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,55 @@ TEST(Containers, LoopsMayDeleteTheCurrentItem) {
   EXPECT_EQ(keysOf(d), (std::vector<int>{0, 2, 4, 6, 8}));
   EXPECT_EQ(std::vector<int>(s.begin(), s.end()), (std::vector<int>{0, 2, 4, 6, 8}));
   EXPECT_EQ(std::vector<int>(l.begin(), l.end()), (std::vector<int>{0, 2, 4, 6, 8}));
+}
+
+// A flat dictionary answers as an ordered one, in its array and after it
+// outgrew it (a limit of 4 here): order, lookups, successors, deletions in a
+// loop, items that outlive insertions before them, and an insertion whose
+// information lies in the dictionary itself.
+TEST(Containers, FlatDictionaryAnswersAsATreeOnBothSidesOfItsLimit) {
+  for (int total : {3, 4, 9}) {
+    SCOPED_TRACE(total);
+    FlatDictionary<int, int, 4> d;
+    std::map<int, int> model;
+    for (int n = 0; n < total; ++n) {
+      int k = (n * 5) % total * 10;
+      d.insert(k, k + 1);
+      model[k] = k + 1;
+    }
+    d.insert(0, 7);
+    model[0] = 7;
+    std::vector<int> keys;
+    for (auto [k, v] : model) keys.push_back(k);
+    EXPECT_EQ(keysOf(d), keys);
+    for (auto [k, v] : model) EXPECT_EQ(d.access(k), v);
+    EXPECT_FALSE(d.defined(5));
+    EXPECT_EQ(d.key(d.locate_succ(5)), 10);
+    EXPECT_FALSE(d.locate_succ(1000));
+
+    // An item taken before an insertion in front of it still reads its entry.
+    auto last = d.lookup(keys.back());
+    d.insert(-10, 0);
+    EXPECT_EQ(d.key(last), keys.back());
+    EXPECT_FALSE(d.next_item(last));
+    d.del(-10);
+
+    // Copied from its own entry while the array moves or turns into a tree.
+    d.insert(-20, d.inf(d.lookup(keys.back())));
+    EXPECT_EQ(d.access(-20), model[keys.back()]);
+    d.del(-20);
+
+    for (auto it : d.items())
+      if (d.key(it) % 20) d.del_item(it);
+    std::vector<int> even;
+    for (int k : keys)
+      if (k % 20 == 0) even.push_back(k);
+    EXPECT_EQ(keysOf(d), even);
+    EXPECT_EQ(d.size(), static_cast<int>(even.size()));
+    d.clear();
+    EXPECT_TRUE(d.empty());
+    EXPECT_FALSE(d.first_item());
+  }
 }
 
 TEST(Containers, ListOperations) {
