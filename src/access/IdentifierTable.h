@@ -25,6 +25,8 @@ class IdentifierTable {
     ++count;
     return {&slot->value, true};
   }
+  // Enters x with `value`, replacing the value it had.
+  void assign(const InternalName& x, const Value& value) { *try_emplace(x, value).first = value; }
   // The value of x, or null.
   Value* lookup(const InternalName& x) {
     if (slots.empty()) return nullptr;

@@ -182,12 +182,12 @@ OMAccess* OMAccess::setAccess(ArgList* arguments) {
 // Annotated literals and texts
 
 InternalName OMAccess::resolveAnnotatedLiteral(InternalName x) {
-  auto it = annotatedLiterals.lookup(x);
-  return it ? annotatedLiterals.inf(it) : x;
+  const InternalName* literal = annotatedLiterals.lookup(x);
+  return literal ? *literal : x;
 }
 
 void OMAccess::recordAnnotatedLiteral(const InternalName& annotated, const InternalName& literal) {
-  annotatedLiterals.insert(annotated, literal);
+  annotatedLiterals.assign(annotated, literal);
 }
 
 InternalName OMAccess::mapStringToObj(std::string& text, InternalName::InternalType type) {

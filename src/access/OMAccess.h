@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "access/IdentifierTable.h"
 #include "access/builtins/RegexCache.h"
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/InternalName.h"
@@ -310,7 +311,7 @@ class OMAccess : public FLSysObject {
   // The parent of a document node and the element name it is held under.
   std::pair<InternalName, InternalName> parentAndTag(const InternalName& node);
 
-  leda_dictionary<InternalName, InternalName> annotatedLiterals;
+  IdentifierTable<InternalName> annotatedLiterals;
   OM* om;
   int inheritanceAccess;
   int signatureAccess;
