@@ -11,7 +11,6 @@
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
 #include "xml/documents/IgnoreTable.h"
-#include "xml/documents/XMLidEntry.h"
 #include "xml/sgml/NsgmlHandler.h"
 
 namespace tarno {
@@ -116,10 +115,8 @@ void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
 }
 
 void NsgmlHandler::releaseIdRecords() {
-  for (XMLidEntry* entry : idEntries) MemoryManager::release(entry);
-  for (XMLidrefEntry* entry : idrefEntries) MemoryManager::release(entry);
-  idEntries.clear();
   idrefEntries.clear();
+  idrefEntries.shrink_to_fit();
   idIndex.clear();
 }
 
@@ -292,10 +289,7 @@ void NsgmlHandler::doAttribute(InternalName& host, InternalName& hostClass, SGML
   } else if (type == "ID") {
     storeAttributeValue(host, am, arrow, value, spec, c);
     storeAttributeValue(host, xmlIdMethod, MtSet, value, spec, InternalName::LiteralType);
-    if (spec.references == 1) {
-      idEntries.append(new XMLidEntry(host, value));
-      idIndex.emplace(value, host);
-    }
+    if (spec.references == 1) idIndex.emplace(value, host);
   } else if (type == "IDREF") {
     if (spec.references == 0) {
       splitAndStoreAttribute(host, am, arrow, value, spec, InternalName::LiteralType);
@@ -309,7 +303,7 @@ void NsgmlHandler::doAttribute(InternalName& host, InternalName& hostClass, SGML
     for (;;) {
       const std::string::size_type blank = value.find(' ', start);
       const std::string token = value.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-      if (!token.empty()) idrefEntries.append(new XMLidrefEntry(host, am, arrow, token));
+      if (!token.empty()) idrefEntries.push_back({host, am, arrow, token});
       if (blank == std::string::npos) break;
       start = blank + 1;
     }
@@ -414,14 +408,13 @@ InternalName NsgmlHandler::resolveReference(const std::string& id) {
 }
 
 void NsgmlHandler::resolveReferences(const ParseModeSpec& spec) {
-  for (XMLidrefEntry* entry : idrefEntries) {
-    const InternalName target = resolveReference(entry->get_id());
+  for (const XMLidrefEntry& entry : idrefEntries) {
+    const InternalName target = resolveReference(entry.id);
     if (target != InternalName::UndefinedObject)
-      omAccess->insertProp(entry->get_host(), entry->get_method(), nullptr, 0, entry->get_arrowType(), target);
+      omAccess->insertProp(entry.host, entry.method, nullptr, 0, entry.arrowType, target);
     else
-      CentralErrorHandler.Report(Error(5, 1, Error::RealError, "Undefined Reference",
-                                       "undefined Reference " + entry->get_id(), "NsgmlHandler::resolveReferences",
-                                       ""));
+      CentralErrorHandler.Report(Error(5, 1, Error::RealError, "Undefined Reference", "undefined Reference " + entry.id,
+                                       "NsgmlHandler::resolveReferences", ""));
   }
   // Inheritable references of the whole object base, against this document's IDs.
   struct Row {

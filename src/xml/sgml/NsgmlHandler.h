@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <istream>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "runtime/ManagedObject.h"
+#include "xml/documents/XMLidrefEntry.h"
 #include "xml/sgml/NsgmlWrapper.h"
 #include "xml/sgml/SGMLTreeElem.h"
 #include "xml/web/ParseModeSpec.h"
@@ -25,8 +27,6 @@ namespace tarno {
 class IgnoreTable;
 class Iterator;
 class OMAccess;
-class XMLidEntry;
-class XMLidrefEntry;
 
 class NsgmlHandler : public ManagedObject {
  public:
@@ -186,8 +186,8 @@ class NsgmlHandler : public ManagedObject {
   std::string basePath;
   IgnoreTable* ignoreTable = nullptr;
   InternalName hrefsMethod;
-  leda_list<XMLidEntry*> idEntries;
-  leda_list<XMLidrefEntry*> idrefEntries;
+  // The IDREF tokens of the document being stored, in document order.
+  std::deque<XMLidrefEntry> idrefEntries;
   InternalName rootObject;
   InternalName childMethod;
   InternalName pcdataMethod;
@@ -211,7 +211,7 @@ class NsgmlHandler : public ManagedObject {
   InternalName prefixed(const ParseModeSpec& spec, const InternalName& method);
   std::string printed(const InternalName& x);
 
-  // The first ID record for each id.
+  // For each id of the document being stored, the object that carries it first.
   std::unordered_map<std::string, InternalName> idIndex;
   // Reserved names already warned about in this document.
   std::set<std::string> reservedWarned;
