@@ -9,13 +9,18 @@ SEED draws pairs (randrange(N), randrange(N)) with a != b until there are M
 distinct edges, which are written sorted. With N = 500, M = 2,500 and seed 1
 the closure has 248,004 tuples, and so has same generation. A chain of C
 nodes (n0 -> n1 -> ... ) is the case where naive evaluation repeats most of
-its work in every round.
+its work in every round. The non-linear closure (tc joined with itself) runs
+over a second random graph (--nl-nodes, --nl-edges); same generation also
+runs over a binary tree of T nodes (node i has the children 2i+1 and 2i+2).
 
 For every engine and program it prints the wall time of the whole process,
 the tuples derived, the rounds and the peak memory; for tarno also its own
-evaluation and retrieval times from the statistics.
+evaluation and retrieval times from the statistics. --compare OTHER runs a
+second tarno binary (an older build, say) beside the first in the same run;
+--only picks some of the graphs (random, chain, nonlinear, tree).
 
-Usage: bench/closure.py TARNO [--nodes 500] [--edges 2500] [--seed 1] [--chain 300]
+Usage: bench/closure.py TARNO [--compare OTHER] [--nodes 500] [--edges 2500] [--seed 1] [--chain 1000]
+                        [--nl-nodes 1000] [--nl-edges 1500] [--tree 2000] [--only random,chain,nonlinear,tree]
 """
 import argparse
 import os
@@ -29,6 +34,7 @@ import time
 PROGRAMS = {
     "tc": ("tc", "tc(X,Y) :- e(X,Y).\ntc(X,Y) :- e(X,Z), tc(Z,Y).\n"),
     "sg": ("sg", "sg(X,Y) :- e(P,X), e(P,Y).\nsg(X,Y) :- e(A,X), sg(A,B), e(B,Y).\n"),
+    "nltc": ("tc", "tc(X,Y) :- e(X,Y).\ntc(X,Y) :- tc(X,Z), tc(Z,Y).\n"),
 }
 
 # The engine over the plain access layer (tests/e2e/plain.cfg) with the
@@ -61,21 +67,27 @@ def chain(nodes):
     return [(i, i + 1) for i in range(nodes - 1)]
 
 
+def binary_tree(nodes):
+    return [((i - 1) // 2, i) for i in range(1, nodes)]
+
+
 def facts(graph):
     return "".join(f"e(n{a},n{b}).\n" for a, b in graph)
 
 
 def run(command, cwd, stdin=None):
-    """Runs one process; answers its output, its wall seconds and its peak
-    resident memory in MiB, measured by /usr/bin/time for that process alone."""
+    """Runs one process; answers its output, its wall seconds, its processor
+    seconds (user and system) and its peak resident memory in MiB, measured
+    by /usr/bin/time for that process alone. On a loaded machine the
+    processor time is the figure to compare."""
     measure = os.path.join(cwd, "peak.txt")
     start = time.monotonic()
-    process = subprocess.run(["/usr/bin/time", "-o", measure, "-f", "%M"] + command, cwd=cwd,
+    process = subprocess.run(["/usr/bin/time", "-o", measure, "-f", "%M %U %S"] + command, cwd=cwd,
                              input=(stdin or "").encode(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     wall = time.monotonic() - start
     with open(measure) as f:
-        peak = int(f.read().split()[-1]) / 1024.0
-    return process.stdout.decode(errors="replace"), wall, peak
+        peak, user, system = f.read().splitlines()[-1].split()
+    return process.stdout.decode(errors="replace"), wall, float(user) + float(system), int(peak) / 1024.0
 
 
 def tarno(binary, evaluator, name, program, graph, work, mode=None):
@@ -85,7 +97,7 @@ def tarno(binary, evaluator, name, program, graph, work, mode=None):
     with open(os.path.join(work, "graph.flp"), "w") as f:
         f.write(facts(graph) + program)
     statements = (f'sys.ev.mode@("{mode}").\n' if mode else "") + (f'sys.consult@("graph.flp").\nsys.eval.\nsys.centralStatistic.show.\n{name}(X,Y).\n')
-    out, wall, peak = run([binary, "-karmin", "-c", config], work, statements)
+    out, wall, cpu, peak = run([binary, "-karmin", "-c", config], work, statements)
 
     def figure(label):
         found = re.search(re.escape(label) + r"\s*:\s*(\S+)", out)
@@ -100,6 +112,7 @@ def tarno(binary, evaluator, name, program, graph, work, mode=None):
         "tuples": int(tuples.group(1)) if tuples else 0,
         "rounds": figure("Number of TP iterations"),
         "wall": wall,
+        "cpu": cpu,
         "peak": peak,
         "note": f"evaluation {times('Total time spent in evaluation')}, "
                 f"retrieval {times('(Time spent in retrieving')}",
@@ -110,9 +123,9 @@ def gringo(name, program, graph, work):
     path = os.path.join(work, "graph.lp")
     with open(path, "w") as f:
         f.write(facts(graph) + program)
-    out, wall, peak = run(["gringo", "--text", path], work)
+    out, wall, cpu, peak = run(["gringo", "--text", path], work)
     return {"tuples": sum(1 for line in out.splitlines() if line.startswith(name + "(")), "rounds": "-",
-            "wall": wall, "peak": peak, "note": ""}
+            "wall": wall, "cpu": cpu, "peak": peak, "note": ""}
 
 
 def swipl(name, program, graph, work):
@@ -120,9 +133,10 @@ def swipl(name, program, graph, work):
     with open(path, "w") as f:
         f.write(f":- table {name}/2.\n" + facts(graph) + program +
                 f"main :- aggregate_all(count, {name}(_,_), N), write(N), nl.\n")
-    out, wall, peak = run(["swipl", "-q", "-g", "main", "-t", "halt", path], work)
+    out, wall, cpu, peak = run(["swipl", "-q", "-g", "main", "-t", "halt", path], work)
     count = re.search(r"^(\d+)$", out, re.M)
-    return {"tuples": int(count.group(1)) if count else 0, "rounds": "-", "wall": wall, "peak": peak, "note": ""}
+    return {"tuples": int(count.group(1)) if count else 0, "rounds": "-", "wall": wall, "cpu": cpu, "peak": peak,
+            "note": ""}
 
 
 def ensure_peer(command, package):
@@ -147,28 +161,45 @@ def main():
     parser.add_argument("--nodes", type=int, default=500)
     parser.add_argument("--edges", type=int, default=2500)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--chain", type=int, default=300)
+    parser.add_argument("--chain", type=int, default=1000)
+    parser.add_argument("--nl-nodes", type=int, default=1000)
+    parser.add_argument("--nl-edges", type=int, default=1500)
+    parser.add_argument("--tree", type=int, default=2000)
+    parser.add_argument("--compare", help="a second tarno binary, run beside the first")
+    parser.add_argument("--only", default="random,chain,nonlinear,tree")
     options = parser.parse_args()
-    binary = os.path.abspath(options.tarno)
+    binaries = [("tarno", os.path.abspath(options.tarno))]
+    if options.compare:
+        binaries.append(("other", os.path.abspath(options.compare)))
 
-    engines = [("tarno naive", lambda *a: tarno(binary, "classNaiveEval", *a)),
-               ("tarno semi-naive", lambda *a: tarno(binary, "classPrSemiNaive", *a, mode="seminaive"))]
+    engines = []
+    for tag, binary in binaries:
+        engines += [(f"{tag} naive", lambda *a, b=binary: tarno(b, "classNaiveEval", *a)),
+                    (f"{tag} semi-naive", lambda *a, b=binary: tarno(b, "classPrSemiNaive", *a, mode="seminaive"))]
     if ensure_peer("gringo", "gringo"):
         engines.append(("gringo", gringo))
     if ensure_peer("swipl", "swi-prolog-nox"):
         engines.append(("swi-prolog tabled", swipl))
 
-    graphs = [(f"random N={options.nodes} M={options.edges} seed={options.seed}",
+    graphs = [("random", f"random N={options.nodes} M={options.edges} seed={options.seed}",
                random_graph(options.nodes, options.edges, options.seed), ("tc", "sg")),
-              (f"chain of {options.chain}", chain(options.chain), ("tc",))]
-    print(f"{'graph':<32} {'program':<8} {'engine':<18} {'wall s':>8} {'tuples':>9} {'rounds':>7} {'peak MiB':>9}")
+              ("chain", f"chain of {options.chain}", chain(options.chain), ("tc",)),
+              ("nonlinear", f"random N={options.nl_nodes} M={options.nl_edges} seed={options.seed}",
+               random_graph(options.nl_nodes, options.nl_edges, options.seed), ("nltc",)),
+              ("tree", f"binary tree of {options.tree}", binary_tree(options.tree), ("sg",))]
+    wanted = set(options.only.split(","))
+    graphs = [(label, graph, programs) for key, label, graph, programs in graphs if key in wanted]
+    print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
+    print(f"{'graph':<32} {'program':<8} {'engine':<18} {'wall s':>8} {'cpu s':>8} {'tuples':>9} {'rounds':>7} "
+          f"{'peak MiB':>9}")
     with tempfile.TemporaryDirectory(prefix="tarno-closure-") as work:
         for label, graph, programs in graphs:
             for key in programs:
                 name, program = PROGRAMS[key]
                 for engine, runner in engines:
                     r = runner(name, program, graph, work)
-                    print(f"{label:<32} {key:<8} {engine:<18} {r['wall']:8.2f} {r['tuples']:9d} {r['rounds']:>7} "
+                    print(f"{label:<32} {key:<8} {engine:<18} {r['wall']:8.2f} {r['cpu']:8.2f} {r['tuples']:9d} "
+                          f"{r['rounds']:>7} "
                           f"{r['peak']:9.1f}  {r['note']}", flush=True)
 
 
