@@ -134,11 +134,13 @@ Operand* Matcher::retrieve(FRule* rule, Operand* operand, SymTab* symbols) {
   return result;
 }
 
-int Matcher::insert(FRule* rule, Operand* operand) {
+int Matcher::insert(FRule* rule, Operand* operand, bool rowMemo) {
   if (!creator) return 0;
   creator->setOMChanged(0);
   if (!rule || !rule->giveHead()) return 0;
+  creator->setRowMemo(rowMemo);
   creator->create(rule->giveHead(), operand);
+  creator->setRowMemo(true);
   return creator->getOMChanged();
 }
 

@@ -45,7 +45,8 @@ class Matcher : public FLSysObject {
   // The answers of the rule's body (count 1, the caller's), or null.
   virtual Operand* retrieve(FRule* rule, Operand* operand, SymTab* symbols);
   // Instantiates the head: 0 nothing changed, 1 changed, -1 abandoned.
-  virtual int insert(FRule* rule, Operand* operand);
+  // Without rowMemo the binding rows inserted are not remembered.
+  virtual int insert(FRule* rule, Operand* operand, bool rowMemo = true);
   virtual void remove(FRule* rule);
   virtual void clear();
   virtual FLSysObject* help();

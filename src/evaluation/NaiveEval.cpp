@@ -196,7 +196,7 @@ int NaiveEval::insertHead(FRule* rule, Operand* answers, SymTab* symbols) {
       debugChannel << std::endl;
     }
   }
-  return matcher->insert(rule, answers);
+  return matcher->insert(rule, answers, remembersRows(rule));
 }
 
 int NaiveEval::tpOperator(FProgram* program) {

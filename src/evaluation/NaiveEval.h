@@ -70,6 +70,9 @@ class NaiveEval : public Evaluation {
   // Inserts one head (a fact: answers null), with the "insert" trace; the
   // matcher's answer (-1: the insertion was abandoned).
   int insertHead(FRule* rule, Operand* answers, SymTab* symbols);
+  // Whether the head inserter remembers the binding rows it inserted for the
+  // rule, so that a later round deriving them again skips them.
+  virtual bool remembersRows(FRule*) const { return true; }
 
   Matcher* matcher = nullptr;
   OMAccess* access = nullptr;

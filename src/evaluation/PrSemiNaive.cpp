@@ -118,6 +118,8 @@ void PrSemiNaive::endRun() {
   setNormalizer(nullptr);
 }
 
+bool PrSemiNaive::remembersRows(FRule* rule) const { return rule->fileName() != deltaRuleSource; }
+
 int PrSemiNaive::handOver(FProgram* program) {
   endRun();
   // The program was shown already; the other traces stay on.

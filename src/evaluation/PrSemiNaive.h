@@ -93,6 +93,9 @@ class PrSemiNaive : public NaiveEvalWithInherit {
   static SymbolSet deltaNames(const delta* record);
   // Enables recording into the record's delta predicates.
   void enableRecord(delta* record);
+  // A delta rule reads in its first literal only what the last round added,
+  // so its binding rows never come again: they are not remembered.
+  bool remembersRows(FRule* rule) const override;
   // Evaluation without deltas, after everything made for it is released.
   int handOver(FProgram* program);
   // Recording off, delta programs and records freed, normaliser released.

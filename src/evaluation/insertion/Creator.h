@@ -31,11 +31,16 @@ class Creator : public PtnScanner {
   // Forgets compiled heads and the rows already inserted.
   virtual void clear() = 0;
   virtual int makeEqual() = 0;
+  // Whether the next heads keep the memo of binding rows already inserted
+  // (on by default). Rows that cannot come again, such as those of a rule
+  // restricted to what the last round added, are cheaper without it.
+  void setRowMemo(bool on) { rowMemo = on; }
 
   static const Error NoInsert;
 
  protected:
   OMAccess* access = nullptr;
+  bool rowMemo = true;
 };
 
 }  // namespace tarno

@@ -218,7 +218,7 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
       refusedTerm = false;
     }
   } else if (head) {
-    if (!currentMemo) {
+    if (!currentMemo && rowMemo) {
       currentMemo = new TupleDictionaryTree();
       rowMemos.insert(MemoryManager::lock(head), currentMemo);
     }
@@ -230,7 +230,7 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
     for (int more = keys ? keys->first() : 0; more && changed != -1; more = keys->next()) {
       rows = bindings->getContextIterator(keys->atColumn(1), rows);
       for (int row = rows ? rows->first() : 0; row; row = rows->next()) {
-        if (currentMemo->checkAndInsert(rows, 1)) continue;
+        if (currentMemo && currentMemo->checkAndInsert(rows, 1)) continue;
         if (exprs.empty())
           for (FTerm* term : terms) exprs.push_back(getInsertExpr(term));
         for (InsertExpr* expr : exprs) {
