@@ -209,8 +209,8 @@ rule_head
     ;
 
 head_list
-    : atom                              { $$ = A::termList(driver, $1); }
-    | head_list COMMA atom              { yyerrok; $$ = A::append(driver, $1, $3); }
+    : atom                              { $$ = A::termList(driver, A::headTerm(driver, $1)); }
+    | head_list COMMA atom              { yyerrok; $$ = A::append(driver, $1, A::headTerm(driver, $3)); }
     | error                             { $$ = A::fail(driver, "invalid rule head"); }
     | head_list error                   { A::discard($1); $$ = A::fail(driver, "invalid expression after rule head"); }
     | head_list error atom              { yyerrok; A::discard($1); A::discard($3);

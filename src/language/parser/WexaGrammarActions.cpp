@@ -195,17 +195,30 @@ FLiteralList* A::append(Driver& driver, FLiteralList* list, FLiteral* literal) {
   return appendNode(driver, list, literal);
 }
 
-FLiteral* A::literal(Driver& driver, FTerm* body, bool negated) {
-  // A variable or a float standing alone, without a result, tests nothing
-  // that a query could answer (the plain F-Logic syntax has no such literal).
-  Path* bare = driver.ok && body && body->isA("IdTerm") ? static_cast<Path*>(body) : nullptr;
-  if (bare && !bare->giveResult()) {
-    if (bare->isA("FVar"))
-      semanticError(driver, "a variable alone is no literal");
-    else if (bare->isA("FunctionTerm") &&
-             static_cast<FunctionTerm*>(bare)->giveValue().getType() == InternalName::FloatValue)
-      semanticError(driver, "a float alone is no literal");
+// A variable or a float standing alone, without a result, states nothing a
+// query could answer or a rule could store (the plain F-Logic syntax has no
+// such literal or head): the statement is refused, naming what it held.
+static void refuseBareTerm(A::Driver& driver, FTerm* term, const char* as) {
+  Path* bare = driver.ok && term && term->isA("IdTerm") ? static_cast<Path*>(term) : nullptr;
+  if (!bare || bare->giveResult()) return;
+  if (bare->isA("FVar"))
+    semanticError(driver, std::string("a variable alone is no ") + as);
+  else if (bare->isA("FunctionTerm") &&
+           static_cast<FunctionTerm*>(bare)->giveValue().getType() == InternalName::FloatValue)
+    semanticError(driver, std::string("a float alone is no ") + as);
+}
+
+FTerm* A::headTerm(Driver& driver, FTerm* term) {
+  refuseBareTerm(driver, term, "rule head");
+  if (!driver.ok) {
+    release(term);
+    return nullptr;
   }
+  return term;
+}
+
+FLiteral* A::literal(Driver& driver, FTerm* body, bool negated) {
+  refuseBareTerm(driver, body, "literal");
   if (!driver.ok) {
     release(body);
     return nullptr;

@@ -50,6 +50,7 @@ struct WexaGrammarActions {
   static FTermList* append(Driver&, FTermList* list, FTerm* term);
   static FLiteralList* literalList(Driver&, FLiteral* first);
   static FLiteralList* append(Driver&, FLiteralList* list, FLiteral* literal);
+  static FTerm* headTerm(Driver&, FTerm* term);
   static FLiteral* literal(Driver&, FTerm* body, bool negated);
   // An error action: fails the statement and reports the reason once.
   static std::nullptr_t fail(Driver&, const char* reason);

@@ -263,6 +263,10 @@ TEST(WexaGrammar, ErrorsReportOnceAndFailOnlyTheirStatement) {
       {"?- #1.5. ", {at + ". ' : a float alone is no literal"}, {0}},
       {"?- 10000000000. ", {at + ". ' : a float alone is no literal"}, {0}},
       {"?- X -> a, #1.5 -> Y. ", {}, {1}},
+      // Nor is it a rule head: stated as a fact or rule it would be dropped.
+      {"X. q. ", {at + ". ' : a variable alone is no rule head"}, {0, 1}},
+      {"p(a), #1.5 :- q(a). ", {at + ":-' : a float alone is no rule head"}, {0}},
+      {"X -> a. ", {}, {1}},
       // Recovery that reaches a final dot with a bracket still open ends there.
       {"?- X/a[b and !.", {"line 1filter term after 'and' expected"}, {0}},
   };
