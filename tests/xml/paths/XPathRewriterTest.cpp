@@ -137,10 +137,13 @@ TEST_F(PathRewriter, NegationInAHeadFilterIsReportedAndLeftOut) {
   EXPECT_EQ(r.errors, std::vector<std::string>{"Negation in filter in the head of a rule."});
 }
 
-TEST_F(PathRewriter, HeadLeftEmptyDropsTheStatement) {
+TEST_F(PathRewriter, BareVariableHeadIsRefusedBeforeRewriting) {
+  // Such a head would be left empty by the rewriting and the rule dropped
+  // unseen; the reader refuses it with a message instead.
   Rewritten r = rewrite("X :- p(X).");
-  EXPECT_EQ(r.kept, 0);
-  EXPECT_TRUE(r.errors.empty());
+  EXPECT_EQ(r.kept, -1);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("a variable alone is no rule head"), std::string::npos) << r.errors[0];
 }
 
 // ?- X[a[a[...[a]...]]]. with the filters nested depth times, built
