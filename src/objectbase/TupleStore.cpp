@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "language/vocabulary/RowSort.h"
+
 namespace tarno {
 
 TupleStore::TupleStore(int arity) : arity(arity > 0 ? arity : 0) {}
@@ -98,7 +100,8 @@ void TupleStore::settle() {
   std::iota(order.begin() + static_cast<std::ptrdiff_t>(settled), order.end(), static_cast<std::uint32_t>(settled));
   auto byRow = [this](std::uint32_t a, std::uint32_t b) { return less(a, b); };
   auto middle = order.begin() + static_cast<std::ptrdiff_t>(settled);
-  std::sort(middle, order.end(), byRow);
+  sortRowNumbers(order.data() + settled, order.data() + order.size(), arity,
+                 [this](std::uint32_t row) { return rowAt(row); });
   if (settled > 0 && less(*middle, *(middle - 1))) std::inplace_merge(order.begin(), middle, order.end(), byRow);
   ++version;
 }

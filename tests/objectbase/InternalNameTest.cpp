@@ -46,6 +46,8 @@ TEST(InternalName, OrderIsKeyThenTypeThenArityThenFlag) {
     EXPECT_EQ(compare(c.a, c.b), c.expected) << c.what;
     EXPECT_EQ(c.a == c.b, c.expected == 0) << c.what;
     EXPECT_EQ(c.a != c.b, c.expected != 0) << c.what;
+    const int byKey = c.a.orderKey() < c.b.orderKey() ? -1 : c.a.orderKey() > c.b.orderKey() ? 1 : 0;
+    EXPECT_EQ(byKey, c.expected) << c.what << " (order key)";
   }
 }
 

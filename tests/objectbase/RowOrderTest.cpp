@@ -1,5 +1,8 @@
 // Orders of rows, parameter-frame rows (with the result wildcard), method
 // keys and arrays; array indexing guards.
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -11,6 +14,7 @@
 #include "objectbase/ExtendedTuple.h"
 #include "objectbase/MethodKey.h"
 #include "objectbase/Tuple.h"
+#include "language/vocabulary/RowSort.h"
 #include "objectbase/cArray.h"
 #include "platform/Containers.h"
 #include "runtime/MemoryManager.h"
@@ -234,6 +238,67 @@ TEST(RowHooks, TextHooksOfRowsDoNothing) {
   Read(t, in);
   EXPECT_EQ(t.elements, row.data());
   EXPECT_EQ(row[0], o(1));
+}
+
+TEST(RowSort, SortsRowNumbersAsRowsCompare) {
+  // Rows drawn from a few kinds of columns; long runs take the radix path
+  // (one or two packed words, or too many varying bytes for it), short
+  // ones the comparisons; presorted and reversed runs as well.
+  enum Column { SmallKey, WideKey, Mixed };
+  struct Case {
+    const char* what;
+    std::size_t rows;
+    std::vector<Column> columns;
+    int arrange;  // 0 random, 1 presorted, 2 reversed
+  };
+  std::vector<Case> cases = {
+      {"short run", 100, {SmallKey, SmallKey}, 0},
+      {"keys of three bytes", 5000, {SmallKey, SmallKey}, 0},
+      {"negative keys, types, arities and flags", 5000, {Mixed, SmallKey}, 0},
+      {"two packed words", 3000, {WideKey, WideKey, SmallKey}, 0},
+      {"more varying bytes than two words", 3000, {WideKey, WideKey, WideKey, WideKey, WideKey}, 0},
+      {"one column with duplicates", 4000, {SmallKey}, 0},
+      {"presorted", 3000, {SmallKey, WideKey}, 1},
+      {"reversed", 3000, {SmallKey, WideKey}, 2},
+  };
+  std::mt19937 draw(7);
+  auto value = [&](Column kind) {
+    switch (kind) {
+      case SmallKey:
+        return o(static_cast<int>(draw() % 3000));
+      case WideKey:
+        return o(static_cast<int>(draw()));
+      default: {
+        T x(static_cast<int>(draw() % 200) - 100, static_cast<T::InternalType>(draw() % 9),
+            static_cast<int>(draw() % 5) - 2);
+        if (draw() % 2) x.makeAnnotatedLiteral();
+        return x;
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    const int width = static_cast<int>(c.columns.size());
+    std::vector<T> cells;
+    for (std::size_t r = 0; r < c.rows; ++r)
+      for (Column kind : c.columns) cells.push_back(value(kind));
+    auto rowOf = [&](std::uint32_t r) { return cells.data() + static_cast<std::size_t>(r) * width; };
+    auto less = [&](std::uint32_t a, std::uint32_t b) {
+      return std::lexicographical_compare(rowOf(a), rowOf(a) + width, rowOf(b), rowOf(b) + width,
+                                          [](const T& x, const T& y) { return x.comp(y) < 0; });
+    };
+    std::vector<std::uint32_t> numbers(c.rows);
+    for (std::uint32_t r = 0; r < c.rows; ++r) numbers[r] = r;
+    if (c.arrange) std::sort(numbers.begin(), numbers.end(), less);
+    if (c.arrange == 2) std::reverse(numbers.begin(), numbers.end());
+    std::vector<std::uint32_t> expected = numbers;
+    std::stable_sort(expected.begin(), expected.end(), less);
+    sortRowNumbers(numbers.data(), numbers.data() + numbers.size(), width, rowOf);
+    std::vector<std::uint32_t> seen = numbers;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end()) << c.what << ": a row twice";
+    for (std::size_t i = 0; i < c.rows; ++i)
+      ASSERT_FALSE(less(numbers[i], expected[i]) || less(expected[i], numbers[i])) << c.what << " at " << i;
+  }
 }
 
 }  // namespace

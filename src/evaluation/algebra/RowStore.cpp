@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "language/vocabulary/RowSort.h"
+
 namespace tarno {
 
 namespace {
@@ -174,14 +176,7 @@ std::pair<const std::uint32_t*, const std::uint32_t*> RowStore::orderedRows(std:
   std::uint32_t* begin = rowOrder.data() + segmentStart[group];
   std::uint32_t* end = rowOrder.data() + segmentStart[group + 1];
   if (!segmentSorted[group]) {
-    if (columns > 0)
-      std::sort(begin, end, [this](std::uint32_t a, std::uint32_t b) {
-        const InternalName* x = row(a);
-        const InternalName* y = row(b);
-        for (int i = 0; i < columns; ++i)
-          if (int c = x[i].comp(y[i])) return c < 0;
-        return false;
-      });
+    sortRowNumbers(begin, end, columns, [this](std::uint32_t r) { return row(r); });
     segmentSorted[group] = 1;
   }
   return {begin, end};

@@ -64,6 +64,14 @@ class InternalName {
     if (annotated != other.annotated) return annotated < other.annotated ? -1 : 1;
     return 0;
   }
+  // A number whose unsigned order is the order of comp: key, type, arity
+  // and flag from the most significant bits down, signs flipped.
+  std::uint64_t orderKey() const {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key) ^ 0x80000000u) << 32) |
+           (static_cast<std::uint64_t>(type) << 24) |
+           (static_cast<std::uint64_t>(static_cast<std::uint8_t>(arity) ^ 0x80u) << 16) |
+           (static_cast<std::uint16_t>(annotated) ^ 0x8000u);
+  }
   bool operator==(const InternalName& other) const { return comp(other) == 0; }
   bool operator!=(const InternalName& other) const { return comp(other) != 0; }
 
