@@ -99,6 +99,8 @@ TEST(OptimizerTest, ChoosesPlacesAndPairRecords) {
       // A literal that names its sort variable twice is regrouped once.
       {"h(X) :- p(X, 0), p(X, X).", "p(X,0) ; p(X,X)", "[sort X pi ]", "pred(sort(pred))"},
       {"h(X) :- X[a -> 1], X[b -> X].", "X[a -> 1] ; X[b -> X]", "[sort  pi  fwd X]", "prop(sort(prop))"},
+      // The result before is regrouped, not the term f(a) the literal built.
+      {"h(Y) :- p(X, Y), q(f(a), Y).", "p(X,Y) ; q(f(a),Y)", "[sort Y pi ]", "pred(idmapper,sort(pred))"},
       // Arithmetic operands count as needed; an "=" binds its other side, so
       // only what is bound before is handed in.
       {"f :- q(V1, V2), V2 >= V3 + 1, q(V3, V4).", "q(V1,V2) ; q(V3,V4) ; V2 >= V3 + 1",

@@ -4,6 +4,8 @@
 // order is in SubgoalOrdering.cpp.
 #include "compiler/translation/Optimizer.h"
 
+#include <algorithm>
+
 #include "evaluation/algebra/AlgebraicExpr.h"
 #include "evaluation/algebra/Operator.h"
 #include "evaluation/algebra/Pi.h"
@@ -143,8 +145,9 @@ void Optimizer::transpose(FVar* variable) {
   const PropInfo& pair = pairs[literalIndex - 1];
   if (regroupedPlace != literalIndex && ((pair.forward && s == pair.forwardSymbol) || pair.sortVariables.search(s))) {
     regroupedPlace = literalIndex;
-    // The result so far, regrouped by s, becomes an input of this literal.
-    for (int j = static_cast<int>(expressions.size()) - 1; j >= 0; --j) {
+    // The result so far, regrouped by s, becomes an input of this literal;
+    // it lies below what this literal's own terms (f(a)) have pushed.
+    for (int j = std::min(literalBase, static_cast<int>(expressions.size())) - 1; j >= 0; --j) {
       AlgebraicExpr* before = expressions[j];
       if (!before) continue;
       expressions.erase(expressions.begin() + j);
