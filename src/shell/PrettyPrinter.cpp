@@ -298,7 +298,8 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
       MemoryManager::release(keys);
       return;
     }
-    for (int row = rows->first(); row; row = rows->next()) {
+    // The cancel key is heeded between rows: one key group may hold millions.
+    for (int row = rows->first(); row && !BreakFlag; row = rows->next()) {
       ++count;
       int column = 1;
       for (const FSymbol& variable : *columns) {

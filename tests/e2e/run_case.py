@@ -37,8 +37,9 @@ In args, env, the transcript and the expected files @TMP@ stands for the
 working directory and @SRC@ for the source tree; in the transcript and the
 expected files @PID@ stands for the process id of tarno. In the transcript and the
 expected files @SECONDS@ stands for any time as the timers write it
-("0.00sec", "1min2.50sec", ...) and @PID@ for any process id (the number in
-the names of temporary files).
+("0.00sec", "1min2.50sec", ...), @PID@ for any process id (the number in
+the names of temporary files) and @ROWS@ for any text, as many answer rows as
+a cancelled printing wrote before it stopped.
 """
 import difflib, os, pty, re, resource, select, shlex, shutil, signal, subprocess, sys, tempfile, time
 
@@ -86,13 +87,13 @@ def start_servers(case, src):
 
 SECONDS = "@SECONDS@"
 # What the markers of variable output stand for in the expected texts.
-VARIABLE = {SECONDS: r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec", "@PID@": r"\d+"}
+VARIABLE = {SECONDS: r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec", "@PID@": r"\d+", "@ROWS@": r"[\s\S]*?"}
 VARIABLE_SPLIT = re.compile("(" + "|".join(re.escape(marker) for marker in VARIABLE) + ")")
 
 
 def matches(got, want):
-    """Whether the output is the expected one, @SECONDS@ standing for any time
-    and @PID@ for any process id."""
+    """Whether the output is the expected one, @SECONDS@ standing for any time,
+    @PID@ for any process id and @ROWS@ for any text."""
     parts = VARIABLE_SPLIT.split(want)
     if len(parts) == 1:
         return got == want

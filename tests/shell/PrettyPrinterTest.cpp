@@ -128,6 +128,34 @@ TEST_F(AnswerPrinter, CancelledPrintingStopsBeforeTheNextKeyGroup) {
   EXPECT_EQ(BreakFlag, 0);
 }
 
+// The cancel key pressed while the first row of a group of three is written:
+// the rows after it are not printed, however many one key group holds.
+TEST_F(AnswerPrinter, CancelledPrintingStopsWithinAKeyGroup) {
+  // Raises the cancel flag at the first line end written.
+  struct CancelAtLineEnd : std::streambuf {
+    std::string text;
+    int overflow(int c) override {
+      if (c == traits_type::eof()) return 0;
+      if (c == '\n' && text.find('\n') == std::string::npos) BreakFlag = 1;
+      text += static_cast<char>(c);
+      return c;
+    }
+  } cancelling;
+  std::ostream out(&cancelling);
+  auto* stream = new FLSysOStreamImpl<std::ostream>(out, 0);
+  answerChannel.setStream(stream);
+  MemoryManager::release(stream);
+
+  FRule* q = query("?- p(X).");
+  InternalName a = object("a"), b = object("b"), c = object("c");
+  SetOperand* relation = answer(q, {"X"}, {{none, {a}}, {none, {b}}, {none, {c}}});
+  printer->makeOutput(q, *relation);
+  MemoryManager::release(relation);
+  if (!answerChannel.resetStream()) answerChannel.releaseStreams();
+  EXPECT_EQ(cancelling.text, "X/a   \n\n% 1 output(s) printed \n\nPrinting aborted\n");
+  EXPECT_EQ(BreakFlag, 0);
+}
+
 // An answer cut short by the cancel key is incomplete: not "% false", not
 // "% true", but the end of cancelled printing.
 TEST_F(AnswerPrinter, AnAnswerCutShortIsNeitherFalseNorTrue) {
