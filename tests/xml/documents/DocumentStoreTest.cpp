@@ -9,8 +9,10 @@
 
 #include "runtime/ErrorHandler.h"
 #include "runtime/FLSysOStream.h"
+#include "runtime/FLSysString.h"
 #include "runtime/OutputChannel.h"
 #include "xml/sgml/NsgmlHandler.h"
+#include "support/ChannelCapture.h"
 #include "xml/web/WebTestSupport.h"
 
 namespace tarno {
@@ -120,6 +122,31 @@ TEST_F(DocumentStoreTest, ModeSixLinksByNameToParentsAndBelowRoot) {
   EXPECT_FALSE(holds(integer(42), fs[0], InhParent));
   EXPECT_TRUE(member(fs[0], a, {}, integer(1), MtAttr) || member(fs[1], a, {}, integer(1), MtAttr));
   EXPECT_TRUE(holds(a, InternalName::SGMLattr, InhMember));
+}
+
+// The class facts of an element name are made once per document; a trace of
+// every insertion still lists them for each element, as they were tried.
+TEST_F(DocumentStoreTest, ClassFactsOncePerNameUnlessEveryInsertionIsTraced) {
+  auto classFacts = [&](bool all) {
+    testing::Capture debug(debugChannel);
+    ArgList args;
+    FLSysString* word = new FLSysString("all");
+    if (all) args.append(word);
+    web->OMAccess::debugOn(&args);  // the insertion trace, not the web layer's
+    MemoryManager::release(word);
+    store("<e><f/><f/><f/></e>", mode(6, 1, 0, 1));
+    web->OMAccess::debugOff();
+    std::size_t count = 0;
+    for (std::size_t at = debug.text().find("f:tag"); at != std::string::npos; at = debug.text().find("f:tag", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(classFacts(false), 1u);
+  EXPECT_EQ(classFacts(true), 3u);
+  for (const InternalName& x : members(doc, obj("e")))
+    for (const InternalName& y : members(x, obj("f"))) EXPECT_TRUE(holds(y, obj("f"), InhMember));
+  EXPECT_TRUE(holds(obj("f"), InternalName::SGMLtag, InhMember));
+  EXPECT_TRUE(holds(obj("f"), InternalName::SGMLnode, InhSubclass));
 }
 
 TEST_F(DocumentStoreTest, LegacyMappingHangsTheTreeOffTheRootPath) {
