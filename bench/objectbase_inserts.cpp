@@ -21,6 +21,13 @@
 // named object itself: its symbol-table entry (88, with the name's text
 // inline) and its index slots, and one node in each of the two name tables
 // (48 + 48).
+//
+// Where the time goes (instructions per fact under callgrind, 2*10^5 facts):
+// a predicate insert about 400, most of it hashing the row and probing the
+// index, a sixth growing the index; the first reading of rows that came in
+// order only checks that order. A method fact about 2,300: filing the new
+// object frame under its identifier and its name (two tree inserts, ~1,350),
+// the host in the table of method owners (~500), the method entry (~320).
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -176,6 +183,37 @@ int runSize(long n) {
   auto start = Clock::now();
   MemoryManager::release(om);
   std::printf("  %-36s %8.3f s\n", "release of the object base", secondsSince(start));
+
+  // The same number of facts q(k, k+1) in a scattered order (k = i * 7919
+  // mod N, every k once when N is not a multiple of 7919), in an object base
+  // of their own: the first reading sorts them.
+  om = new MainMemOM();
+  FSymbol q = om->getSymTab()->getFSymbol("q", InternalName::PredicateSym, 2);
+  long step = n % 7919 ? 7919 : 7907;
+  report(measure("facts q(k, k+1) in scattered order",
+                 [&] {
+                   long failures = 0;
+                   for (long i = 0; i < n; ++i) {
+                     long k = i * step % n;
+                     InternalName row[] = {integer(k), integer(k + 1)};
+                     failures += om->addPredicate(q, row, 2) != 1;
+                   }
+                   return failures;
+                 }),
+         n, true);
+  report(measure("first reading of q, sorting",
+                 [&] {
+                   Iterator* rows = om->getPredicateFrame(q)->getIterator(nullptr);
+                   long count = 0;
+                   long failures = 0;
+                   for (int more = rows->first(); more; more = rows->next(), ++count)
+                     failures += rows->atColumn(1) != integer(count);
+                   MemoryManager::release(rows);
+                   return failures + (count != n);
+                 }),
+         n, true);
+
+  MemoryManager::release(om);
 
   double perFact = static_cast<double>(n);
   std::printf("row %ld %.3f %.1f %.3f %.1f %.3f %.1f %.1f\n", n, predicates.seconds * 1e6 / perFact,
