@@ -214,6 +214,10 @@ void PrettyPrinter::makeAddOutput(FRule* query) {
 
 std::string PrettyPrinter::mapToString(InternalName& x) {
   if (x == InternalName::UndefinedObject) return "_";
+  if (!stringCache.lookup(x)) {
+    // Rendering may report: the answer lines written so far come first.
+    answerChannel << std::flush;
+  }
   if (!x.representsObject()) {
     errorMessage(x);
     return "???";
@@ -288,6 +292,9 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
     answerChannel << "<result>" << std::endl;
   }
 
+  // A line of the bound style goes to the channel in one piece; lines are
+  // flushed before a value is rendered for the first time and at the end.
+  std::string line;
   for (int more = keys ? keys->first() : 0; more; more = keys->next()) {
     if (BreakFlag) break;
     Iterator* rows = answer.getContextIterator(keys->atColumn(1), nullptr);
@@ -302,13 +309,14 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
     for (int row = rows->first(); row && !BreakFlag; row = rows->next()) {
       ++count;
       int column = 1;
+      line.clear();
       for (const FSymbol& variable : *columns) {
         InternalName value = rows->atColumn(column);
         std::string text = mapToString(value);
-        varNames->bind(variable, text);
+        if (outputStyle == Instance) varNames->bind(variable, text);
         switch (outputStyle) {
           case Bound:
-            answerChannel << names[column - 1].c_str() << "/" << text.c_str() << "   ";
+            line.append(names[column - 1]).append("/").append(text.c_str()).append("   ");
             break;
           case Html:
             answerChannel << "<STRONG>";
@@ -331,6 +339,10 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
           break;
         case Html:
           answerChannel << " <BR>" << std::endl;
+          break;
+        case Bound:
+          line.push_back('\n');
+          answerChannel << line.c_str();
           break;
         default:
           answerChannel << std::endl;
