@@ -66,9 +66,15 @@ InternalName NsgmlHandler::stringOf(const std::string& text) {
   return omAccess->mapStringToObj(quoted, InternalName::StringValue);
 }
 
+// An element's only text is asked for twice in a row, for the element as an
+// annotated literal and for its text child: the second time is answered from
+// the first.
 InternalName NsgmlHandler::literalOf(const std::string& text) {
+  if (lastLiteral != InternalName::UndefinedObject && text == lastLiteralText) return lastLiteral;
   std::string copy = SGMLTreeElem::plainText(text);
-  return omAccess->mapStringToLiteral(copy);
+  lastLiteral = omAccess->mapStringToLiteral(copy);
+  lastLiteralText = text;
+  return lastLiteral;
 }
 
 InternalName NsgmlHandler::prefixed(const ParseModeSpec& spec, const InternalName& method) {
@@ -95,8 +101,7 @@ void NsgmlHandler::initStoreObjects() {
 void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
   if (!omAccess || spec.mode == 0 || spec.mode == 1) return;
   reservedWarned.clear();
-  namedObjects.clear();
-  classesStored.clear();
+  forgetStoredNames();
   int counter = 0;
   const InternalName rootMethod = omAccess->mapStrToObj("root", InternalName::FunctionSym);
   if (spec.mode == 3) {
@@ -110,8 +115,14 @@ void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
     if (spec.mode == 6) omAccess->insert(documentObject, InternalName::rootSym, InhParent);
   }
   releaseIdRecords();
+  forgetStoredNames();
+}
+
+void NsgmlHandler::forgetStoredNames() {
   namedObjects.clear();
   classesStored.clear();
+  lastLiteral = InternalName::UndefinedObject;
+  lastLiteralText.clear();
 }
 
 void NsgmlHandler::releaseIdRecords() {

@@ -199,6 +199,8 @@ class NsgmlHandler : public ManagedObject {
   SGMLTreeElem* parseStream(std::istream& in, unsigned depth);
   void initStoreObjects();
   void releaseIdRecords();
+  // Forgets the names, classes and literal one document's store remembers.
+  void forgetStoredNames();
   // One child of a stored element (storeSGMLTreeIntoOM), and its release.
   void storeChild(InternalName& host, const InternalName& hostClass, SGMLTreeElem* child, const ParseModeSpec& spec,
                   int& counter, bool skipBlankText);
@@ -221,6 +223,9 @@ class NsgmlHandler : public ManagedObject {
   // The element classes whose facts C : tag and C :: node this document has
   // stored already: every further element of the class repeats them.
   IdentifierTable<char> classesStored;
+  // The literal of the last text asked for.
+  std::string lastLiteralText;
+  InternalName lastLiteral = InternalName::UndefinedObject;
   int releasedSinceCollection = 0;
   void skipToEnd();
   std::set<std::string> remoteAllowList(const std::string& file) const;
