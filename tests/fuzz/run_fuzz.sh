@@ -6,20 +6,30 @@
 # an input that crashes is saved as BUILD_DIR/tests/fuzz/artifacts/NAME-*,
 # and the run ends with status 1. Rerun one input with
 #   BUILD_DIR/tests/fuzz/fuzz_NAME FILE
+# The name tarno stands for the program itself (built in BUILD_DIR when the
+# whole build is made): random sessions of statements of every kind, in both
+# syntaxes, piped into its standard input (fuzz_binary.py says more).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR SECONDS [NAME...]" >&2; exit 2; }
-build=$(cd "$1" && pwd)/tests/fuzz
+top=$(cd "$1" && pwd)
+build=$top/tests/fuzz
 seconds=$2
 shift 2
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for binary in "$build"/fuzz_*; do names+=("$(basename "$binary" | sed 's/^fuzz_//')"); done
+  [ -x "$top/tarno" ] && names+=(tarno)
 fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 for name in "${names[@]}"; do
+  if [ "$name" = tarno ]; then
+    echo "fuzzing the tarno program for ${seconds}s"
+    "$here/fuzz_binary.py" "$top" "$seconds" || status=1
+    continue
+  fi
   corpus=$build/corpus/$name
   mkdir -p "$corpus" "$build/artifacts"
   # The fuzzer refuses an empty dictionary: a target without one gets none.
