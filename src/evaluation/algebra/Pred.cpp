@@ -1,6 +1,7 @@
 // Predicate literals.
 #include "evaluation/algebra/Pred.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ Pred::Pred(std::string name, int arity, FSymbol p, int n, leda_list<int*>& varia
   if (p.getType() == InternalName::PredicateSym)
     for (int i = 0; i < this->n; ++i)
       if (!this->piFlags[i]) addSetSelection(i);
+  distinctRows = p.getType() == InternalName::PredicateSym && this->n == 0 && iterated.empty() &&
+                 !pattern.empty() && !brokenTables;
+  for (int position = 1; position <= arity && distinctRows; ++position)
+    distinctRows = hasConstantAt(position) ||
+                   std::any_of(this->matchVariables.begin(), this->matchVariables.end(),
+                               [position](const MatchVariable& v) { return v.a == position; });
 }
 
 Pred::Pred() : result(nullptr), k(0) { ok = 0; }
@@ -71,7 +78,10 @@ void Pred::internalCompute() {
   for (int more = match->first(); more && !cancelled(); more = match->next()) {
     if (selectionFlag && !checkSelCond(match)) continue;
     fillResultRow(match, row.data());
-    emitRow(result, InternalName::UndefinedObject, match, row.data());
+    if (distinctRows)
+      result->append(InternalName::UndefinedObject, row.data());
+    else
+      emitRow(result, InternalName::UndefinedObject, match, row.data());
   }
   MemoryManager::release(match);
 }

@@ -50,6 +50,10 @@ class Pred : public BaseOperator {
   std::vector<InternalName> arguments;
   int k;
   std::string predicateName;
+  // A stored predicate matched without inputs whose every position is a
+  // constant or a column of the result: its rows, distinct in the object
+  // base, stay distinct, and are filed without the duplicate test.
+  bool distinctRows = false;
 };
 
 }  // namespace tarno

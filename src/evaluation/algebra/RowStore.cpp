@@ -54,8 +54,7 @@ std::uint32_t RowStore::findGroup(const InternalName& key) const {
 }
 
 std::uint32_t RowStore::addGroup(const InternalName& key) {
-  // Rows mostly come key by key: the last group is tried first.
-  if (lastGroup < keys.size() && keys[lastGroup].comp(key) == 0) return lastGroup;
+  if (lastGroup < keys.size() && keys[lastGroup] == key) return lastGroup;
   std::uint32_t found = findGroup(key);
   if (found != None) lastGroup = found;
   if (found != None) return found;
@@ -77,8 +76,10 @@ std::uint32_t RowStore::addGroup(const InternalName& key) {
   return g;
 }
 
-std::uint32_t RowStore::findRow(std::uint32_t group, const InternalName* row) const {
-  if (rowTable.empty() || group == None) return None;
+std::uint32_t RowStore::findRow(std::uint32_t group, const InternalName* row) {
+  if (group == None) return None;
+  indexAppended();
+  if (rowTable.empty()) return None;
   std::uint32_t h = hashRow(group, row);
   std::uint32_t mask = static_cast<std::uint32_t>(rowTable.size()) - 1;
   for (std::uint32_t slot = h & mask;; slot = (slot + 1) & mask) {
@@ -95,8 +96,10 @@ bool RowStore::insert(const InternalName& key, const InternalName* row) {
 }
 
 std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* row) {
-  std::uint32_t group = addGroup(key);
-  if ((rowGroup.size() + 1) * 2 > rowTable.size()) growRowTable();
+  // Rows mostly come key by key: the last group is tried first.
+  std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
+  indexAppended();
+  if ((static_cast<std::size_t>(rowCount()) + 1) * 2 > rowTable.size()) growRowTable(rowCount() + 1);
   std::uint32_t h = hashRow(group, row);
   std::uint32_t mask = static_cast<std::uint32_t>(rowTable.size()) - 1;
   std::uint32_t slot = h & mask;
@@ -105,12 +108,24 @@ std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* r
     if (entry.row == None) break;
     if (entry.hash == h && sameRow(entry.row, group, row)) return entry.row;
   }
-  std::uint32_t r = static_cast<std::uint32_t>(rowGroup.size());
+  std::uint32_t r = rowCount();
+  fileRow(group, row);
+  rowHash.push_back(h);
+  rowTable[slot] = {h, r};
+  indexed = r + 1;
+  return r;
+}
+
+void RowStore::append(const InternalName& key, const InternalName* row) {
+  std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
+  fileRow(group, row);
+}
+
+void RowStore::fileRow(std::uint32_t group, const InternalName* row) {
+  std::uint32_t r = rowCount();
   values.insert(values.end(), row, row + columns);
   rowGroup.push_back(group);
   rowNext.push_back(None);
-  rowHash.push_back(h);
-  rowTable[slot] = {h, r};
   if (groupLast[group] == None)
     groupFirst[group] = r;
   else
@@ -118,18 +133,30 @@ std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* r
   groupLast[group] = r;
   ++groupRows[group];
   rowsLaidOut = false;
-  return r;
 }
 
-void RowStore::growRowTable() {
-  std::size_t size = rowTable.empty() ? firstTableSize : rowTable.size() * 2;
-  rowTable.assign(size, Slot{0, None});
-  std::uint32_t mask = static_cast<std::uint32_t>(size) - 1;
-  for (std::uint32_t r = 0; r < rowGroup.size(); ++r) {
-    std::uint32_t slot = rowHash[r] & mask;
-    while (rowTable[slot].row != None) slot = (slot + 1) & mask;
-    rowTable[slot] = {rowHash[r], r};
+void RowStore::indexRow(std::uint32_t r) {
+  std::uint32_t mask = static_cast<std::uint32_t>(rowTable.size()) - 1;
+  std::uint32_t slot = rowHash[r] & mask;
+  while (rowTable[slot].row != None) slot = (slot + 1) & mask;
+  rowTable[slot] = {rowHash[r], r};
+}
+
+void RowStore::indexAppended() {
+  if (indexed == rowCount()) return;
+  if (static_cast<std::size_t>(rowCount()) * 2 > rowTable.size()) growRowTable(rowCount());
+  for (std::uint32_t r = indexed; r < rowCount(); ++r) {
+    rowHash.push_back(hashRow(rowGroup[r], row(r)));
+    indexRow(r);
   }
+  indexed = rowCount();
+}
+
+void RowStore::growRowTable(std::size_t rows) {
+  std::size_t size = rowTable.empty() ? firstTableSize : rowTable.size();
+  while (size < rows * 2) size *= 2;
+  rowTable.assign(size, Slot{0, None});
+  for (std::uint32_t r = 0; r < indexed; ++r) indexRow(r);
 }
 
 void RowStore::growKeyTable() {
@@ -188,6 +215,7 @@ void RowStore::clear() {
   rowNext.clear();
   rowHash.clear();
   std::fill(rowTable.begin(), rowTable.end(), Slot{0, None});
+  indexed = 0;
   keys.clear();
   keyHash.clear();
   groupFirst.clear();

@@ -31,12 +31,16 @@ class RowStore {
   bool insert(const InternalName& key, const InternalName* values);
   // The same, answering the number of the row (new or already there).
   std::uint32_t insertRow(const InternalName& key, const InternalName* values);
+  // Files a copy of a row the caller knows the key does not hold yet,
+  // without the duplicate test: the rows of a stored relation read whole.
+  // The hash index takes such rows in when it is next asked.
+  void append(const InternalName& key, const InternalName* values);
   // Adds the group of key (without a row); answers its number.
   std::uint32_t addGroup(const InternalName& key);
   // The group filed under key, or None.
   std::uint32_t findGroup(const InternalName& key) const;
   // The row of the group equal to values, or None.
-  std::uint32_t findRow(std::uint32_t group, const InternalName* values) const;
+  std::uint32_t findRow(std::uint32_t group, const InternalName* values);
 
   const InternalName& groupKey(std::uint32_t group) const { return keys[group]; }
   std::uint32_t groupSize(std::uint32_t group) const { return groupRows[group]; }
@@ -60,8 +64,15 @@ class RowStore {
 
  private:
   std::uint32_t hashRow(std::uint32_t group, const InternalName* values) const;
+  // Files the row in the open addressing table (which has room for it).
+  void indexRow(std::uint32_t r);
+  // Takes the appended rows into the hash index.
+  void indexAppended();
+  // Adds the row at the end of the group's rows.
+  void fileRow(std::uint32_t group, const InternalName* values);
   bool sameRow(std::uint32_t r, std::uint32_t group, const InternalName* values) const;
-  void growRowTable();
+  // Makes the table room for `rows` rows at most half full.
+  void growRowTable(std::size_t rows);
   void growKeyTable();
   void layOutGroups();
 
@@ -69,14 +80,16 @@ class RowStore {
   std::vector<InternalName> values;       // row r at values[r * columns]
   std::vector<std::uint32_t> rowGroup;    // group of each row
   std::vector<std::uint32_t> rowNext;     // next row of the same group, in filing order
-  std::vector<std::uint32_t> rowHash;     // hash of (group, row)
+  std::vector<std::uint32_t> rowHash;     // hash of (group, row), for the indexed rows
   // Open addressing over rows: each slot the row's hash and number, so that
-  // a probe touches a row only when the hashes agree.
+  // a probe touches a row only when the hashes agree. It holds the rows
+  // below `indexed`; appended rows wait above.
   struct Slot {
     std::uint32_t hash;
     std::uint32_t row;
   };
   std::vector<Slot> rowTable;
+  std::uint32_t indexed = 0;
   std::vector<InternalName> keys;         // key of each group
   std::vector<std::uint32_t> keyHash;
   std::vector<std::uint32_t> groupFirst;  // first and last row of each group

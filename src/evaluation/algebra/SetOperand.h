@@ -29,6 +29,8 @@ class SetOperand : public Operand {
   // Adds a copy of the row's first `width` values under key unless the key
   // holds an equal row.
   void insert(const InternalName& key, const InternalName* values) override;
+  // Adds a copy of a row the key does not hold yet, without the test.
+  void append(const InternalName& key, const InternalName* values) { rows.append(key, values); }
   RowStore* giveContextRows() override;
 
   int giveWidth() const { return rows.width(); }

@@ -144,6 +144,15 @@ TEST_F(ObjectBaseOperatorTest, PredicateEdges) {
          c.constants.append(symbols->getFSymbol("nowhere", InternalName::FunctionSym, 3));
          c.pattern = vars({1});
        }, {}},
+      {"p(X, _): rows that agree on X are one", p, 2, [](Conditions& c) {
+         c.matchVariables = records({{1, 0}});
+         c.dontCare.insert(2);
+         c.pattern = vars({1});
+       }, {"true: 1"}},
+      {"p(Y, X): every stored row, columns swapped", p, 2, [](Conditions& c) {
+         c.matchVariables = records({{1, 1}, {2, 0}});
+         c.pattern = vars({1, 2});
+       }, {"true: 1 1", "true: 2 1"}},
       {"go", held0, 0, [](Conditions&) {}, {"true:"}},
       {"stop", never, 0, [](Conditions&) {}, {}},
       {"e(X) without tuples", empty, 1, [](Conditions& c) {

@@ -231,5 +231,25 @@ TEST(RowStoreTest, AnnotatedFlagTellsValuesApart) {
   EXPECT_FALSE(store.insert(undef(), &annotated));
 }
 
+TEST(RowStoreTest, AppendedRowsAreFoundOnceTheIndexIsAsked) {
+  // Appended rows reach the hash index only when an insertion or a lookup
+  // comes; appends and insertions may alternate, across table growth.
+  RowStore store(2);
+  for (int i = 0; i < 3000; ++i) store.append(obj(i % 3), Row{num(i), num(1)}.data());
+  EXPECT_EQ(store.findRow(store.findGroup(obj(2)), Row{num(2999), num(1)}.data()), 2999u);
+  EXPECT_EQ(store.findRow(store.findGroup(obj(1)), Row{num(2999), num(1)}.data()), RowStore::None);
+  for (int i = 3000; i < 5000; ++i) store.append(obj(i % 3), Row{num(i), num(1)}.data());
+  for (int i = 0; i < 5000; ++i) EXPECT_FALSE(store.insert(obj(i % 3), Row{num(i), num(1)}.data())) << i;
+  EXPECT_TRUE(store.insert(obj(0), Row{num(1), num(1)}.data()));
+  store.append(obj(0), Row{num(1), num(2)}.data());
+  EXPECT_EQ(store.insertRow(obj(0), Row{num(1), num(2)}.data()), 5001u);
+  EXPECT_EQ(store.rowCount(), 5002u);
+  EXPECT_EQ(store.groupSize(0), 1669u);
+  store.clear();
+  store.append(obj(0), Row{num(7), num(7)}.data());
+  EXPECT_FALSE(store.insert(obj(0), Row{num(7), num(7)}.data()));
+  EXPECT_EQ(store.rowCount(), 1u);
+}
+
 }  // namespace
 }  // namespace tarno
