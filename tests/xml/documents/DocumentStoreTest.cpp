@@ -285,23 +285,22 @@ TEST_F(DocumentStoreTest, InheritableReferencesResolveAgainstTheDocumentsIds) {
 
 TEST_F(DocumentStoreTest, AMissingSignatureAndAPrefixWithoutTheMethodWarn) {
   // Every warning as shown, not only the last.
-  std::ostringstream shown;
-  auto* stream = new FLSysOStreamImpl<std::ostream>(shown, 0);
-  errorChannel.setStream(stream);
-  MemoryManager::release(stream);
+  std::string shown;
   const int filter = Error::filter;
   Error::SetOutputFilter(2);
   CentralErrorHandler.SetOutputFilter(2);
-
-  ParseModeSpec spec = mode(5, 1, 0, 0);
-  spec.signatureSource = obj("program");
-  spec.prefix = obj("F");
-  store("<top><p>y</p></top>", spec);
-  errorChannel.resetStream();
+  {
+    ChannelCapture capture(errorChannel);
+    ParseModeSpec spec = mode(5, 1, 0, 0);
+    spec.signatureSource = obj("program");
+    spec.prefix = obj("F");
+    store("<top><p>y</p></top>", spec);
+    shown = capture.text();
+  }
   Error::SetOutputFilter(filter);
   // The class lookup and the arrow lookup of p each miss the signature; the
   // prefix has no value for p before p is first stored, nor for pcdata.
-  EXPECT_EQ(shown.str(),
+  EXPECT_EQ(shown,
             "\n*** WARNING : Undefined Method Application F p\n\n"
             "\n*** WARNING : Undefined Signature: object.p. Assuming setData.\n\n"
             "\n*** WARNING : Undefined Method Application F pcdata\n\n"
