@@ -119,6 +119,13 @@ int lookupFrame(const leda_dictionary<InternalName, F*>& frames, F*& frame, cons
   return 0;
 }
 
+template <class F, class Hash>
+int lookupFrame(const HashDictionary<InternalName, F*, Hash>& frames, F*& frame, const InternalName& key) {
+  F* const* filed = frames.lookup(key);
+  frame = filed ? *filed : nullptr;
+  return 0;
+}
+
 }  // namespace
 
 int FrameManager::getObjFrame(MainMemObjFrame*& frame, const InternalName& name) {
@@ -137,8 +144,8 @@ int FrameManager::getParamFrame(MainMemParamFrame*& frame, const InternalName& n
   return lookupFrame(paramFrames, frame, name);
 }
 
-template <class F>
-int FrameManager::fileFrame(leda_dictionary<InternalName, F*>& frames, NameTable& names, const InternalName& key,
+template <class Frames, class F>
+int FrameManager::fileFrame(Frames& frames, NameTable& names, const InternalName& key,
                             const InternalName& name, F* frame, const Error& exists, const Error& failed) {
   if (frames.defined(key)) {
     CentralErrorHandler.Report(exists);
@@ -171,17 +178,16 @@ int FrameManager::insertParamFrame(const InternalName& name, MainMemParamFrame* 
   return fileFrame(paramFrames, ParamNames, name, name, frame, ParamFrameExists, Failed2InsertParamFrame);
 }
 
-template <class F>
-int FrameManager::unfileFrame(leda_dictionary<InternalName, F*>& frames, NameTable& names,
+template <class Frames>
+int FrameManager::unfileFrame(Frames& frames, NameTable& names,
                               const InternalName& key, const InternalName& name, const Error& missing,
                               const Error& failed) {
-  auto it = frames.lookup(key);
-  if (!it) {
+  if (!frames.defined(key)) {
     CentralErrorHandler.Report(missing);
     CentralErrorHandler.Report(failed);
     return 1;
   }
-  frames.del_item(it);
+  frames.del(key);
   auto filed = names.lookup(name);
   if (!filed) {
     CentralErrorHandler.Report(InternalNameNotExists);

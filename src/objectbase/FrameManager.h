@@ -1,14 +1,20 @@
-// Files the frames of one object base under their identifiers, keeps the
-// names of all frames of each kind for ordered iteration, and hands out
+// Files the frames of one object base under their identifiers (object and set
+// frames, one per object and several per object, in hash tables; the few
+// predicate and parameter frames in ordered ones), keeps the names of all
+// frames of each kind for ordered iteration, and hands out
 // object and set frames from large preallocated blocks, since an object base
 // makes one object frame per object and several set frames per object.
 #pragma once
 
+#include <cstdint>
+
+#include "language/vocabulary/InternalName.h"
 #include "objectbase/MainMemObjFrame.h"
 #include "objectbase/MainMemParamFrame.h"
 #include "objectbase/MainMemPredFrame.h"
 #include "objectbase/MainMemSetFrame.h"
 #include "objectbase/NamesIterator.h"
+#include "platform/Containers.h"
 #include "runtime/Error.h"
 #include "runtime/ManagedObject.h"
 
@@ -86,11 +92,17 @@ class FrameManager : public ManagedObject {
   static const Error NoObjFrame;
 
  private:
+  struct NameHash {
+    std::uint64_t operator()(const InternalName& name) const { return hashInto(0, name); }
+  };
   template <class F>
-  int fileFrame(leda_dictionary<InternalName, F*>& frames, NameTable& names, const InternalName& key,
+  using HashedFrames = HashDictionary<InternalName, F*, NameHash>;
+
+  template <class Frames, class F>
+  int fileFrame(Frames& frames, NameTable& names, const InternalName& key,
                 const InternalName& name, F* frame, const Error& exists, const Error& failed);
-  template <class F>
-  int unfileFrame(leda_dictionary<InternalName, F*>& frames, NameTable& names, const InternalName& key,
+  template <class Frames>
+  int unfileFrame(Frames& frames, NameTable& names, const InternalName& key,
                   const InternalName& name, const Error& missing, const Error& failed);
   template <class F>
   F* allocateFrame(F*& block, leda_list<F*>& fullBlocks, int blockSize, int& next, const Error& failure);
@@ -99,8 +111,8 @@ class FrameManager : public ManagedObject {
 
   MainMemOM* owner;
   SymTab* symbols;
-  leda_dictionary<InternalName, MainMemObjFrame*> objFrames;
-  leda_dictionary<InternalName, MainMemSetFrame*> setFrames;
+  HashedFrames<MainMemObjFrame> objFrames;
+  HashedFrames<MainMemSetFrame> setFrames;
   leda_dictionary<InternalName, MainMemParamFrame*> paramFrames;
   leda_dictionary<InternalName, MainMemPredFrame*> predFrames;
   NameTable ObjNames;

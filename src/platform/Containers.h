@@ -627,6 +627,104 @@ class FlatDictionary {
 };
 
 // ---------------------------------------------------------------------------
+// HashDictionary: an association of plain keys to plain informations for the
+// very large tables that are only looked up by key, such as the frames of an
+// object base filed under their identifiers. Entries lie in one array probed
+// linearly and kept at most seven eighths full, with one bit per slot telling
+// whether it is taken: no node and no allocation per entry. It has no order,
+// so nothing lists its entries.
+template <class K, class I, class Hash>
+class HashDictionary {
+  static_assert(std::is_trivially_copyable_v<K> && std::is_trivially_copyable_v<I>, "hashed entries are plain values");
+  struct Slot {
+    K key;
+    I inf;
+  };
+
+ public:
+  // The information filed under k, or null.
+  const I* lookup(const K& k) const {
+    if (count_ == 0) return nullptr;
+    for (std::size_t at = home(k);; at = (at + 1) & mask_) {
+      if (!taken(at)) return nullptr;
+      if (slots_[at].key == k) return &slots_[at].inf;
+    }
+  }
+  bool defined(const K& k) const { return lookup(k) != nullptr; }
+  // Files i under k; false (and nothing changed) when k is filed already.
+  bool insert(const K& k, const I& i) {
+    if ((count_ + 1) * 8 > slots_.size() * 7) grow();
+    std::size_t at = home(k);
+    for (; taken(at); at = (at + 1) & mask_)
+      if (slots_[at].key == k) return false;
+    place(at, k, i);
+    ++count_;
+    return true;
+  }
+  // Removes the entry of k; false when there is none. The entries after it
+  // in its run move back, so no slot is ever marked as deleted.
+  bool del(const K& k) {
+    if (count_ == 0) return false;
+    std::size_t at = home(k);
+    for (;; at = (at + 1) & mask_) {
+      if (!taken(at)) return false;
+      if (slots_[at].key == k) break;
+    }
+    for (std::size_t next = (at + 1) & mask_; taken(next); next = (next + 1) & mask_) {
+      // An entry may fill the hole unless its home lies after the hole on
+      // the way to it.
+      std::size_t want = home(slots_[next].key);
+      bool movable = at <= next ? (want <= at || want > next) : (want <= at && want > next);
+      if (movable) {
+        slots_[at] = slots_[next];
+        at = next;
+      }
+    }
+    used_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+    --count_;
+    return true;
+  }
+
+  int size() const { return static_cast<int>(count_); }
+  bool empty() const { return count_ == 0; }
+  void clear() {
+    std::vector<Slot>().swap(slots_);
+    std::vector<std::uint64_t>().swap(used_);
+    count_ = 0;
+    mask_ = 0;
+  }
+
+ private:
+  std::size_t home(const K& k) const { return static_cast<std::size_t>(Hash()(k)) & mask_; }
+  bool taken(std::size_t at) const { return (used_[at / 64] >> (at % 64)) & 1; }
+  void place(std::size_t at, const K& k, const I& i) {
+    slots_[at] = Slot{k, i};
+    used_[at / 64] |= std::uint64_t{1} << (at % 64);
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    std::vector<std::uint64_t> oldUsed;
+    oldUsed.swap(used_);
+    std::size_t capacity = old.empty() ? 16 : old.size() * 2;
+    slots_.resize(capacity);
+    used_.assign((capacity + 63) / 64, 0);
+    mask_ = capacity - 1;
+    for (std::size_t from = 0; from < old.size(); ++from) {
+      if (!((oldUsed[from / 64] >> (from % 64)) & 1)) continue;
+      std::size_t at = home(old[from].key);
+      while (taken(at)) at = (at + 1) & mask_;
+      place(at, old[from].key, old[from].inf);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> used_;
+  std::size_t count_ = 0;
+  std::size_t mask_ = 0;
+};
+
+// ---------------------------------------------------------------------------
 // set: distinct elements in ascending order of `compare`.
 template <class T>
 class set {

@@ -135,6 +135,39 @@ TEST(Containers, PointerListsSearchByIdentity) {
   EXPECT_EQ(l.rank(&a), 1);
 }
 
+// Few homes near the end of the table: long runs that wrap around, whose
+// entries must move back correctly when one in front of them goes.
+struct CrowdedHash {
+  std::uint64_t operator()(int k) const { return 13 + k % 5; }
+};
+
+TEST(Containers, HashDictionaryAnswersAsAMapThroughDeletionsInWrappedRuns) {
+  HashDictionary<int, int, CrowdedHash> d;
+  std::map<int, int> model;
+  unsigned seed = 7;
+  for (int step = 0; step < 4000; ++step) {
+    seed = seed * 1103515245u + 12345u;
+    int k = static_cast<int>((seed >> 8) % 40);
+    if ((seed >> 20) % 3 == 0) {
+      EXPECT_EQ(d.del(k), model.erase(k) == 1);
+    } else {
+      EXPECT_EQ(d.insert(k, step), model.emplace(k, step).second);
+    }
+    ASSERT_EQ(d.size(), static_cast<int>(model.size()));
+    for (int probe = 0; probe < 40; ++probe) {
+      auto found = model.find(probe);
+      const int* filed = d.lookup(probe);
+      ASSERT_EQ(filed != nullptr, found != model.end()) << "key " << probe << " at step " << step;
+      if (filed) EXPECT_EQ(*filed, found->second);
+    }
+  }
+  d.clear();
+  EXPECT_TRUE(d.empty());
+  EXPECT_FALSE(d.defined(3));
+  EXPECT_TRUE(d.insert(3, 4));
+  EXPECT_EQ(*d.lookup(3), 4);
+}
+
 TEST(Containers, SetKeepsDistinctElementsInOrder) {
   set<int> s;
   for (int k : {4, 1, 9, 1, 4}) s.insert(k);
