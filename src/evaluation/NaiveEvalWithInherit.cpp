@@ -69,6 +69,7 @@ void NaiveEvalWithInherit::clearTriggerList() {
 void NaiveEvalWithInherit::buildTriggers(FProgram* program) {
   auto made = ManagedRef<Normalizer>::adopt(new Normalizer(program));
   normalizer = made.get();
+  normalizer->keepQuietOnDroppedRules();
   normalizer->atomize();
   makeTriggerList();
   normalizer = nullptr;

@@ -138,6 +138,7 @@ int PrSemiNaive::evaluate(FProgram* program) {
     auto made = ManagedRef<Normalizer>::adopt(new Normalizer(program));
     setNormalizer(made.get());
   }
+  normalizer->keepQuietOnDroppedRules();
   normalizer->atomize();
   inheritanceFlag |= program->giveInheritance();
   deltaRecord = findDeltas(program, 0);

@@ -48,10 +48,11 @@ Atomized atomizeText(const std::string& text) {
 
 // The rules that replace each statement of a text, one per line, without
 // the program's semantic check.
-Atomized atomizeRules(const std::string& text) {
+Atomized atomizeRules(const std::string& text, bool quiet = false) {
   RuleSource source;
   Held program(programOf(source, text));
   Held normalizer(new Normalizer(program.get()));
+  if (quiet) normalizer->keepQuietOnDroppedRules();
   ShownErrors shown;
   Atomized result;
   for (FRule* rule : *program->giveParsetree()) {
@@ -166,6 +167,11 @@ TEST(NormalizerTest, RuleWhoseNegationYieldsNoAtomIsDropped) {
   Atomized result = atomizeRules("p(X) :- q(X), not X[]. r(X) :- q(X).");
   EXPECT_EQ(result.program, "r(X) :- q(X).\n");
   EXPECT_EQ(result.errors, std::vector<std::string>{"Semantically obscure rule with negation deleted ! "});
+  // An evaluator that atomizes only to analyse still evaluates the rule:
+  // the rule is left out of the atomized form without a report.
+  Atomized quiet = atomizeRules("p(X) :- q(X), not X[]. r(X) :- q(X).", true);
+  EXPECT_EQ(quiet.program, "r(X) :- q(X).\n");
+  EXPECT_TRUE(quiet.errors.empty());
 }
 
 TEST(NormalizerTest, ProgramKeepsQueriesInPlace) {

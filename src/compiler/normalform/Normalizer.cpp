@@ -287,7 +287,7 @@ leda_list<FRule*>* Normalizer::atomize(FLiteralList* negated, FTermList* heads, 
   auto dropRule = [&]() {
     releaseRules(current);
     for (FRule* aux : auxiliaries) MemoryManager::release(aux);
-    CentralErrorHandler.Report(ObscureBody);
+    if (reportDroppedRules) CentralErrorHandler.Report(ObscureBody);
     return nullptr;
   };
 

@@ -62,6 +62,10 @@ class Normalizer : public FLSysObject {
   // Atomizes the whole program: itself, or null when there is no program or
   // it fails the semantic check (the previous result then stays).
   virtual Normalizer* atomize();
+  // An evaluator that atomizes only to analyse the program still evaluates
+  // every rule of it: a rule dropped from the atomized form is then no news
+  // for the user.
+  void keepQuietOnDroppedRules() { reportDroppedRules = false; }
   // The rules that replace one fact or rule (new list; one reference to each
   // rule for the caller).
   virtual leda_list<FRule*>* atomize(FRule* rule);
@@ -118,6 +122,7 @@ class Normalizer : public FLSysObject {
   static const Error NoAtomFProgram;
 
  private:
+  bool reportDroppedRules = true;
   static const Command<Normalizer> commands[];
 
   // The term standing for a path inside an atom.
