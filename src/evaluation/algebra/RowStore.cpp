@@ -38,7 +38,7 @@ bool RowStore::sameRow(std::uint32_t r, std::uint32_t group, const InternalName*
   if (keys.size() > 1 && rowGroup[r] != group) return false;
   const InternalName* own = row(r);
   for (int i = 0; i < columns; ++i)
-    if (own[i].comp(other[i]) != 0) return false;
+    if (own[i] != other[i]) return false;
   return true;
 }
 
@@ -49,7 +49,7 @@ std::uint32_t RowStore::findGroup(const InternalName& key) const {
   for (std::uint32_t slot = h & mask;; slot = (slot + 1) & mask) {
     std::uint32_t g = keyTable[slot];
     if (g == None) return None;
-    if (keyHash[g] == h && keys[g].comp(key) == 0) return g;
+    if (keyHash[g] == h && keys[g] == key) return g;
   }
 }
 
@@ -142,8 +142,7 @@ void RowStore::indexRow(std::uint32_t r) {
   rowTable[slot] = {rowHash[r], r};
 }
 
-void RowStore::indexAppended() {
-  if (indexed == rowCount()) return;
+void RowStore::indexRest() {
   if (static_cast<std::size_t>(rowCount()) * 2 > rowTable.size()) growRowTable(rowCount());
   for (std::uint32_t r = indexed; r < rowCount(); ++r) {
     rowHash.push_back(hashRow(rowGroup[r], row(r)));

@@ -67,7 +67,10 @@ class RowStore {
   // Files the row in the open addressing table (which has room for it).
   void indexRow(std::uint32_t r);
   // Takes the appended rows into the hash index.
-  void indexAppended();
+  void indexAppended() {
+    if (indexed != rowCount()) indexRest();
+  }
+  void indexRest();
   // Adds the row at the end of the group's rows.
   void fileRow(std::uint32_t group, const InternalName* values);
   bool sameRow(std::uint32_t r, std::uint32_t group, const InternalName* values) const;

@@ -4,7 +4,9 @@
 // of every listing.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <type_traits>
@@ -72,8 +74,15 @@ class InternalName {
            (static_cast<std::uint64_t>(static_cast<std::uint8_t>(arity) ^ 0x80u) << 16) |
            (static_cast<std::uint16_t>(annotated) ^ 0x8000u);
   }
-  bool operator==(const InternalName& other) const { return comp(other) == 0; }
-  bool operator!=(const InternalName& other) const { return comp(other) != 0; }
+  // The eight bytes as one number. The four fields fill them without a
+  // gap, so two identifiers are equal exactly when their bits are.
+  std::uint64_t bits() const {
+    std::uint64_t b;
+    std::memcpy(&b, this, sizeof b);
+    return b;
+  }
+  bool operator==(const InternalName& other) const { return bits() == other.bits(); }
+  bool operator!=(const InternalName& other) const { return bits() != other.bits(); }
 
   // The value of an integer or float; -47.474747 for anything else.
   float asNumber() const;
@@ -145,8 +154,12 @@ inline int compare(const InternalName& a, const InternalName& b) { return a.comp
 // Hash of one identifier's fields (key, type, arity); the annotated flag is
 // left to the equality test.
 inline std::uint64_t hashInto(std::uint64_t h, const InternalName& v) {
-  std::uint64_t x = static_cast<std::uint32_t>(v.getKey()) | (static_cast<std::uint64_t>(v.getType()) << 32) |
-                    (static_cast<std::uint64_t>(static_cast<std::uint8_t>(v.getArity())) << 40);
+  std::uint64_t x;
+  if constexpr (std::endian::native == std::endian::little)
+    x = v.bits() & 0xffffffffffffull;  // the same number, read at once
+  else
+    x = static_cast<std::uint32_t>(v.getKey()) | (static_cast<std::uint64_t>(v.getType()) << 32) |
+        (static_cast<std::uint64_t>(static_cast<std::uint8_t>(v.getArity())) << 40);
   h = (h ^ x) * 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 31);
 }
