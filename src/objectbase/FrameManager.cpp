@@ -158,7 +158,7 @@ int FrameManager::fileFrame(Frames& frames, NameTable& names, const InternalName
     CentralErrorHandler.Report(failed);
     return 1;
   }
-  names.insert(name, MainMemoryLocation);
+  names.insert(name);
   return 0;
 }
 
@@ -188,13 +188,12 @@ int FrameManager::unfileFrame(Frames& frames, NameTable& names,
     return 1;
   }
   frames.del(key);
-  auto filed = names.lookup(name);
-  if (!filed) {
+  if (!names.member(name)) {
     CentralErrorHandler.Report(InternalNameNotExists);
     CentralErrorHandler.Report(failed);
     return 1;
   }
-  names.del_item(filed);
+  names.del(name);
   return 0;
 }
 

@@ -6,8 +6,6 @@
 // makes one object frame per object and several set frames per object.
 #pragma once
 
-#include <cstdint>
-
 #include "language/vocabulary/InternalName.h"
 #include "objectbase/MainMemObjFrame.h"
 #include "objectbase/MainMemParamFrame.h"
@@ -92,11 +90,8 @@ class FrameManager : public ManagedObject {
   static const Error NoObjFrame;
 
  private:
-  struct NameHash {
-    std::uint64_t operator()(const InternalName& name) const { return hashInto(0, name); }
-  };
   template <class F>
-  using HashedFrames = HashDictionary<InternalName, F*, NameHash>;
+  using HashedFrames = HashDictionary<InternalName, F*, InternalNameHash>;
 
   template <class Frames, class F>
   int fileFrame(Frames& frames, NameTable& names, const InternalName& key,

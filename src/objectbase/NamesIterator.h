@@ -3,19 +3,14 @@
 // that the reuse test by class name keeps the kinds apart.
 #pragma once
 
-#include <cstdint>
-
 #include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
 #include "platform/Containers.h"
 
 namespace tarno {
 
-// Where a frame is kept; the frame manager files every name with
-// MainMemoryLocation.
-enum Location : std::int32_t { MainMemoryLocation = 0 };
-
-using NameTable = leda_dictionary<InternalName, Location>;
+// The names of all frames of one kind.
+using NameTable = HashedSet<InternalName, InternalNameHash>;
 
 // The common reading of a name table; the class name comes from the kind.
 class NamesIterator : public Iterator {

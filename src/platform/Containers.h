@@ -5,6 +5,7 @@
 // runs, so a body may delete the item it is standing on.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -722,6 +723,128 @@ class HashDictionary {
   std::vector<std::uint64_t> used_;
   std::size_t count_ = 0;
   std::size_t mask_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// HashedSet: distinct plain elements, read in ascending order of `compare`,
+// for the very large sets that are mostly filled and seldom read, such as the
+// names of all frames of one kind. Membership is a HashDictionary; the order
+// is one sorted array, into which the elements added since the last reading
+// are sorted and merged when the next reading starts. A deleted element stays
+// in the array until then, and readers pass over it. An item carries its
+// element, so a reader goes on after it whatever was inserted or deleted
+// meanwhile: it sees every element greater than its own that is present, as
+// a reader of a tree would.
+template <class T, class Hash>
+class HashedSet {
+  // A reading merges the elements waiting at most this many at a time into
+  // the order while it goes on; more are merged at once.
+  static constexpr std::size_t scanLimit = 64;
+
+ public:
+  // An element with a hint where it stood in the order.
+  class item {
+   public:
+    explicit operator bool() const { return valid; }
+    bool operator==(std::nullptr_t) const { return !valid; }
+    bool operator==(const item& o) const { return valid == o.valid && (!valid || detail::order(x, o.x) == 0); }
+    item() = default;
+    item(std::nullptr_t) {}
+
+   private:
+    friend class HashedSet;
+    T x{};
+    std::size_t position = 0;
+    bool valid = false;
+  };
+
+  bool member(const T& x) const { return members_.defined(x); }
+  bool defined(const T& x) const { return member(x); }
+  void insert(const T& x) {
+    if (members_.insert(x, 0)) waiting_.push_back(x);
+  }
+  void del(const T& x) {
+    if (members_.del(x)) ++deleted_;
+  }
+  int size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  void clear() {
+    members_.clear();
+    std::vector<T>().swap(order_);
+    std::vector<T>().swap(waiting_);
+    deleted_ = 0;
+  }
+
+  item first_item() {
+    settle();
+    return at(0);
+  }
+  item next_item(const item& after) {
+    if (!after.valid) return item();
+    if (waiting_.size() > scanLimit) settle();
+    std::size_t from = after.position < order_.size() && detail::order(order_[after.position], after.x) == 0
+                           ? after.position + 1
+                           : upperBound(after.x);
+    item next = at(from);
+    // The few elements inserted since the order was last merged.
+    for (const T& x : waiting_)
+      if (detail::order(after.x, x) < 0 && (!next || detail::order(x, next.x) < 0) && member(x)) {
+        next.x = x;
+        next.position = order_.size();
+        next.valid = true;
+      }
+    return next;
+  }
+  const T& key(const item& it) const { return it.x; }
+  const T& inf(const item& it) const { return it.x; }
+
+ private:
+  // The first element present from position `from` of the order on.
+  item at(std::size_t from) const {
+    while (from < order_.size() && deleted_ && !member(order_[from])) ++from;
+    item it;
+    if (from < order_.size()) {
+      it.x = order_[from];
+      it.position = from;
+      it.valid = true;
+    }
+    return it;
+  }
+  std::size_t upperBound(const T& x) const {
+    std::size_t low = 0, high = order_.size();
+    while (low < high) {
+      std::size_t mid = (low + high) / 2;
+      if (detail::order(order_[mid], x) <= 0)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  }
+  void settle() {
+    if (waiting_.empty() && !deleted_) return;
+    auto less = detail::CompareLess<T>();
+    std::sort(waiting_.begin(), waiting_.end(), less);
+    std::size_t settled = order_.size();
+    order_.insert(order_.end(), waiting_.begin(), waiting_.end());
+    std::vector<T>().swap(waiting_);
+    auto middle = order_.begin() + static_cast<std::ptrdiff_t>(settled);
+    if (settled > 0 && middle != order_.end() && less(*middle, *(middle - 1)))
+      std::inplace_merge(order_.begin(), middle, order_.end(), less);
+    if (deleted_) {
+      // An element deleted and inserted again may stand twice.
+      auto equal = [](const T& a, const T& b) { return detail::order(a, b) == 0; };
+      order_.erase(std::unique(order_.begin(), order_.end(), equal), order_.end());
+      order_.erase(std::remove_if(order_.begin(), order_.end(), [this](const T& x) { return !member(x); }),
+                   order_.end());
+      deleted_ = 0;
+    }
+  }
+
+  HashDictionary<T, char, Hash> members_;
+  std::vector<T> order_;
+  std::vector<T> waiting_;
+  std::size_t deleted_ = 0;
 };
 
 // ---------------------------------------------------------------------------

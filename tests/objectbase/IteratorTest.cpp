@@ -98,7 +98,7 @@ TEST(RowIterators, ColumnsBeyondTheRowAreUndefined) {
   leda_dictionary<MethodKey, T> methods;
   methods.insert(MethodKey(MtSet, 0, o(105)), o(106));
   NameTable names;
-  names.insert(o(101), MainMemoryLocation);
+  names.insert(o(101));
 
   struct Case {
     Iterator* it;
@@ -266,9 +266,9 @@ TEST(NamesIterators, NamesInIdentifierOrderWithTheirFlags) {
   NameTable names;
   T literal(102, T::StringValue, 0);
   literal.makeAnnotatedLiteral();
-  names.insert(o(103), MainMemoryLocation);
-  names.insert(literal, MainMemoryLocation);
-  names.insert(o(101), MainMemoryLocation);
+  names.insert(o(103));
+  names.insert(literal);
+  names.insert(o(101));
   std::vector<Iterator*> its = {new ObjNamesIterator(&names), new SetNamesIterator(&names),
                                 new PredNamesIterator(&names), new ParamNamesIterator(&names)};
   for (Iterator* it : its) {

@@ -164,6 +164,11 @@ inline std::uint64_t hashInto(std::uint64_t h, const InternalName& v) {
   return h ^ (h >> 31);
 }
 
+// The hash of an identifier for the hashed containers.
+struct InternalNameHash {
+  std::uint64_t operator()(const InternalName& name) const { return hashInto(0, name); }
+};
+
 OutputChannel& operator<<(OutputChannel& channel, const InternalName& name);
 std::ostream& operator<<(std::ostream& stream, const InternalName& name);
 // Identifiers are never read back from text: this reads nothing.
