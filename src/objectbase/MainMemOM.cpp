@@ -102,7 +102,7 @@ int MainMemOM::initObjects() {
 
 int MainMemOM::initializeObject(const FSymbol& symbol, const InternalName& x) {
   nameTable.insert(symbol, x);
-  inverseNameTable.insert(x, symbol);
+  inverseNameTable.assign(x, symbol);
   return 1;
 }
 
@@ -125,9 +125,9 @@ int MainMemOM::mapToInternalName(const FSymbol& symbol, InternalName& x) {
 int MainMemOM::getFSymbol(const InternalName& x, FSymbol& symbol) {
   // The annotated-literal flag is no part of the name.
   InternalName plain(x.getKey(), static_cast<InternalName::InternalType>(x.getType()), x.getArity());
-  auto it = inverseNameTable.lookup(plain);
-  if (!it) return 0;
-  symbol = inverseNameTable.inf(it);
+  const FSymbol* filed = inverseNameTable.lookup(plain);
+  if (!filed) return 0;
+  symbol = *filed;
   return 1;
 }
 

@@ -36,6 +36,8 @@ class MainMemOM : public OM {
   using RelationTable = leda_dictionary<InternalName, set<InternalName>*>;
   using MethodsTableType = leda_dictionary<MethodKey, set<InternalName>*>;
   using NameMap = leda_dictionary<InternalName, InternalName>;
+  // Identifier -> the symbol it was made from; only ever looked up.
+  using InverseNameTable = HashDictionary<InternalName, FSymbol, InternalNameHash>;
 
   MainMemOM();
   ~MainMemOM() override;
@@ -168,7 +170,7 @@ class MainMemOM : public OM {
 
   // Read access to the tables, for the store's other parts and for checks.
   const leda_dictionary<FSymbol, InternalName>& giveNameTable() const { return nameTable; }
-  const leda_dictionary<InternalName, FSymbol>& giveInverseNameTable() const { return inverseNameTable; }
+  const InverseNameTable& giveInverseNameTable() const { return inverseNameTable; }
   const RelationTable& giveClassToObjTable() const { return ClassToObjTable; }
   const RelationTable& giveSuperClassToClassTable() const { return SuperClassToClassTable; }
   const RelationTable& giveParentToChildTable() const { return ParentToChildTable; }
@@ -267,7 +269,7 @@ class MainMemOM : public OM {
   FrameManager* frameManager;
   SymTab* symbolTable;
   leda_dictionary<FSymbol, InternalName> nameTable;
-  leda_dictionary<InternalName, FSymbol> inverseNameTable;
+  InverseNameTable inverseNameTable;
   leda_dictionary<InternalName, set<FSymbol>*> EquatedSymbolsTable;
   Iterator* paramIterator;
   Iterator* setIterator;

@@ -495,15 +495,16 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
   // Symbols: those that named the replaced object now name the survivor.
   // A survivor of earlier equalities that is not made from a symbol itself
   // still hands on the symbols it collected.
-  auto ownSymbol = inverseNameTable.lookup(replaced);
+  const FSymbol* filed = inverseNameTable.lookup(replaced);
+  const bool named = filed != nullptr;
+  const FSymbol ownSymbol = named ? *filed : FSymbol();
   set<FSymbol>* collected = heldSet(EquatedSymbolsTable, replaced);
-  if (ownSymbol || collected) {
+  if (named || collected) {
     set<FSymbol>* symbols = heldSet(EquatedSymbolsTable, survivor);
     if (!symbols) {
       symbols = new set<FSymbol>;
       EquatedSymbolsTable.insert(survivor, symbols);
-      if (auto survivorSymbol = inverseNameTable.lookup(survivor))
-        symbols->insert(inverseNameTable.inf(survivorSymbol));
+      if (const FSymbol* survivorSymbol = inverseNameTable.lookup(survivor)) symbols->insert(*survivorSymbol);
     }
     if (collected) {
       for (const FSymbol& s : *collected) {
@@ -513,9 +514,8 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
       EquatedSymbolsTable.del(replaced);
       delete collected;
     } else {
-      const FSymbol s = inverseNameTable.inf(ownSymbol);
-      nameTable.insert(s, survivor);
-      symbols->insert(s);
+      nameTable.insert(ownSymbol, survivor);
+      symbols->insert(ownSymbol);
     }
   }
 

@@ -125,7 +125,7 @@ int MainMemOM::addObject(const FSymbol& symbol, InternalName& object) {
   auto type = symbol.getType() == InternalName::StringValue ? InternalName::StringValue : InternalName::Object;
   object = InternalName(keys.giveObjectKey(), type, 0);
   nameTable.insert(symbol, object);
-  inverseNameTable.insert(object, symbol);
+  inverseNameTable.assign(object, symbol);
   if (recording) recordNewObject(object);
   return 1;
 }
@@ -142,7 +142,7 @@ int MainMemOM::addObject(const FSymbol& functor, InternalName* args, int n, Inte
     frame = createParamFrame(n + 1, params);
     if (!frame) return 0;
     nameTable.insert(functor, params);
-    inverseNameTable.insert(params, functor);
+    inverseNameTable.assign(params, functor);
   }
   if (frame->appears(args, n, object)) return 0;
   InternalName created(keys.giveObjectKey(), InternalName::Object, n + 1);

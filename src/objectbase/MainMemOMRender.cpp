@@ -198,14 +198,15 @@ bool MainMemOM::findTerm(const InternalName& r, int n, NameParts& parts) {
     InternalName frameName = names->atColumn(1);
     if (frameName.getArity() != n) continue;
     // Only the frames of function symbols hold terms; method frames are skipped.
-    auto symbolItem = inverseNameTable.lookup(frameName);
-    if (!symbolItem) continue;
+    const FSymbol* filed = inverseNameTable.lookup(frameName);
+    if (!filed) continue;
+    const FSymbol functor = *filed;
     MainMemParamFrame* frame = findParamFrame(frameName);
     if (!frame) continue;
     rows = frame->getIterator(rows);
     for (int row = rows->first(); row && !found; row = rows->next()) {
       if (rows->atColumn(n) != r) continue;
-      parts.functor = inverseNameTable.inf(symbolItem);
+      parts.functor = functor;
       parts.arguments.clear();
       for (int i = 1; i < n; ++i) parts.arguments.push_back(rows->atColumn(i));
       found = true;

@@ -662,6 +662,10 @@ class HashDictionary {
     ++count_;
     return true;
   }
+  // Files i under k, in place of what was filed there.
+  void assign(const K& k, const I& i) {
+    if (!insert(k, i)) *const_cast<I*>(lookup(k)) = i;
+  }
   // Removes the entry of k; false when there is none. The entries after it
   // in its run move back, so no slot is ever marked as deleted.
   bool del(const K& k) {

@@ -167,6 +167,11 @@ TEST(Containers, HashDictionaryAnswersAsAMapThroughDeletionsInWrappedRuns) {
   EXPECT_FALSE(d.defined(3));
   EXPECT_TRUE(d.insert(3, 4));
   EXPECT_EQ(*d.lookup(3), 4);
+  d.assign(3, 5);
+  d.assign(8, 1);
+  EXPECT_EQ(*d.lookup(3), 5);
+  EXPECT_EQ(*d.lookup(8), 1);
+  EXPECT_EQ(d.size(), 2);
 }
 
 // A reader of a hashed set goes on after its element as a reader of a tree
