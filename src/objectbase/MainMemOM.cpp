@@ -101,7 +101,7 @@ int MainMemOM::initObjects() {
 }
 
 int MainMemOM::initializeObject(const FSymbol& symbol, const InternalName& x) {
-  nameTable.insert(symbol, x);
+  nameTable.assign(symbol, x);
   inverseNameTable.assign(x, symbol);
   return 1;
 }
@@ -116,9 +116,9 @@ int MainMemOM::getFilename(const InternalName&, std::string&) { return 0; }
 // Names
 
 int MainMemOM::mapToInternalName(const FSymbol& symbol, InternalName& x) {
-  auto it = nameTable.lookup(symbol);
-  if (!it) return 0;
-  x = nameTable.inf(it);
+  const InternalName* filed = nameTable.lookup(symbol);
+  if (!filed) return 0;
+  x = *filed;
   return 1;
 }
 

@@ -36,7 +36,8 @@ class MainMemOM : public OM {
   using RelationTable = leda_dictionary<InternalName, set<InternalName>*>;
   using MethodsTableType = leda_dictionary<MethodKey, set<InternalName>*>;
   using NameMap = leda_dictionary<InternalName, InternalName>;
-  // Identifier -> the symbol it was made from; only ever looked up.
+  // Symbol -> the identifier made from it, and back; only ever looked up.
+  using SymbolNameTable = HashDictionary<FSymbol, InternalName, InternalNameHash>;
   using InverseNameTable = HashDictionary<InternalName, FSymbol, InternalNameHash>;
 
   MainMemOM();
@@ -169,7 +170,7 @@ class MainMemOM : public OM {
   int equalizePath(const InternalName& x, const InternalName& y);
 
   // Read access to the tables, for the store's other parts and for checks.
-  const leda_dictionary<FSymbol, InternalName>& giveNameTable() const { return nameTable; }
+  const SymbolNameTable& giveNameTable() const { return nameTable; }
   const InverseNameTable& giveInverseNameTable() const { return inverseNameTable; }
   const RelationTable& giveClassToObjTable() const { return ClassToObjTable; }
   const RelationTable& giveSuperClassToClassTable() const { return SuperClassToClassTable; }
@@ -268,7 +269,7 @@ class MainMemOM : public OM {
 
   FrameManager* frameManager;
   SymTab* symbolTable;
-  leda_dictionary<FSymbol, InternalName> nameTable;
+  SymbolNameTable nameTable;
   InverseNameTable inverseNameTable;
   leda_dictionary<InternalName, set<FSymbol>*> EquatedSymbolsTable;
   Iterator* paramIterator;

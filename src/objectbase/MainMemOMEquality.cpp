@@ -508,13 +508,13 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
     }
     if (collected) {
       for (const FSymbol& s : *collected) {
-        nameTable.insert(s, survivor);
+        nameTable.assign(s, survivor);
         symbols->insert(s);
       }
       EquatedSymbolsTable.del(replaced);
       delete collected;
     } else {
-      nameTable.insert(ownSymbol, survivor);
+      nameTable.assign(ownSymbol, survivor);
       symbols->insert(ownSymbol);
     }
   }

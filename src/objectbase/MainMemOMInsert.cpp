@@ -124,7 +124,7 @@ int MainMemOM::addObject(const FSymbol& symbol, InternalName& object) {
   if (mapToInternalName(symbol, object)) return 0;
   auto type = symbol.getType() == InternalName::StringValue ? InternalName::StringValue : InternalName::Object;
   object = InternalName(keys.giveObjectKey(), type, 0);
-  nameTable.insert(symbol, object);
+  nameTable.assign(symbol, object);
   inverseNameTable.assign(object, symbol);
   if (recording) recordNewObject(object);
   return 1;
@@ -141,7 +141,7 @@ int MainMemOM::addObject(const FSymbol& functor, InternalName* args, int n, Inte
   } else {
     frame = createParamFrame(n + 1, params);
     if (!frame) return 0;
-    nameTable.insert(functor, params);
+    nameTable.assign(functor, params);
     inverseNameTable.assign(params, functor);
   }
   if (frame->appears(args, n, object)) return 0;
