@@ -16,17 +16,18 @@
 // row order (4 bytes), which the first reader builds by sorting once. Per
 // method fact on a named object: the pooled object frame (48 bytes), its
 // method entries in one sorted array (32 bytes from the heap for one entry of
-// 20), the frame's filing under the object and its name (tree nodes, 48 +
-// 48), the host in the table of method owners (a tree node, 40). The
-// named object itself: its symbol-table entry (88, with the name's text
-// inline) and its index slots, and one node in each of the two name tables
-// (48 + 48).
+// 20), the frame's filing under the object (a slot of 16 bytes in a hash table
+// at most seven eighths full) and its name in the set of object names (a hash
+// slot of 12 bytes and 8 in the array of the names' order), the host in the
+// table of method owners (a tree node, 40). The named object itself: its
+// symbol-table entry (88, with the name's text inline) and its index slots,
+// and a hash slot of 16 bytes in each of the two name tables.
 //
 // Where the time goes (instructions per fact under callgrind, 2*10^5 facts):
 // a predicate insert about 400, most of it hashing the row and probing the
 // index, a sixth growing the index; the first reading of rows that came in
-// order only checks that order. A method fact about 2,300: filing the new
-// object frame under its identifier and its name (two tree inserts, ~1,350),
+// order only checks that order. A method fact about 1,800: filing the new
+// object frame under its identifier and its name (two hash inserts, ~650),
 // the host in the table of method owners (~500), the method entry (~320).
 #include <malloc.h>
 #include <sys/resource.h>
