@@ -3,6 +3,9 @@
 // the times tarno's statistics give for the statements of a run.
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -25,6 +28,27 @@ inline const char* const xmlConfiguration =
     "?- sys.switch@(sys.fli, sys.om.giveSymTab).\n"
     "?- sys[norm -> sys.classNormalizer.new@(sys.fli)].\n"
     "?- sys.prn.annotatedLiterals@(\"on\").\n";
+
+// The tarno binary a benchmark runs: the one named in argv[at], else the one
+// built beside the benchmark.
+inline std::string tarnoBinary(int argc, char** argv, int at) {
+  namespace fs = std::filesystem;
+  std::string binary = argc > at ? argv[at] : (fs::read_symlink("/proc/self/exe").parent_path() / "tarno").string();
+  return fs::absolute(binary).string();
+}
+
+// Makes a scratch folder /tmp/<prefix>_XXXXXX, moves into it and writes the
+// XML configuration there, named by TARNOCFG (no history file): the folder,
+// or an empty name when it cannot be made.
+inline std::string enterSessionFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+  if (!::mkdtemp(pattern.data())) return "";
+  std::filesystem::current_path(pattern);
+  std::ofstream("tarno.cfg") << xmlConfiguration;
+  ::setenv("TARNOCFG", (pattern + "/tarno.cfg").c_str(), 1);
+  ::setenv("TARNOHIS", "/dev/null", 1);
+  return pattern;
+}
 
 // Seconds of a time as tarno's timers write it: "1min2.50sec", "0.31sec".
 inline double timerSeconds(const std::string& text) {

@@ -43,15 +43,9 @@ double loadAverage() {
 
 int main(int argc, char** argv) {
   const double largest = argc > 1 ? std::atof(argv[1]) : 34;
-  std::string tarno = argc > 2 ? argv[2] : (fs::read_symlink("/proc/self/exe").parent_path() / "tarno").string();
-  tarno = fs::absolute(tarno).string();
-  char pattern[] = "/tmp/tarno_document_growth_XXXXXX";
-  if (!::mkdtemp(pattern)) return 1;
-  const std::string dir = pattern;
-  fs::current_path(dir);
-  write("tarno.cfg", xmlConfiguration);
-  ::setenv("TARNOCFG", (dir + "/tarno.cfg").c_str(), 1);
-  ::setenv("TARNOHIS", "/dev/null", 1);
+  const std::string tarno = tarnoBinary(argc, argv, 2);
+  const std::string dir = enterSessionFolder("tarno_document_growth");
+  if (dir.empty()) return 1;
   write("library.wx", "\"file:library.xml\" isa url.\n\"file:library.xml\".parse@(xml).\n");
   write("input",
         "sys.debugChannel.setStream@(sys.devnul).\nsys.consult@(\"library.wx\").\nsys.eval.\n"

@@ -59,18 +59,12 @@ struct Step {
 
 int main(int argc, char** argv) {
   const long books = argc > 1 ? std::atol(argv[1]) : 100000;
-  std::string tarno = argc > 2 ? argv[2] : (fs::read_symlink("/proc/self/exe").parent_path() / "tarno").string();
-  tarno = fs::absolute(tarno).string();
-  char pattern[] = "/tmp/tarno_xml_library_XXXXXX";
-  if (!::mkdtemp(pattern)) return 1;
-  const std::string dir = pattern;
-  fs::current_path(dir);
+  const std::string tarno = tarno::bench::tarnoBinary(argc, argv, 2);
+  const std::string dir = tarno::bench::enterSessionFolder("tarno_xml_library");
+  if (dir.empty()) return 1;
 
   tarno::bench::writeLibrary("library.xml", 0, books, false);
   std::printf("library: %ld books, %.1f MB\n", books, fileSize("library.xml") / 1048576.0);
-  write("tarno.cfg", tarno::bench::xmlConfiguration);
-  ::setenv("TARNOCFG", (dir + "/tarno.cfg").c_str(), 1);
-  ::setenv("TARNOHIS", "/dev/null", 1);
   write("library.dtd", tarno::bench::libraryDeclarations(false));
   write("library.wx",
         "\"file:library.dtd\" isa url.\n\"file:library.dtd\".parse@(dtd).\n"
