@@ -248,6 +248,33 @@ TEST_F(SymTabTest, ManyNamesKeepTheirNumbersThroughGrowthCopyAndClear) {
   EXPECT_EQ(errors.lastId(), "OK");
 }
 
+// Names are kept as their bytes with their length: empty, with a zero byte,
+// at the lengths where the stored length needs another byte, and longer than
+// a block of the name store. Past ten thousand entries the entries fill
+// blocks of fixed size; every name still reads back, in the table and in a
+// copy, and the listing orders names by their bytes.
+TEST_F(SymTabTest, NamesOfAnyLengthReadBackThroughGrowthAndCopy) {
+  std::vector<std::string> names = {"", std::string("a\0b", 3), std::string(127, 'x'), std::string(128, 'x'),
+                                    std::string(16383, 'y'), std::string(16384, 'y'), std::string(70000, 'z')};
+  for (int i = 0; names.size() < 10000; ++i) names.push_back("m" + std::to_string(i));
+  std::vector<FSymbol> entered;
+  for (const std::string& name : names) entered.push_back(table->getFSymbol(name, IT::FunctionSym, 1));
+  Held<SymTab> copy(new SymTab(*table));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(entered[i].getKey(), 39 + static_cast<int>(i));
+    EXPECT_EQ(table->getName(entered[i]), names[i]);
+    EXPECT_EQ(copy->getName(entered[i]), names[i]);
+    EXPECT_EQ(copy->getFSymbol(names[i], IT::FunctionSym, 1), entered[i]);
+  }
+  EXPECT_FALSE(table->findEntry(std::string("a"), IT::FunctionSym, 1)) << "a prefix of a name is another name";
+  EXPECT_TRUE(table->findEntry(std::string("a\0b", 3), IT::FunctionSym, 1));
+  EXPECT_FALSE(table->findEntry(39 + 10000));
+  const std::string text = listing(*copy.get());
+  EXPECT_EQ(text, listing(*table));
+  EXPECT_LT(text.find("\n39 :  f 1\n40 : a"), text.find("\n41 : xxx")) << "the empty name first, then by bytes";
+  EXPECT_EQ(errors.lastId(), "OK");
+}
+
 TEST(SymTabObjectTest, ShellFace) {
   Held<SymTab> table(new SymTab);
   Printout printout;

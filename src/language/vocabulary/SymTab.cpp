@@ -1,12 +1,15 @@
-// The symbol table: entries keyed by (type, arity, name) with their numbers,
-// and the reverse index from symbol to entry. Numbers and floats are never
-// entered; their symbols carry the value itself.
+// The symbol table: entries filed by number in blocks that never move, their
+// names in a store of plain characters, and a hash index from (name, type,
+// arity) to number. The listing's order (type, arity, name) is sorted when a
+// listing is asked for. Numbers and floats are never entered; their symbols
+// carry the value itself.
 #include "language/vocabulary/SymTab.h"
 
 #include <locale.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -123,12 +126,11 @@ FSymbol SymTab::getFSymbol(const std::string& name, InternalName::InternalType t
     if (name == "_") return createNewSymbol(type, 0);
   }
   EntryItem found = findEntry(name, type, arity);
-  if (found) return FSymbol(entries.inf(found), type, arity);
+  if (found) return FSymbol(found.number, type, arity);
 
   int number = nextEntry++;
-  FSymbol symbol(number, type, arity);
-  indexEntry(entries.insert(SymTabEntry(name, type, arity), number));
-  return symbol;
+  enter(number, name, type, arity);
+  return FSymbol(number, type, arity);
 }
 
 FSymbol SymTab::createNewSymbol(InternalName::InternalType type, int arity) {
@@ -177,11 +179,11 @@ std::string SymTab::lookupName(const FSymbol& symbol, bool& found) const {
   if (symbol.getType() == InternalName::IntegerValue) return std::to_string(symbol.getKey());
   if (symbol.getType() == InternalName::FloatValue) return floatText(symbol.getKey());
   int number = symbol.getKey();
-  if (number >= 0 && static_cast<std::size_t>(number) < symbols.size() && symbols[number] != EntryIterator()) {
-    const SymTabEntry& entry = symbols[number]->first;
+  if (const Entry* entry = entryOf(number)) {
     // The symbol entered with this entry, compared in full (key, type,
     // arity and flag) as a symbol dictionary would.
-    if (InternalName(number, entry.giveType(), entry.giveArity()).comp(symbol) == 0) return entry.giveName();
+    if (InternalName(number, static_cast<Type>(entry->type), entry->arity).comp(symbol) == 0)
+      return std::string(nameOf(*entry));
   }
   found = false;
   return "NULL";
@@ -199,15 +201,28 @@ InternalName::InternalType SymTab::getType(const FSymbol& symbol) const {
 }
 
 void SymTab::display(std::ostream& stream) {
-  for (auto item : entries.items()) {
-    stream << entries.inf(item) << " : " << entries.key(item) << std::endl;
+  // The entries in listing order: by type, then arity, then name.
+  std::vector<int> numbers;
+  numbers.reserve(indexedNames);
+  for (std::size_t number = 0; number < entryCapacity; ++number)
+    if (entryOf(static_cast<int>(number))) numbers.push_back(static_cast<int>(number));
+  std::sort(numbers.begin(), numbers.end(), [this](int a, int b) {
+    const Entry& x = *entryOf(a);
+    const Entry& y = *entryOf(b);
+    if (x.type != y.type) return x.type < y.type;
+    if (x.arity != y.arity) return x.arity < y.arity;
+    return nameOf(x) < nameOf(y);
+  });
+  for (int number : numbers) {
+    const Entry& entry = *entryOf(number);
+    stream << number << " : " << SymTabEntry(std::string(nameOf(entry)), static_cast<Type>(entry.type), entry.arity)
+           << std::endl;
   }
   stream << "NextEntry : " << nextEntry << std::endl;
 }
 
 void SymTab::clear() {
-  clearIndexes();
-  entries.clear();
+  clearEntries();
   nextEntry = 1;
   initObjects();
 }
@@ -218,10 +233,16 @@ void SymTab::initObjects() {
 
 void SymTab::deepCopy(const SymTab& other) {
   if (this == &other) return;
-  clearIndexes();
-  entries.clear();
+  clearEntries();
   nextEntry = other.nextEntry;
-  for (auto item : other.entries.items()) indexEntry(entries.insert(other.entries.key(item), other.entries.inf(item)));
+  // The same numbers under the same hashes: the name index is taken over
+  // as it is, the entries are filed again with names in this table's store.
+  for (std::size_t number = 0; number < other.entryCapacity; ++number) {
+    const Entry* entry = other.entryOf(static_cast<int>(number));
+    if (entry) entrySlot(static_cast<int>(number)) = Entry{storeName(nameOf(*entry)), entry->type, entry->arity};
+  }
+  nameIndex = other.nameIndex;
+  indexedNames = other.indexedNames;
 }
 
 SymTab::EntryItem SymTab::findEntry(const std::string& name, InternalName::InternalType type, int arity) const {
@@ -232,18 +253,13 @@ SymTab::EntryItem SymTab::findEntry(const std::string& name, InternalName::Inter
     const NameSlot& candidate = nameIndex[slot];
     if (!candidate.hash) return EntryItem();
     if (candidate.hash != hash) continue;
-    EntryIterator found = symbols[candidate.number];
-    const SymTabEntry& entry = found->first;
-    if (entry.giveType() == type && entry.giveArity() == arity && entry.giveName() == name) return EntryItem(found);
+    const Entry& entry = *entryOf(candidate.number);
+    if (entry.type == type && entry.arity == arity && nameOf(entry) == name) return EntryItem(candidate.number);
   }
 }
 
 SymTab::EntryItem SymTab::findEntry(int number) const {
-  // Numbers are unique, so the number index finds the one entry a scan in
-  // entry order would.
-  if (number < 0 || static_cast<std::size_t>(number) >= symbols.size() || symbols[number] == EntryIterator())
-    return EntryItem();
-  return EntryItem(symbols[number]);
+  return entryOf(number) ? EntryItem(number) : EntryItem();
 }
 
 std::uint32_t SymTab::hashOf(std::string_view name, InternalName::InternalType type, int arity) {
@@ -254,15 +270,58 @@ std::uint32_t SymTab::hashOf(std::string_view name, InternalName::InternalType t
   return static_cast<std::uint32_t>(hash) | 1;  // never 0, the mark of an empty slot
 }
 
-void SymTab::indexEntry(EntryItem item) {
-  const SymTabEntry& entry = entries.key(item);
-  // Entry numbers are positive; anything else would only be found by a scan.
-  if (entries.inf(item) < 0) return;
-  const std::size_t number = static_cast<std::size_t>(entries.inf(item));
-  if (number >= symbols.size()) symbols.resize(std::max(number + 1, symbols.size() * 2));
-  symbols[number] = item.get();
+namespace {
 
-  if ((indexedNames + 1) * 2 > nameIndex.size()) {
+// Blocks 0 .. geometricBlocks-1 grow from `first` entries by doubling; every
+// later block holds `limit` entries.
+constexpr std::size_t geometricBlocks(std::size_t first, std::size_t limit) {
+  return static_cast<std::size_t>(std::bit_width(limit / first));
+}
+
+// The block and the place in it of an entry number.
+std::pair<std::size_t, std::size_t> entryPlace(std::size_t number, std::size_t first, std::size_t limit) {
+  const std::size_t doubling = geometricBlocks(first, limit);
+  const std::size_t geometricEntries = first * ((std::size_t{1} << doubling) - 1);
+  if (number < geometricEntries) {
+    const std::size_t block = static_cast<std::size_t>(std::bit_width(number / first + 1)) - 1;
+    return {block, number - first * ((std::size_t{1} << block) - 1)};
+  }
+  const std::size_t beyond = number - geometricEntries;
+  return {doubling + beyond / limit, beyond % limit};
+}
+
+}  // namespace
+
+std::size_t SymTab::blockSize(std::size_t block) {
+  return block < geometricBlocks(firstBlock, blockLimit) ? firstBlock << block : blockLimit;
+}
+
+const SymTab::Entry* SymTab::entryOf(int number) const {
+  if (number < 0 || static_cast<std::size_t>(number) >= entryCapacity) return nullptr;
+  auto [block, at] = entryPlace(static_cast<std::size_t>(number), firstBlock, blockLimit);
+  const Entry& entry = entryBlocks[block][at];
+  return entry.name ? &entry : nullptr;
+}
+
+SymTab::Entry& SymTab::entrySlot(int number) {
+  while (static_cast<std::size_t>(number) >= entryCapacity) {
+    const std::size_t size = blockSize(entryBlocks.size());
+    entryBlocks.push_back(std::make_unique<Entry[]>(size));
+    entryCapacity += size;
+  }
+  auto [block, at] = entryPlace(static_cast<std::size_t>(number), firstBlock, blockLimit);
+  return entryBlocks[block][at];
+}
+
+void SymTab::enter(int number, std::string_view name, InternalName::InternalType type, int arity) {
+  // Entry numbers are positive; anything else could not be filed.
+  if (number < 0) return;
+  entrySlot(number) = Entry{storeName(name), type, arity};
+  fileName(hashOf(name, type, arity), number);
+}
+
+void SymTab::fileName(std::uint32_t hash, int number) {
+  if ((indexedNames + 1) * 4 > nameIndex.size() * 3) {
     std::vector<NameSlot> old(std::max<std::size_t>(16, nameIndex.size() * 2), NameSlot{0, 0});
     old.swap(nameIndex);
     const std::size_t mask = nameIndex.size() - 1;
@@ -273,17 +332,64 @@ void SymTab::indexEntry(EntryItem item) {
       nameIndex[slot] = moved;
     }
   }
-  const std::uint32_t hash = hashOf(entry.giveName(), entry.giveType(), entry.giveArity());
   const std::size_t mask = nameIndex.size() - 1;
   std::size_t slot = hash & mask;
   while (nameIndex[slot].hash) slot = (slot + 1) & mask;
-  nameIndex[slot] = NameSlot{hash, static_cast<int>(number)};
+  nameIndex[slot] = NameSlot{hash, number};
   ++indexedNames;
 }
 
-void SymTab::clearIndexes() {
-  symbols.clear();
-  nameIndex.clear();
+const char* SymTab::storeName(std::string_view name) {
+  // The length goes first, seven bits to a byte, the lowest first; a set
+  // high bit says another byte follows.
+  unsigned char length[10];
+  std::size_t lengthBytes = 0;
+  for (std::size_t rest = name.size();; rest >>= 7) {
+    length[lengthBytes++] = static_cast<unsigned char>((rest & 0x7f) | (rest > 0x7f ? 0x80 : 0));
+    if (rest <= 0x7f) break;
+  }
+  const std::size_t need = lengthBytes + name.size();
+  constexpr std::size_t firstNameBlock = 256, nameBlockLimit = 64 * 1024;
+  char* place;
+  if (need <= nameRoom) {
+    place = nameFree;
+    nameFree += need;
+    nameRoom -= need;
+  } else if (need > nameBlockLimit / 4) {
+    // A long name has a block of its own; the current block stays open.
+    nameBlocks.push_back(std::make_unique_for_overwrite<char[]>(need));
+    place = nameBlocks.back().get();
+  } else {
+    nameBlockSize = std::max(need, nameBlockSize ? std::min(nameBlockSize * 2, nameBlockLimit) : firstNameBlock);
+    nameBlocks.push_back(std::make_unique_for_overwrite<char[]>(nameBlockSize));
+    place = nameBlocks.back().get();
+    nameFree = place + need;
+    nameRoom = nameBlockSize - need;
+  }
+  std::memcpy(place, length, lengthBytes);
+  if (!name.empty()) std::memcpy(place + lengthBytes, name.data(), name.size());
+  return place;
+}
+
+std::string_view SymTab::nameOf(const Entry& entry) {
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(entry.name);
+  std::size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    const unsigned char byte = *at++;
+    length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if (!(byte & 0x80)) break;
+  }
+  return {reinterpret_cast<const char*>(at), length};
+}
+
+void SymTab::clearEntries() {
+  std::vector<std::unique_ptr<Entry[]>>().swap(entryBlocks);
+  entryCapacity = 0;
+  std::vector<std::unique_ptr<char[]>>().swap(nameBlocks);
+  nameFree = nullptr;
+  nameRoom = 0;
+  nameBlockSize = 0;
+  std::vector<NameSlot>().swap(nameIndex);
   indexedNames = 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,7 +15,6 @@
 
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/SymTabEntry.h"
-#include "platform/Containers.h"
 #include "runtime/Error.h"
 #include "runtime/FLSysObject.h"
 
@@ -24,8 +24,17 @@ class OutputChannel;
 
 class SymTab : public FLSysObject {
  public:
-  using EntryDictionary = leda_dictionary<SymTabEntry, int>;
-  using EntryItem = EntryDictionary::item;
+  // An entry found in the table (its number), or none.
+  class EntryItem {
+   public:
+    EntryItem() = default;
+    explicit operator bool() const { return number >= 0; }
+
+   private:
+    friend class SymTab;
+    explicit EntryItem(int number) : number(number) {}
+    int number = -1;
+  };
 
   SymTab();
   SymTab(const SymTab&);
@@ -57,7 +66,7 @@ class SymTab : public FLSysObject {
   virtual void initObjects();
   virtual void deepCopy(const SymTab&);
   virtual EntryItem findEntry(const std::string& name, InternalName::InternalType type, int arity) const;
-  // Linear search by entry number.
+  // The entry of a number.
   virtual EntryItem findEntry(int number) const;
 
   int giveNextEntry() const { return nextEntry; }
@@ -69,7 +78,14 @@ class SymTab : public FLSysObject {
   static const Error WrongSymbolType;
 
  private:
-  using EntryIterator = decltype(std::declval<EntryItem>().get());
+  // An entry, filed under its number: its name (a length and the characters,
+  // kept in the table's name store), its type and its arity. No name: no
+  // entry of that number.
+  struct Entry {
+    const char* name;
+    std::int32_t type;
+    std::int32_t arity;
+  };
   // A slot of the name index: the number of an entry and the hash of its
   // (name, type, arity); hash 0 marks an empty slot.
   struct NameSlot {
@@ -79,18 +95,34 @@ class SymTab : public FLSysObject {
 
   // The entry name of a symbol; numbers are written from their value.
   std::string lookupName(const FSymbol& symbol, bool& found) const;
-  // Records a new entry in the number and name indexes.
-  void indexEntry(EntryItem item);
-  void clearIndexes();
+  // The entry of a number, null when there is none.
+  const Entry* entryOf(int number) const;
+  // The place of an entry number, made when the blocks do not reach it.
+  Entry& entrySlot(int number);
+  // Files an entry under its (non-negative) number and in the name index.
+  void enter(int number, std::string_view name, InternalName::InternalType type, int arity);
+  // Keeps a copy of a name's characters (after their length) in the name store.
+  const char* storeName(std::string_view name);
+  static std::string_view nameOf(const Entry& entry);
+  void fileName(std::uint32_t hash, int number);
+  void clearEntries();
   static std::uint32_t hashOf(std::string_view name, InternalName::InternalType type, int arity);
 
-  // The entries in listing order (type, arity, name) with their numbers.
-  EntryDictionary entries;
-  // The symbol index: entry number -> the entry of that number. A symbol
-  // names the entry of its key when its type and arity are the entry's.
-  std::vector<EntryIterator> symbols;
-  // Name lookup beside the ordered entries: open addressing over a power of
-  // two slots, at most half of them used.
+  // The entries by number, in blocks that never move: the first holds
+  // firstBlock entries, each next one twice as many up to blockLimit.
+  static constexpr std::size_t firstBlock = 16;
+  static constexpr std::size_t blockLimit = 4096;
+  static std::size_t blockSize(std::size_t block);
+  std::vector<std::unique_ptr<Entry[]>> entryBlocks;
+  std::size_t entryCapacity = 0;
+  // The name store: blocks of characters that never move, growing like the
+  // entry blocks; a long name gets a block of its own.
+  std::vector<std::unique_ptr<char[]>> nameBlocks;
+  char* nameFree = nullptr;
+  std::size_t nameRoom = 0;
+  std::size_t nameBlockSize = 0;
+  // Name lookup: open addressing over a power of two slots, at most three
+  // quarters of them used.
   std::vector<NameSlot> nameIndex;
   std::size_t indexedNames = 0;
   int nextEntry;
