@@ -201,7 +201,7 @@ Iterator* MainMemOM::iterateOverParamFrames(Iterator* previous) {
 // ---------------------------------------------------------------------------
 // Iterators over the store's own sets
 
-Iterator* MainMemOM::setIteratorOver(set<InternalName>* elements, Iterator* previous) {
+Iterator* MainMemOM::setIteratorOver(NameSet* elements, Iterator* previous) {
   if (previous && !isForeignIterator<SetIterator>(previous)) {
     auto* same = static_cast<SetIterator*>(previous);
     same->reinitialize(elements);
@@ -227,7 +227,7 @@ Iterator* MainMemOM::subclOrMember(const InternalName& x, InheritanceType kind, 
     case InhParent: table = &ParentToChildTable; break;
     default: break;
   }
-  set<InternalName>* elements = nullptr;
+  NameSet* elements = nullptr;
   if (table) {
     auto it = table->lookup(x);
     if (it) elements = table->inf(it);

@@ -17,6 +17,7 @@
 
 #include "objectbase/MethodKey.h"
 #include "objectbase/NameHandler.h"
+#include "objectbase/NameSet.h"
 #include "objectbase/OM.h"
 #include "platform/Containers.h"
 #include "runtime/Error.h"
@@ -33,8 +34,8 @@ class Path;
 class MainMemOM : public OM {
  public:
   // Identifier -> the identifiers related to it; the sets belong to the store.
-  using RelationTable = leda_dictionary<InternalName, set<InternalName>*>;
-  using MethodsTableType = leda_dictionary<MethodKey, set<InternalName>*>;
+  using RelationTable = leda_dictionary<InternalName, NameSet*>;
+  using MethodsTableType = leda_dictionary<MethodKey, NameSet*>;
   using NameMap = leda_dictionary<InternalName, InternalName>;
   // Symbol -> the identifier made from it, and back; only ever looked up.
   using SymbolNameTable = HashDictionary<FSymbol, InternalName, InternalNameHash>;
@@ -197,7 +198,7 @@ class MainMemOM : public OM {
   static void clearRelationTable(RelationTable& table);
   // A one-column iterator over a stored set (null: no rows), reusing a
   // SetIterator and reporting any other class handed in.
-  Iterator* setIteratorOver(set<InternalName>* elements, Iterator* previous);
+  Iterator* setIteratorOver(NameSet* elements, Iterator* previous);
   MainMemObjFrame* findObjFrame(const InternalName& x);
   MainMemSetFrame* findSetFrame(const InternalName& x);
   MainMemParamFrame* findParamFrame(const InternalName& x);

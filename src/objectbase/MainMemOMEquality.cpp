@@ -236,7 +236,7 @@ auto* heldSet(Table& table, const Key& key) {
 }
 
 // Puts `survivor` in place of `replaced` inside one set of identifiers.
-void replaceElement(set<InternalName>& elements, const InternalName& replaced, const InternalName& survivor) {
+void replaceElement(NameSet& elements, const InternalName& replaced, const InternalName& survivor) {
   if (!elements.member(replaced)) return;
   elements.del(replaced);
   elements.insert(survivor);
@@ -481,10 +481,10 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
 
   for (RelationTable* table : {&ClassToObjTable, &SuperClassToClassTable, &ParentToChildTable}) {
     for (auto it : table->items()) replaceElement(*table->inf(it), replaced, survivor);
-    set<InternalName>* moved = heldSet(*table, replaced);
+    NameSet* moved = heldSet(*table, replaced);
     if (!moved) continue;
     table->del(replaced);
-    if (set<InternalName>* target = heldSet(*table, survivor)) {
+    if (NameSet* target = heldSet(*table, survivor)) {
       for (const InternalName& x : *moved) target->insert(x);
       delete moved;
     } else {
@@ -526,10 +526,10 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
     if (MethodsTable.key(it).method == replaced) rekeyed.push_back(MethodsTable.key(it));
   }
   for (const MethodKey& key : rekeyed) {
-    set<InternalName>* hosts = heldSet(MethodsTable, key);
+    NameSet* hosts = heldSet(MethodsTable, key);
     MethodsTable.del(key);
     MethodKey target(static_cast<MethodType>(key.type), key.arity, survivor);
-    if (set<InternalName>* existing = heldSet(MethodsTable, target)) {
+    if (NameSet* existing = heldSet(MethodsTable, target)) {
       for (const InternalName& h : *hosts) existing->insert(h);
       delete hosts;
     } else {

@@ -189,9 +189,9 @@ int MainMemOM::addPredicate(const FSymbol& predicate, InternalName* args, int n)
 
 void MainMemOM::updateIsaInfo(RelationTable& table, const InternalName& object, const InternalName& cls) {
   auto it = table.lookup(cls);
-  set<InternalName>* members = it ? table.inf(it) : nullptr;
+  NameSet* members = it ? table.inf(it) : nullptr;
   if (!members) {
-    members = new set<InternalName>;
+    members = new NameSet;
     table.insert(cls, members);
   }
   members->insert(object);
@@ -240,9 +240,9 @@ int MainMemOM::addIsaInfo(const InternalName& object, const InternalName& cls, I
 void MainMemOM::updateMetaMethodInfo(const InternalName& host, const InternalName& method, int n, MethodType type) {
   MethodKey key(type, n, method);
   auto it = MethodsTable.lookup(key);
-  set<InternalName>* hosts = it ? MethodsTable.inf(it) : nullptr;
+  NameSet* hosts = it ? MethodsTable.inf(it) : nullptr;
   if (!hosts) {
-    hosts = new (std::nothrow) set<InternalName>;
+    hosts = new (std::nothrow) NameSet;
     if (!hosts) return;
     MethodsTable.insert(key, hosts);
   }

@@ -181,17 +181,17 @@ void MainMemOM::giveSuperclasses(const InternalName& x, set<InternalName>& resul
 }
 
 void MainMemOM::giveSubclasses(const InternalName& c, set<InternalName>& result) {
-  auto direct = [this](const InternalName& y) -> set<InternalName>* {
+  auto direct = [this](const InternalName& y) -> NameSet* {
     auto it = SuperClassToClassTable.lookup(y);
     return it ? SuperClassToClassTable.inf(it) : nullptr;
   };
-  set<InternalName>* start = direct(c);
+  NameSet* start = direct(c);
   if (!start) return;
   set<InternalName> work;
   for (const InternalName& y : *start) work.insert(y);
   while (!work.empty()) {
     InternalName y = work.choose();
-    if (set<InternalName>* subs = direct(y))
+    if (NameSet* subs = direct(y))
       for (const InternalName& z : *subs)
         if (!result.member(z)) work.insert(z);
     result.insert(y);

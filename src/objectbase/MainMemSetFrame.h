@@ -4,6 +4,7 @@
 #pragma once
 
 #include "objectbase/Frame.h"
+#include "objectbase/NameSet.h"
 
 namespace tarno {
 
@@ -29,7 +30,7 @@ class MainMemSetFrame : public SetFrame {
   virtual int replace(const InternalName& oldName, const InternalName& newName);
 
  private:
-  set<InternalName> elements;
+  NameSet elements;
 };
 
 }  // namespace tarno

@@ -10,9 +10,9 @@ const Error SetIterator::InvalidUse(6, 7, Error::RealError, "InvalidUse",
                                     "Invalid use of SetIterator::atColumn(int), the result is an \nundefined object ",
                                     "::atColumn(int) ", "");
 
-SetIterator::SetIterator(set<InternalName>* elements) : elements(elements), current(0), position() {}
+SetIterator::SetIterator(NameSet* elements) : elements(elements), current(0), position() {}
 
-void SetIterator::reinitialize(set<InternalName>* newElements) {
+void SetIterator::reinitialize(NameSet* newElements) {
   elements = newElements;
   current = 0;
   position = nullptr;

@@ -4,7 +4,7 @@
 
 #include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
-#include "platform/Containers.h"
+#include "objectbase/NameSet.h"
 
 namespace tarno {
 
@@ -12,8 +12,8 @@ class SetIterator : public Iterator {
  public:
   static constexpr const char* ClassName = "SetIterator";
 
-  explicit SetIterator(set<InternalName>* elements);
-  void reinitialize(set<InternalName>* elements);
+  explicit SetIterator(NameSet* elements);
+  void reinitialize(NameSet* elements);
 
   int first() override;
   int next() override;
@@ -24,9 +24,9 @@ class SetIterator : public Iterator {
   static const Error InvalidUse;
 
  private:
-  set<InternalName>* elements;
+  NameSet* elements;
   int current;
-  set<InternalName>::item position;
+  NameSet::item position;
 };
 
 }  // namespace tarno

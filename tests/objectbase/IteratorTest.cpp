@@ -35,7 +35,7 @@ std::vector<std::vector<T>> rowsOf(Iterator* it, int columns) {
 
 TEST(SetIterator, YieldsElementsInIdentifierOrder) {
   ReportWatch watch;
-  set<T> elements;
+  NameSet elements;
   for (int k : {103, 101, 102}) elements.insert(o(k));
   SetIterator* it = new SetIterator(&elements);
   EXPECT_EQ(it->width(), 1);
@@ -50,7 +50,7 @@ TEST(SetIterator, YieldsElementsInIdentifierOrder) {
 // around a current row.
 TEST(RowIterators, NoRowOutsideTheContainer) {
   ReportWatch watch;
-  set<T> noElements;
+  NameSet noElements;
   set<Tuple> noRows;
   set<ExtendedTuple> noParamRows;
   leda_dictionary<MethodKey, T> noMethods;
@@ -87,7 +87,7 @@ TEST(RowIterators, NoRowOutsideTheContainer) {
 
 TEST(RowIterators, ColumnsBeyondTheRowAreUndefined) {
   ReportWatch watch;
-  set<T> elements;
+  NameSet elements;
   elements.insert(o(101));
   std::vector<T> row = {o(1), o(2)};
   set<Tuple> rows;
@@ -284,7 +284,7 @@ TEST(NamesIterators, NamesInIdentifierOrderWithTheirFlags) {
 }
 
 TEST(RowIterators, EachAnswersOnlyItsOwnClassName) {
-  set<T> elements;
+  NameSet elements;
   NameTable names;
   std::vector<Iterator*> its = {new SetIterator(&elements),           new TupleSetIterator(nullptr, 1),
                                 new ExtendedTupleSetIterator(nullptr, 1), new OFrameIterator(nullptr),
@@ -304,7 +304,7 @@ TEST(RowIterators, EachAnswersOnlyItsOwnClassName) {
 // A caller hands in its previous iterator: the same object comes back when it
 // is of the wanted class, re-aimed; any other is destroyed and replaced.
 TEST(IteratorReuse, SameClassIsReaimedOtherClassIsReplaced) {
-  set<T> first, second;
+  NameSet first, second;
   first.insert(o(101));
   second.insert(o(201));
   second.insert(o(202));

@@ -98,7 +98,7 @@ TEST(MainMemObjFrame, IteratorsFilterByArrowAndArityAndReuseTheirOwnClass) {
   EXPECT_EQ(rowsOf(it, 1).size(), 4u);
 
   // An iterator of another class is replaced.
-  set<T> elements;
+  NameSet elements;
   Iterator* foreign = new SetIterator(&elements);
   Iterator* fresh = frame.getIterator(MtFunc, foreign);
   EXPECT_TRUE(fresh->isA("OFrameIterator"));
