@@ -2,6 +2,8 @@
 #include "access/iterators/MatchAxisIterator.h"
 
 #include "access/OMAccess.h"
+#include "objectbase/Frame.h"
+#include "objectbase/OM.h"
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
@@ -21,6 +23,12 @@ bool isLiteral(const InternalName& x) {
          type == InternalName::FloatValue;
 }
 
+// Classes whose members the store answers for literals and objects alike.
+bool isBuiltInClass(const InternalName& c) {
+  return c == InternalName::LiteralType || c == InternalName::StringType || c == InternalName::NumericType ||
+         c == InternalName::ObjectType;
+}
+
 }  // namespace
 
 MatchAxisIterator::MatchAxisIterator(const InternalName* atom, int n, Axis axis, int, Iterator* inner, int k,
@@ -35,6 +43,7 @@ MatchAxisIterator::~MatchAxisIterator() {
   MemoryManager::release(inner);
   MemoryManager::release(members);
   MemoryManager::release(links);
+  MemoryManager::release(listing);
 }
 
 int MatchAxisIterator::first() {
@@ -46,6 +55,11 @@ int MatchAxisIterator::first() {
   for (Column2Answer& known : column2Answers) known = Column2Answer();
   childNames.clear();
   parentsRead.clear();
+  reachesHost.clear();
+  childSets.clear();
+  listingStarted = false;
+  listed = startListedWalk();
+  if (listed) return rowCurrent = nextListed();
   if (!inner || !access || !inner->first()) return 0;
   if (!takeValue() && !nextValue()) return 0;
   rowCurrent = matchIsOk() ? 1 : nextMatch();
@@ -55,7 +69,7 @@ int MatchAxisIterator::first() {
 int MatchAxisIterator::next() {
   tagKnown = false;
   if (!rowCurrent) return 0;
-  rowCurrent = nextMatch();
+  rowCurrent = listed ? nextListed() : nextMatch();
   return rowCurrent;
 }
 
@@ -155,6 +169,125 @@ bool MatchAxisIterator::valueIsMember(const InternalName& bound) {
   return false;
 }
 
+// The walk that starts below a node without parent meets every node under
+// it, and keeps those of the element name (valueIsMember): the name's
+// members below the host, taken in identifier order, are the same rows.
+// Left to the node-by-node walk: a host in the class of text nodes, which
+// admits every node, and a name above the built-in classes of literals,
+// whose members are not all listed.
+bool MatchAxisIterator::startListedWalk() {
+  if (axis != DescendantAxis || pattern.size() < 3 || !inner || !access) return false;
+  const InternalName host = pattern[0], name = pattern[1];
+  if (isFree(host) || isLiteral(host) || isFree(name) || isBuiltInClass(name)) return false;
+  links = access->matchSpec(host, InternalName::UndefinedObject, InhParent, links);
+  if (links && links->first()) return false;
+  if (access->isarelation(host, InternalName::textMethod, InhMember) ||
+      access->isarelation(InternalName::StringType, name, InhSubclass) ||
+      access->isarelation(InternalName::NumericType, name, InhSubclass))
+    return false;
+  nameIsTag = access->isarelation(name, InternalName::SGMLtag, InhMember) ||
+              access->isarelation(name, InternalName::textMethod, InhMember);
+  listing = access->match(InternalName::UndefinedObject, name, InhMember, listing);
+  return true;
+}
+
+int MatchAxisIterator::nextListed() {
+  if (!listing) return 0;
+  const bool started = listingStarted;
+  listingStarted = true;
+  for (int more = started ? listing->next() : listing->first(); more; more = listing->next()) {
+    const InternalName node = listing->atColumn(1);
+    if (listedRowHolds(node)) {
+      current = node;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The tests of matchIsOk on a member of the element name, with the walk's
+// own: the node lies below the host.
+bool MatchAxisIterator::listedRowHolds(const InternalName& node) {
+  if (node == pattern[0]) return false;
+  if (!isFree(pattern[2]) && node != pattern[2] &&
+      !(isLiteral(pattern[2]) && access->resolveAnnotatedLiteral(node) == pattern[2]))
+    return false;
+  parents.clear();
+  links = access->matchSpec(node, InternalName::UndefinedObject, InhParent, links);
+  if (links)
+    for (int more = links->first(); more; more = links->next()) parents.push_back(links->atColumn(2));
+  if (parents.empty() || !leadsToHost(parents)) return false;
+  if (parents.size() == 1 && heldUnderName(parents.front(), node)) return true;
+  return !isFree(descendantTag(node));
+}
+
+// A search up the parent links, breadth first. A node found to lead to the
+// host makes every node on the way from the start lead there too; a search
+// that ends without the host learns that none of the nodes it met leads
+// there. Nodes met but not settled are forgotten (0) for the next search.
+bool MatchAxisIterator::leadsToHost(const std::vector<InternalName>& start) {
+  enum : char { Unknown = 0, Leads = 1, DoesNotLead = 2, Met = 3 };
+  const InternalName host = pattern[0];
+  visits.clear();
+  // Whether `node` is the host or known to lead there; queues it when new.
+  auto meet = [&](const InternalName& node, int from) {
+    if (node == host) return true;
+    auto [state, added] = reachesHost.try_emplace(node, Met);
+    if (!added && *state != Unknown) return *state == Leads;
+    *state = Met;
+    visits.push_back({node, from});
+    return false;
+  };
+  int reached = -2;  // the visit whose parent led there; -1: a start node
+  for (const InternalName& node : start)
+    if (meet(node, -1)) {
+      reached = -1;
+      break;
+    }
+  for (std::size_t i = 0; reached == -2 && i < visits.size(); ++i) {
+    links = access->matchSpec(visits[i].node, InternalName::UndefinedObject, InhParent, links);
+    if (!links) continue;
+    for (int more = links->first(); more; more = links->next())
+      if (meet(links->atColumn(2), static_cast<int>(i))) {
+        reached = static_cast<int>(i);
+        break;
+      }
+  }
+  if (reached == -2) {
+    for (const Visit& visit : visits) reachesHost.assign(visit.node, DoesNotLead);
+    return false;
+  }
+  for (int i = reached; i >= 0; i = visits[i].from) reachesHost.assign(visits[i].node, Leads);
+  for (const Visit& visit : visits)
+    if (char* state = reachesHost.lookup(visit.node); *state == Met) *state = Unknown;
+  return true;
+}
+
+bool MatchAxisIterator::heldUnderName(const InternalName& parent, const InternalName& node) {
+  if (!nameIsTag) return false;
+  OM* om = access->giveOM();
+  if (!om) return false;
+  auto [held, added] = childSets.try_emplace(parent, InternalName::UndefinedObject);
+  if (added) {
+    // descendantTag reads a parent's children through the atom
+    // parent[M ->> C], with which a trigger search may first insert what the
+    // parent inherits: the walk asks it the same, in the same order. Once a
+    // search has inserted something, its answers are dropped and asked
+    // again; the walk then leaves all to descendantTag.
+    InternalName children[3] = {parent, InternalName::UndefinedObject, InternalName::UndefinedObject};
+    MemoryManager::release(access->match(MtSet, children, 3, nullptr));
+    if (access->searchSuccessful()) nameIsTag = false;
+    if (!nameIsTag) return false;
+    ObjectFrame* frame = om->getObjectFrame(parent);
+    InternalName value = InternalName::UndefinedObject;
+    if (frame && frame->belongsTo(pattern[1], MtSet, 0, value)) *held = value;
+  }
+  const InternalName value = *held;
+  if (value.getType() != InternalName::SetFrameName) return !isFree(value) && value == node;
+  SetFrame* members = om->getSetFrame(value);
+  return members && members->appears(node);
+}
+
 bool MatchAxisIterator::column2IsMember(const InternalName& cls) {
   const InternalName column2 = inner->atColumn(2);
   Column2Answer& known = column2Answers[cls == InternalName::textMethod ? 0 : 1];
@@ -187,8 +320,7 @@ int MatchAxisIterator::matchIsOk() {
     case DescendantAxis:
     case AncestorAxis: {
       if (!isFree(bound) && !valueIsMember(bound)) return 0;
-      const InternalName context = inner->atColumn(axis == DescendantAxis ? 2 : 1);
-      return v != context && !isFree(tagOfValue());
+      return v != context() && !isFree(tagOfValue());
     }
     default:
       return 0;
@@ -201,7 +333,7 @@ InternalName MatchAxisIterator::atColumn(int i) {
     return InternalName::UndefinedObject;
   }
   if (!rowCurrent) return InternalName::UndefinedObject;
-  if (i == 1) return inner->atColumn(axis == DescendantAxis ? 2 : 1);
+  if (i == 1) return context();
   if (i == 2) {
     if (axis == ChildAxis || axis == SiblingAxis || axis == AttributeAxis) return inner->atColumn(2);
     return isFree(pattern[1]) ? tagOfValue() : pattern[1];

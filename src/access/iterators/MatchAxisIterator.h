@@ -53,6 +53,22 @@ class MatchAxisIterator : public Iterator {
   // link takes it from the names of its parent's children, read once per
   // parent; others ask the access layer.
   InternalName descendantTag(const InternalName& node);
+  // The context node of the current row: the host of a descendant walk,
+  // the inner row's node otherwise.
+  InternalName context() { return listed ? pattern[0] : inner->atColumn(axis == DescendantAxis ? 2 : 1); }
+
+  // A walk down from a node without parent by a bound element name reads
+  // the name's members in identifier order, the order of the walk's rows,
+  // and keeps those below the host: it meets no other node.
+  bool startListedWalk();
+  int nextListed();
+  bool listedRowHolds(const InternalName& node);
+  // Whether one of `parents` is the host or leads up to it; what it learns
+  // about the nodes on the way is kept for the next nodes.
+  bool leadsToHost(const std::vector<InternalName>& parents);
+  // parent[name ->> node] is stored for the walk's element name, which is
+  // an element name or the text method: then the node has an element name.
+  bool heldUnderName(const InternalName& parent, const InternalName& node);
 
   std::vector<InternalName> pattern;
   Axis axis;
@@ -89,6 +105,22 @@ class MatchAxisIterator : public Iterator {
   IdentifierTable<ChildName> childNames;
   IdentifierTable<char> parentsRead;
   Iterator* links = nullptr;
+
+  // The listed walk: the members, the answers on the nodes above the
+  // candidates (see leadsToHost), the set each parent holds under the
+  // element name, and the search's scratch rows.
+  bool listed = false;
+  bool listingStarted = false;
+  bool nameIsTag = false;
+  Iterator* listing = nullptr;
+  IdentifierTable<char> reachesHost;
+  IdentifierTable<InternalName> childSets;
+  std::vector<InternalName> parents;
+  struct Visit {
+    InternalName node;
+    int from;
+  };
+  std::vector<Visit> visits;
 };
 
 }  // namespace tarno
