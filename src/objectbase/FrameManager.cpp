@@ -133,7 +133,8 @@ int FrameManager::getObjFrame(MainMemObjFrame*& frame, const InternalName& name)
 }
 
 int FrameManager::getSetFrame(MainMemSetFrame*& frame, const InternalName& name) {
-  return lookupFrame(setFrames, frame, name);
+  frame = setFrames.lookup(name);
+  return 0;
 }
 
 int FrameManager::getPredFrame(MainMemPredFrame*& frame, const InternalName& name) {
@@ -167,7 +168,11 @@ int FrameManager::insertObjFrame(const InternalName& name, MainMemObjFrame* fram
 }
 
 int FrameManager::insertSetFrame(const InternalName& name, MainMemSetFrame* frame) {
-  return fileFrame(setFrames, SetNames, name, name, frame, SetFrameExists, Failed2InsertSetFrame);
+  // The set frame table files the names with the frames.
+  if (setFrames.insert(name, frame)) return 0;
+  CentralErrorHandler.Report(SetFrameExists);
+  CentralErrorHandler.Report(Failed2InsertSetFrame);
+  return 1;
 }
 
 int FrameManager::insertPredFrame(const InternalName& name, MainMemPredFrame* frame) {
@@ -202,7 +207,10 @@ int FrameManager::deleteObjFrame(const InternalName& name) {
 }
 
 int FrameManager::deleteSetFrame(const InternalName& name) {
-  return unfileFrame(setFrames, SetNames, name, name, SetFrameNotExists, Failed2DeleteSetFrame);
+  if (setFrames.del(name)) return 0;
+  CentralErrorHandler.Report(SetFrameNotExists);
+  CentralErrorHandler.Report(Failed2DeleteSetFrame);
+  return 1;
 }
 
 int FrameManager::deletePredFrame(const InternalName& name) {
@@ -240,7 +248,6 @@ void FrameManager::clear() {
   destroyFiled(predFrames);
   destroyFiled(paramFrames);
   ObjNames.clear();
-  SetNames.clear();
   PredNames.clear();
   ParamNames.clear();
 }
@@ -249,8 +256,8 @@ bool FrameManager::existFrames() {
   return !objFrames.empty() || !setFrames.empty() || !predFrames.empty() || !paramFrames.empty();
 }
 
-template <class T>
-Iterator* FrameManager::iterateOver(NameTable& names, Iterator* previous) {
+template <class T, class Names>
+Iterator* FrameManager::iterateOver(Names& names, Iterator* previous) {
   if (isForeignIterator<T>(previous)) CentralErrorHandler.Report(GotUnknownIterator);
   return reuseIterator<T>(previous, &names);
 }
@@ -260,7 +267,7 @@ Iterator* FrameManager::iterateOverObjFrames(Iterator* previous) {
 }
 
 Iterator* FrameManager::iterateOverSetFrames(Iterator* previous) {
-  return iterateOver<SetNamesIterator>(SetNames, previous);
+  return iterateOver<SetNamesIterator>(setFrames, previous);
 }
 
 Iterator* FrameManager::iterateOverPredFrames(Iterator* previous) {

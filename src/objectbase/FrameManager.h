@@ -1,7 +1,8 @@
-// Files the frames of one object base under their identifiers (object and set
-// frames, one per object and several per object, in hash tables; the few
-// predicate and parameter frames in ordered ones), keeps the names of all
-// frames of each kind for ordered iteration, and hands out
+// Files the frames of one object base under their identifiers (object
+// frames, one per object, in a hash table; set frames, several per object,
+// in a table by number; the few predicate and parameter frames in ordered
+// ones), keeps the names of all frames of each kind for ordered iteration,
+// and hands out
 // object and set frames from large preallocated blocks, since an object base
 // makes one object frame per object and several set frames per object.
 #pragma once
@@ -12,6 +13,7 @@
 #include "objectbase/MainMemPredFrame.h"
 #include "objectbase/MainMemSetFrame.h"
 #include "objectbase/NamesIterator.h"
+#include "objectbase/SetFrameTable.h"
 #include "platform/Containers.h"
 #include "runtime/Error.h"
 #include "runtime/ManagedObject.h"
@@ -101,17 +103,16 @@ class FrameManager : public ManagedObject {
                   const InternalName& name, const Error& missing, const Error& failed);
   template <class F>
   F* allocateFrame(F*& block, leda_list<F*>& fullBlocks, int blockSize, int& next, const Error& failure);
-  template <class T>
-  Iterator* iterateOver(NameTable& names, Iterator* previous);
+  template <class T, class Names>
+  Iterator* iterateOver(Names& names, Iterator* previous);
 
   MainMemOM* owner;
   SymTab* symbols;
   HashedFrames<MainMemObjFrame> objFrames;
-  HashedFrames<MainMemSetFrame> setFrames;
+  SetFrameTable setFrames;
   leda_dictionary<InternalName, MainMemParamFrame*> paramFrames;
   leda_dictionary<InternalName, MainMemPredFrame*> predFrames;
   NameTable ObjNames;
-  NameTable SetNames;
   NameTable PredNames;
   NameTable ParamNames;
   leda_list<MainMemSetFrame*> fullSetBlocks;

@@ -7,6 +7,7 @@
 
 #include "ValueTestSupport.h"
 #include "objectbase/ExtendedTupleSetIterator.h"
+#include "objectbase/MainMemSetFrame.h"
 #include "objectbase/NamesIterator.h"
 #include "objectbase/OFrameIterator.h"
 #include "objectbase/SetIterator.h"
@@ -55,6 +56,7 @@ TEST(RowIterators, NoRowOutsideTheContainer) {
   set<ExtendedTuple> noParamRows;
   leda_dictionary<MethodKey, T> noMethods;
   NameTable noNames;
+  SetFrameTable noSetNames;
   struct Case {
     Iterator* it;
     bool reports;
@@ -69,7 +71,7 @@ TEST(RowIterators, NoRowOutsideTheContainer) {
       {new OFrameIterator(&noMethods), true},
       {new OFrameIterator(nullptr), true},
       {new ObjNamesIterator(&noNames), false},
-      {new SetNamesIterator(&noNames), false},
+      {new SetNamesIterator(&noSetNames), false},
       {new PredNamesIterator(&noNames), false},
       {new ParamNamesIterator(&noNames), false},
   };
@@ -266,10 +268,13 @@ TEST(NamesIterators, NamesInIdentifierOrderWithTheirFlags) {
   NameTable names;
   T literal(102, T::StringValue, 0);
   literal.makeAnnotatedLiteral();
-  names.insert(o(103));
-  names.insert(literal);
-  names.insert(o(101));
-  std::vector<Iterator*> its = {new ObjNamesIterator(&names), new SetNamesIterator(&names),
+  SetFrameTable setNames;
+  MainMemSetFrame frame;
+  for (const T& name : {o(103), literal, o(101)}) {
+    names.insert(name);
+    setNames.insert(name, &frame);
+  }
+  std::vector<Iterator*> its = {new ObjNamesIterator(&names), new SetNamesIterator(&setNames),
                                 new PredNamesIterator(&names), new ParamNamesIterator(&names)};
   for (Iterator* it : its) {
     EXPECT_EQ(it->width(), 1);
@@ -286,9 +291,10 @@ TEST(NamesIterators, NamesInIdentifierOrderWithTheirFlags) {
 TEST(RowIterators, EachAnswersOnlyItsOwnClassName) {
   NameSet elements;
   NameTable names;
+  SetFrameTable setNames;
   std::vector<Iterator*> its = {new SetIterator(&elements),           new TupleSetIterator(nullptr, 1),
                                 new ExtendedTupleSetIterator(nullptr, 1), new OFrameIterator(nullptr),
-                                new ObjNamesIterator(&names),         new SetNamesIterator(&names),
+                                new ObjNamesIterator(&names),         new SetNamesIterator(&setNames),
                                 new PredNamesIterator(&names),        new ParamNamesIterator(&names)};
   std::vector<std::string> names8 = {"SetIterator",      "TupleSetIterator",  "ExtendedTupleSetIterator",
                                      "OFrameIterator",   "ObjNamesIterator",  "SetNamesIterator",
@@ -332,11 +338,12 @@ TEST(IteratorReuse, SameClassIsReaimedOtherClassIsReplaced) {
 
   // Name iterators of different kinds do not stand in for each other.
   NameTable names;
+  SetFrameTable setTable;
   ObjNamesIterator* objNames = reuseIterator<ObjNamesIterator>(nullptr, &names);
   MemoryManager::lock(objNames);
-  SetNamesIterator* setNames = reuseIterator<SetNamesIterator>(objNames, &names);
+  SetNamesIterator* setNames = reuseIterator<SetNamesIterator>(objNames, &setTable);
   EXPECT_NE(static_cast<Iterator*>(setNames), static_cast<Iterator*>(objNames));
-  EXPECT_EQ(reuseIterator<SetNamesIterator>(setNames, &names), setNames);
+  EXPECT_EQ(reuseIterator<SetNamesIterator>(setNames, &setTable), setNames);
 
   MemoryManager::release(frameIt);
   MemoryManager::release(objNames);

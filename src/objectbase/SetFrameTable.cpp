@@ -1,0 +1,122 @@
+// Filing of set frames by number, and by hash for the others.
+#include "objectbase/SetFrameTable.h"
+
+namespace tarno {
+
+namespace {
+
+InternalName numberedName(std::int64_t number) {
+  return InternalName(static_cast<int>(number), InternalName::SetFrameName, 1);
+}
+
+bool isNumbered(const InternalName& name) {
+  return name.getType() == InternalName::SetFrameName && name.getArity() == 1 && !name.isAnnotatedLiteral() &&
+         name.getKey() >= 1;
+}
+
+}  // namespace
+
+MainMemSetFrame* const* SetFrameTable::slot(const InternalName& name) const {
+  if (!isNumbered(name)) return nullptr;
+  std::int64_t at = name.getKey() - 1;
+  std::size_t page = static_cast<std::size_t>(at / pageSize);
+  if (page >= pages.size() || !pages[page]) return nullptr;
+  return &pages[page][at % pageSize];
+}
+
+MainMemSetFrame** SetFrameTable::slot(const InternalName& name, bool grow) {
+  if (!isNumbered(name)) return nullptr;
+  std::int64_t at = name.getKey() - 1;
+  std::size_t page = static_cast<std::size_t>(at / pageSize);
+  // Numbers come from a counter: a page is added only right after the last.
+  if (page > pages.size() || (page == pages.size() && !grow)) return nullptr;
+  if (page == pages.size()) pages.emplace_back(new MainMemSetFrame*[pageSize]());
+  return &pages[page][at % pageSize];
+}
+
+MainMemSetFrame* SetFrameTable::lookup(const InternalName& name) const {
+  if (MainMemSetFrame* const* at = slot(name); at && *at) return *at;
+  if (others.empty()) return nullptr;
+  MainMemSetFrame* const* filed = others.lookup(name);
+  return filed ? *filed : nullptr;
+}
+
+bool SetFrameTable::insert(const InternalName& name, MainMemSetFrame* frame) {
+  if (others.defined(name)) return false;
+  if (MainMemSetFrame** at = slot(name, true)) {
+    if (*at) return false;
+    *at = frame;
+    ++numbered;
+    return true;
+  }
+  others.insert(name, frame);
+  otherNames.insert(name);
+  return true;
+}
+
+bool SetFrameTable::del(const InternalName& name) {
+  if (MainMemSetFrame** at = slot(name, false); at && *at) {
+    *at = nullptr;
+    --numbered;
+    return true;
+  }
+  if (!others.del(name)) return false;
+  otherNames.del(name);
+  return true;
+}
+
+void SetFrameTable::clear() {
+  pages.clear();
+  numbered = 0;
+  others.clear();
+  otherNames.clear();
+}
+
+bool SetFrameTable::numberedFrom(std::int64_t from, InternalName& name) const {
+  if (numbered == 0) return false;
+  const std::int64_t end = static_cast<std::int64_t>(pages.size()) * pageSize;
+  for (std::int64_t at = from < 1 ? 0 : from - 1; at < end; ++at) {
+    if (pages[at / pageSize][at % pageSize]) {
+      name = numberedName(at + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+SetFrameTable::item SetFrameTable::first_item() {
+  item first;
+  first.valid = numberedFrom(1, first.x);
+  if (!otherNames.empty()) {
+    Names::item hashed = otherNames.first_item();
+    if (hashed && (!first.valid || compare(otherNames.key(hashed), first.x) < 0)) {
+      first.x = otherNames.key(hashed);
+      first.hashedBefore = hashed;
+      first.valid = true;
+    }
+  }
+  return first;
+}
+
+SetFrameTable::item SetFrameTable::next_item(const item& after) {
+  if (!after.valid) return item();
+  item next;
+  next.hashedBefore = after.hashedBefore;
+  // The numbered name of after's own number lies above it or not.
+  std::int64_t from = after.x.getKey();
+  if (compare(numberedName(from), after.x) <= 0) ++from;
+  next.valid = numberedFrom(from, next.x);
+  if (!otherNames.empty()) {
+    Names::item hashed = after.hashedBefore ? otherNames.next_item(after.hashedBefore) : otherNames.first_item();
+    // Names hashed between the last one read and after's are passed by.
+    while (hashed && compare(otherNames.key(hashed), after.x) <= 0) hashed = otherNames.next_item(hashed);
+    if (hashed && (!next.valid || compare(otherNames.key(hashed), next.x) < 0)) {
+      next.x = otherNames.key(hashed);
+      next.hashedBefore = hashed;
+      next.valid = true;
+    }
+  }
+  return next;
+}
+
+}  // namespace tarno

@@ -1,0 +1,123 @@
+// The set frame table: numbered names filed by number and every other name
+// hashed answer alike, and read together in identifier order, also by a
+// reader that goes on while frames are filed and unfiled.
+#include "objectbase/SetFrameTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "objectbase/MainMemSetFrame.h"
+
+namespace tarno {
+namespace {
+
+using namespace frametest;
+
+bool less(const T& a, const T& b) { return compare(a, b) < 0; }
+using Model = std::map<T, MainMemSetFrame*, decltype(&less)>;
+
+std::vector<T> namesOf(SetFrameTable& table) {
+  std::vector<T> names;
+  for (auto it = table.first_item(); it; it = table.next_item(it)) names.push_back(table.key(it));
+  return names;
+}
+
+std::vector<T> namesOf(const Model& model) {
+  std::vector<T> names;
+  for (const auto& [name, frame] : model) names.push_back(name);
+  return names;
+}
+
+// Names of every form: numbered in and far beyond the pages, and names that
+// share a number with a numbered one but differ in arity, flag or kind.
+std::vector<T> mixedNames(int count) {
+  std::vector<T> names;
+  for (int k = count; k >= 1; --k) names.push_back(s(k));
+  for (T name : {s(0), s(-4), s(5000000), T(3, T::SetFrameName, 2), annotated(s(2)), o(2), p(3, 1)})
+    names.push_back(name);
+  return names;
+}
+
+TEST(SetFrameTable, FilesLooksUpAndListsNamesOfEveryFormInIdentifierOrder) {
+  for (int count : {0, 3, 2500}) {
+    SCOPED_TRACE(count);
+    SetFrameTable table;
+    Model model(&less);
+    std::vector<MainMemSetFrame> frames(count + 10);
+    std::size_t next = 0;
+    for (const T& name : mixedNames(count)) {
+      EXPECT_TRUE(table.insert(name, &frames[next]));
+      model[name] = &frames[next++];
+    }
+    EXPECT_FALSE(table.insert(s(5000000), &frames[0]));
+    if (count) {
+      EXPECT_FALSE(table.insert(s(1), &frames[0]));
+    }
+    EXPECT_EQ(table.size(), static_cast<int>(model.size()));
+    EXPECT_EQ(namesOf(table), namesOf(model));
+    for (const auto& [name, frame] : model) EXPECT_EQ(table.lookup(name), frame);
+    EXPECT_EQ(table.lookup(s(count + 1)), nullptr);
+
+    // Every third name unfiled; a second removal fails.
+    int n = 0;
+    for (auto at = model.begin(); at != model.end();) {
+      if (n++ % 3) {
+        ++at;
+        continue;
+      }
+      EXPECT_TRUE(table.del(at->first));
+      EXPECT_FALSE(table.del(at->first));
+      EXPECT_EQ(table.lookup(at->first), nullptr);
+      at = model.erase(at);
+    }
+    EXPECT_EQ(namesOf(table), namesOf(model));
+    EXPECT_EQ(table.size(), static_cast<int>(model.size()));
+
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_FALSE(table.first_item());
+    EXPECT_TRUE(table.insert(s(1), &frames[0]));
+    EXPECT_EQ(namesOf(table), std::vector<T>{s(1)});
+  }
+}
+
+// A reader meets every name above its own that is filed when it gets there.
+TEST(SetFrameTable, ReadersGoOnThroughFilingsMadeWhileReading) {
+  const std::vector<T> pool = mixedNames(40);
+  for (int changes : {1, 4}) {
+    SCOPED_TRACE(changes);
+    SetFrameTable table;
+    Model model(&less);
+    MainMemSetFrame frame;
+    unsigned seed = 5;
+    auto change = [&] {
+      seed = seed * 1103515245u + 12345u;
+      const T& name = pool[(seed >> 8) % pool.size()];
+      if ((seed >> 20) % 3 == 0) {
+        table.del(name);
+        model.erase(name);
+      } else if (table.insert(name, &frame)) {
+        model[name] = &frame;
+      }
+    };
+    for (int k = 0; k < 60; ++k) change();
+    std::vector<T> read, expected;
+    auto it = table.first_item();
+    if (it) expected.push_back(model.begin()->first);
+    while (it) {
+      T last = table.key(it);
+      read.push_back(last);
+      for (int k = 0; k < changes; ++k) change();
+      it = table.next_item(it);
+      auto above = model.upper_bound(last);
+      if (above != model.end()) expected.push_back(above->first);
+    }
+    EXPECT_EQ(read, expected);
+  }
+}
+
+}  // namespace
+}  // namespace tarno
