@@ -152,6 +152,44 @@ TEST_F(AxisMatch, WalksByClassThroughSubclassesAndOwnParents) {
   }
 }
 
+// A walk down from a node without parent by an element name reads the
+// name's members: a member is a row when its parent links lead up to the
+// host (over any number of levels, through a second parent, not around a
+// cycle) and a parent holds it under an element name, whichever. A walk from
+// an element, which looks at each node below it, agrees.
+TEST_F(AxisMatch, WalkFromTheTopByNameKeepsTheMembersBelowTheHost) {
+  element("t2", "book", "d1");
+  element("d1", "book", "d2");
+  element("doc2", "book", "b3");
+  element("b", "author", "b4");
+  access->insert(obj("b4"), obj("book"), InhMember);
+  element("b", "book", "m");
+  element("doc2", "book", "m");
+  access->insert(obj("o"), obj("b"), InhParent);
+  access->insert(obj("o"), obj("book"), InhMember);
+  element("c2", "book", "c1");
+  element("c1", "book", "c2");
+  element("c2", "book", "c3");
+  struct Case {
+    const char* what;
+    const char* host;
+    const char* result;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {"members below, not those of another document, unnamed or on a cycle", "doc", "",
+       {"doc,book,b", "doc,book,d1", "doc,book,d2", "doc,book,b4", "doc,book,m"}},
+      {"the other document, one of two parents", "doc2", "", {"doc2,book,b3", "doc2,book,m"}},
+      {"result bound", "doc", "d2", {"doc,book,d2"}},
+      {"result bound outside the host", "doc", "b3", {}},
+      {"from an element", "b", "", {"b,book,d1", "b,book,d2", "b,book,b4", "b,book,m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(along(DescendantAxis, c.host, "book", c.result), c.expected);
+  }
+}
+
 TEST_F(AxisMatch, ArrowsAndAtomsThatIgnoreTheAxis) {
   // The attribute axis reads "@->>" whatever the arrow; "->" facts are read
   // with their own arrow along the child axis.
