@@ -10,6 +10,7 @@
 
 #include "FrameTestSupport.h"
 #include "objectbase/MainMemSetFrame.h"
+#include "platform/ReadingThroughChanges.h"
 
 namespace tarno {
 namespace {
@@ -86,36 +87,14 @@ TEST(SetFrameTable, FilesLooksUpAndListsNamesOfEveryFormInIdentifierOrder) {
 
 // A reader meets every name above its own that is filed when it gets there.
 TEST(SetFrameTable, ReadersGoOnThroughFilingsMadeWhileReading) {
-  const std::vector<T> pool = mixedNames(40);
   for (int changes : {1, 4}) {
     SCOPED_TRACE(changes);
     SetFrameTable table;
-    Model model(&less);
     MainMemSetFrame frame;
-    unsigned seed = 5;
-    auto change = [&] {
-      seed = seed * 1103515245u + 12345u;
-      const T& name = pool[(seed >> 8) % pool.size()];
-      if ((seed >> 20) % 3 == 0) {
-        table.del(name);
-        model.erase(name);
-      } else if (table.insert(name, &frame)) {
-        model[name] = &frame;
-      }
-    };
-    for (int k = 0; k < 60; ++k) change();
-    std::vector<T> read, expected;
-    auto it = table.first_item();
-    if (it) expected.push_back(model.begin()->first);
-    while (it) {
-      T last = table.key(it);
-      read.push_back(last);
-      for (int k = 0; k < changes; ++k) change();
-      it = table.next_item(it);
-      auto above = model.upper_bound(last);
-      if (above != model.end()) expected.push_back(above->first);
-    }
-    EXPECT_EQ(read, expected);
+    std::vector<T> present = expectReadsAsATree(
+        table, mixedNames(40), changes, [&](const T& name) { table.insert(name, &frame); },
+        [&](const T& name) { table.del(name); });
+    EXPECT_EQ(namesOf(table), present);
   }
 }
 

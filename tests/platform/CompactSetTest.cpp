@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/ReadingThroughChanges.h"
+
 namespace tarno {
 namespace {
 
@@ -86,35 +88,14 @@ TEST(CompactSet, AnswersAsATreeInlineInItsArrayAndInChunks) {
 // was inserted or deleted meanwhile, its own element included: it meets
 // every element above its own that is present when it gets there.
 TEST(CompactSet, ReadersGoOnThroughChangesMadeWhileReading) {
+  std::vector<int> pool;
+  for (int k = 0; k < 300; ++k) pool.push_back(k);
   for (int changes : {1, 3, 50}) {
     SCOPED_TRACE(changes);
     CompactSet<int, 4> s;
-    std::set<int> model;
-    unsigned seed = 11;
-    auto change = [&] {
-      seed = seed * 1103515245u + 12345u;
-      int k = static_cast<int>((seed >> 8) % 300);
-      if ((seed >> 20) % 3 == 0) {
-        s.del(k);
-        model.erase(k);
-      } else {
-        s.insert(k);
-        model.insert(k);
-      }
-    };
-    for (int i = 0; i < 100; ++i) change();
-    std::vector<int> read, expected;
-    auto it = s.first_item();
-    if (it) expected.push_back(*model.begin());
-    while (it) {
-      int last = s.key(it);
-      read.push_back(last);
-      for (int i = 0; i < changes; ++i) change();
-      it = s.next_item(it);
-      auto above = model.upper_bound(last);
-      if (above != model.end()) expected.push_back(*above);
-    }
-    EXPECT_EQ(read, expected);
+    std::vector<int> present = expectReadsAsATree(
+        s, pool, changes, [&](int k) { s.insert(k); }, [&](int k) { s.del(k); });
+    EXPECT_EQ(elementsOf(s), present);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReadingThroughChanges.h"
+
 namespace tarno {
 namespace {
 
@@ -178,41 +180,17 @@ TEST(Containers, HashDictionaryAnswersAsAMapThroughDeletionsInWrappedRuns) {
 // would: it meets every element above it that is present when it gets there,
 // whether inserted, deleted or deleted and inserted again meanwhile.
 TEST(Containers, HashedSetReadsInOrderThroughChangesMadeWhileReading) {
+  std::vector<int> pool;
+  for (int k = 0; k < 300; ++k) pool.push_back(k);
   for (int changes : {1, 3, 200}) {
     SCOPED_TRACE(changes);
     HashedSet<int, CrowdedHash> s;
-    std::set<int> model;
-    unsigned seed = 11;
-    auto change = [&] {
-      seed = seed * 1103515245u + 12345u;
-      int k = static_cast<int>((seed >> 8) % 300);
-      if ((seed >> 20) % 3 == 0) {
-        s.del(k);
-        model.erase(k);
-      } else {
-        s.insert(k);
-        model.insert(k);
-      }
-    };
-    for (int i = 0; i < 100; ++i) change();
-    std::vector<int> read;
-    std::vector<int> expected;
-    auto it = s.first_item();
-    int last = -1;
-    if (it) expected.push_back(*model.begin());
-    while (it) {
-      read.push_back(s.key(it));
-      last = s.key(it);
-      for (int i = 0; i < changes; ++i) change();
-      it = s.next_item(it);
-      auto above = model.upper_bound(last);
-      if (above != model.end()) expected.push_back(*above);
-    }
-    EXPECT_EQ(read, expected);
-    EXPECT_EQ(s.size(), static_cast<int>(model.size()));
+    std::vector<int> present = expectReadsAsATree(
+        s, pool, changes, [&](int k) { s.insert(k); }, [&](int k) { s.del(k); });
+    EXPECT_EQ(s.size(), static_cast<int>(present.size()));
     std::vector<int> all;
     for (auto at = s.first_item(); at; at = s.next_item(at)) all.push_back(s.key(at));
-    EXPECT_EQ(all, std::vector<int>(model.begin(), model.end()));
+    EXPECT_EQ(all, present);
   }
 }
 
