@@ -23,9 +23,9 @@ void MainMemSetFrame::clear() { elements.clear(); }
 int MainMemSetFrame::appears(const InternalName& element) { return elements.member(element) ? 1 : 0; }
 
 int MainMemSetFrame::insert(const InternalName& element) {
-  if (elements.member(element)) return 0;
+  int before = elements.size();
   elements.insert(element);
-  return 1;
+  return elements.size() != before ? 1 : 0;
 }
 
 int MainMemSetFrame::replace(const InternalName& oldName, const InternalName& newName) {
