@@ -89,6 +89,7 @@ void EnhLeftIsaIter::computeIsaHierarchy() {
 void EnhSetIsaIter::clearRows() {
   result.clear();
   collected.clear();
+  mayRepeat = false;
   cursor = 0;
 }
 
@@ -99,7 +100,11 @@ bool EnhSetIsaIter::collect(const InternalName& x) {
 }
 
 int EnhSetIsaIter::startRows() {
-  std::sort(result.begin(), result.end(), [](const InternalName& a, const InternalName& b) { return a.comp(b) < 0; });
+  // The order keys sort as comp does; members read from one set come in
+  // order already.
+  const auto before = [](const InternalName& a, const InternalName& b) { return a.orderKey() < b.orderKey(); };
+  if (!std::is_sorted(result.begin(), result.end(), before)) std::sort(result.begin(), result.end(), before);
+  if (mayRepeat) result.erase(std::unique(result.begin(), result.end()), result.end());
   collected.clear();
   cursor = 0;
   return rowCurrent = result.empty() ? 0 : 1;
@@ -143,8 +148,11 @@ void EnhRightIsaIter::computeIsaHierarchy1() {
 
 void EnhRightIsaIter::computeIsaHierarchy2() {
   clearRows();
+  // Members are only gathered: a member of two of the classes is dropped
+  // once sorted, without a table of those met.
+  mayRepeat = true;
   direct(directIter, freePosition(), cls, InhMember,
-         [&](const InternalName& x, const InternalName&) { collect(x); });
+         [&](const InternalName& x, const InternalName&) { result.push_back(x); });
   set<InternalName> expanded;
   expanded.insert(cls);
   set<InternalName> work;
@@ -156,7 +164,7 @@ void EnhRightIsaIter::computeIsaHierarchy2() {
     work.del(k);
     expanded.insert(k);
     direct(secondIter, freePosition(), k, InhMember,
-           [&](const InternalName& x, const InternalName&) { collect(x); });
+           [&](const InternalName& x, const InternalName&) { result.push_back(x); });
     direct(secondIter, freePosition(), k, InhSubclass, [&](const InternalName& x, const InternalName&) {
       if (!expanded.member(x)) work.insert(x);
     });

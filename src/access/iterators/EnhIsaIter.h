@@ -74,6 +74,9 @@ class EnhSetIsaIter : public EnhIsaIter {
 
   std::vector<InternalName> result;
   IdentifierTable<char> collected;
+  // Set when identifiers went into result without collect: startRows then
+  // drops the repeated ones.
+  bool mayRepeat = false;
   std::size_t cursor = 0;
 };
 

@@ -55,20 +55,21 @@ std::uint32_t RowStore::findGroup(const InternalName& key) const {
 
 std::uint32_t RowStore::addGroup(const InternalName& key) {
   if (lastGroup < keys.size() && keys[lastGroup] == key) return lastGroup;
-  std::uint32_t found = findGroup(key);
-  if (found != None) lastGroup = found;
-  if (found != None) return found;
+  // One probe finds the key's group or the free slot for it.
   if ((keys.size() + 1) * 2 > keyTable.size()) growKeyTable();
-  std::uint32_t g = static_cast<std::uint32_t>(keys.size());
   std::uint32_t h = fold(hashInto(0x51ed2701u, key));
+  std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
+  std::uint32_t slot = h & mask;
+  for (; keyTable[slot] != None; slot = (slot + 1) & mask) {
+    std::uint32_t g = keyTable[slot];
+    if (keyHash[g] == h && keys[g] == key) return lastGroup = g;
+  }
+  std::uint32_t g = static_cast<std::uint32_t>(keys.size());
   keys.push_back(key);
   keyHash.push_back(h);
   groupFirst.push_back(None);
   groupLast.push_back(None);
   groupRows.push_back(0);
-  std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
-  std::uint32_t slot = h & mask;
-  while (keyTable[slot] != None) slot = (slot + 1) & mask;
   keyTable[slot] = g;
   lastGroup = g;
   groupsOrdered = false;
@@ -78,6 +79,8 @@ std::uint32_t RowStore::addGroup(const InternalName& key) {
 
 std::uint32_t RowStore::findRow(std::uint32_t group, const InternalName* row) {
   if (group == None) return None;
+  // A row of no identifiers is its group's only row: no index is kept.
+  if (columns == 0) return groupFirst[group];
   indexAppended();
   if (rowTable.empty()) return None;
   std::uint32_t h = hashRow(group, row);
@@ -98,6 +101,12 @@ bool RowStore::insert(const InternalName& key, const InternalName* row) {
 std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* row) {
   // Rows mostly come key by key: the last group is tried first.
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
+  if (columns == 0) {
+    if (groupFirst[group] != None) return groupFirst[group];
+    std::uint32_t r = rowCount();
+    fileRow(group, row);
+    return r;
+  }
   indexAppended();
   if ((static_cast<std::size_t>(rowCount()) + 1) * 2 > rowTable.size()) growRowTable(rowCount() + 1);
   std::uint32_t h = hashRow(group, row);

@@ -221,6 +221,25 @@ TEST(RowStoreTest, ManyRowsGrowTheTablesWithoutLosingAny) {
   EXPECT_TRUE(store.insert(obj(1), Row{num(1), num(1)}.data()));
 }
 
+TEST(RowStoreTest, RowsWithoutColumnsAreOnePerKey) {
+  // A row of width 0 is its key's only row, however it was filed, across
+  // the growth of the key table.
+  RowStore store(0);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 5000; ++i) EXPECT_EQ(store.insert(obj(i), nullptr), round == 0) << i;
+  EXPECT_EQ(store.rowCount(), 5000u);
+  EXPECT_EQ(store.groupCount(), 5000u);
+  EXPECT_EQ(store.findRow(store.findGroup(obj(4999)), nullptr), 4999u);
+  store.addGroup(obj(9999));
+  EXPECT_EQ(store.findRow(store.findGroup(obj(9999)), nullptr), RowStore::None);
+  store.append(obj(9999), nullptr);
+  EXPECT_EQ(store.insertRow(obj(9999), nullptr), 5000u);
+  EXPECT_EQ(store.rowCount(), 5001u);
+  store.clear();
+  EXPECT_EQ(store.findGroup(obj(1)), RowStore::None);
+  EXPECT_TRUE(store.insert(obj(1), nullptr));
+}
+
 TEST(RowStoreTest, AnnotatedFlagTellsValuesApart) {
   RowStore store(1);
   InternalName plain = obj(4);
