@@ -157,8 +157,12 @@ class CompactSet {
     }
     return p.chunk == none ? item() : itemAt(p.chunk, p.index);
   }
-  // The element where it lies now, or the next one above it when it is gone.
-  const T& inf(const item& at) const { return element(resolve(at)); }
+  // The item's element where it lies now; the item's own copy once the
+  // element was deleted.
+  const T& inf(const item& at) const {
+    Place p = resolve(at);
+    return p.chunk != none && detail::order(element(p), at.x) == 0 ? element(p) : at.x;
+  }
   const T& access(const item& at) const { return inf(at); }
   const T& key(const item& at) const { return inf(at); }
 

@@ -110,6 +110,7 @@ TEST(CompactSet, ItemsOutliveMovesOfTheirElement) {
   s.del(1);
   s.del_item(two);
   EXPECT_FALSE(s.member(2));
+  EXPECT_EQ(s.key(two), 2);
   EXPECT_EQ(elementsOf(s), (std::vector<int>{3, 4, 5, 10, 20, 30}));
   // An element inserted from the set itself.
   s.insert(s.key(s.last_item()) + 1);
