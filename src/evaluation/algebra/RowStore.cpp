@@ -43,6 +43,13 @@ bool RowStore::sameRow(std::uint32_t r, std::uint32_t group, const InternalName*
 }
 
 std::uint32_t RowStore::findGroup(const InternalName& key) const {
+  if (keysInOrder) {
+    // The keys are the groups' order: a binary search.
+    auto at = std::lower_bound(keys.begin(), keys.end(), key, [](const InternalName& a, const InternalName& b) {
+      return a.orderKey() < b.orderKey();
+    });
+    return at != keys.end() && *at == key ? static_cast<std::uint32_t>(at - keys.begin()) : None;
+  }
   if (keyTable.empty()) return None;
   std::uint32_t h = fold(hashInto(0x51ed2701u, key));
   std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
@@ -55,14 +62,27 @@ std::uint32_t RowStore::findGroup(const InternalName& key) const {
 
 std::uint32_t RowStore::addGroup(const InternalName& key) {
   if (lastGroup < keys.size() && keys[lastGroup] == key) return lastGroup;
-  // One probe finds the key's group or the free slot for it.
-  if ((keys.size() + 1) * 2 > keyTable.size()) growKeyTable();
   std::uint32_t h = fold(hashInto(0x51ed2701u, key));
-  std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
-  std::uint32_t slot = h & mask;
-  for (; keyTable[slot] != None; slot = (slot + 1) & mask) {
-    std::uint32_t g = keyTable[slot];
-    if (keyHash[g] == h && keys[g] == key) return lastGroup = g;
+  std::uint32_t slot = None;
+  // Keys mostly come in order: a key after the last is new, and the groups
+  // stay in key order without a table.
+  const bool afterTheLast = keysInOrder && (keys.empty() || keys.back().orderKey() < key.orderKey());
+  if (!afterTheLast) {
+    if (keysInOrder) {
+      std::uint32_t found = findGroup(key);
+      if (found != None) return lastGroup = found;
+      // The first key out of order: from now on the keys are hashed.
+      keysInOrder = false;
+      growKeyTable();
+    }
+    // One probe finds the key's group or the free slot for it.
+    if ((keys.size() + 1) * 2 > keyTable.size()) growKeyTable();
+    std::uint32_t mask = static_cast<std::uint32_t>(keyTable.size()) - 1;
+    for (slot = h & mask; keyTable[slot] != None; slot = (slot + 1) & mask) {
+      std::uint32_t g = keyTable[slot];
+      if (keyHash[g] == h && keys[g] == key) return lastGroup = g;
+    }
+    groupsOrdered = false;
   }
   std::uint32_t g = static_cast<std::uint32_t>(keys.size());
   keys.push_back(key);
@@ -70,9 +90,8 @@ std::uint32_t RowStore::addGroup(const InternalName& key) {
   groupFirst.push_back(None);
   groupLast.push_back(None);
   groupRows.push_back(0);
-  keyTable[slot] = g;
+  if (slot != None) keyTable[slot] = g;
   lastGroup = g;
-  groupsOrdered = false;
   rowsLaidOut = false;
   return g;
 }
@@ -101,7 +120,9 @@ bool RowStore::insert(const InternalName& key, const InternalName* row) {
 std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* row) {
   // Rows mostly come key by key: the last group is tried first.
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
-  if (columns == 0) {
+  if (columns == 0 || groupFirst[group] == None) {
+    // The first row of a group is new: it waits for the index like an
+    // appended row (and a row of no identifiers never needs one).
     if (groupFirst[group] != None) return groupFirst[group];
     std::uint32_t r = rowCount();
     fileRow(group, row);
@@ -168,7 +189,8 @@ void RowStore::growRowTable(std::size_t rows) {
 }
 
 void RowStore::growKeyTable() {
-  std::size_t size = keyTable.empty() ? firstTableSize : keyTable.size() * 2;
+  std::size_t size = keyTable.empty() ? firstTableSize : keyTable.size();
+  while (size < (keys.size() + 1) * 2) size *= 2;
   keyTable.assign(size, None);
   std::uint32_t mask = static_cast<std::uint32_t>(size) - 1;
   for (std::uint32_t g = 0; g < keys.size(); ++g) {
@@ -179,11 +201,12 @@ void RowStore::growKeyTable() {
 }
 
 const std::vector<std::uint32_t>& RowStore::orderedGroups() {
-  if (!groupsOrdered) {
+  if (!groupsOrdered || groupOrder.size() != keys.size()) {
     groupOrder.resize(keys.size());
     for (std::uint32_t g = 0; g < keys.size(); ++g) groupOrder[g] = g;
-    std::sort(groupOrder.begin(), groupOrder.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return keys[a].comp(keys[b]) < 0; });
+    if (!keysInOrder)
+      std::sort(groupOrder.begin(), groupOrder.end(),
+                [this](std::uint32_t a, std::uint32_t b) { return keys[a].comp(keys[b]) < 0; });
     groupsOrdered = true;
   }
   return groupOrder;
@@ -230,6 +253,7 @@ void RowStore::clear() {
   groupLast.clear();
   groupRows.clear();
   std::fill(keyTable.begin(), keyTable.end(), None);
+  keysInOrder = true;
   lastGroup = None;
   groupsOrdered = true;
   rowsLaidOut = true;

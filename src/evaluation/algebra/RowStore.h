@@ -76,6 +76,8 @@ class RowStore {
   bool sameRow(std::uint32_t r, std::uint32_t group, const InternalName* values) const;
   // Makes the table room for `rows` rows at most half full.
   void growRowTable(std::size_t rows);
+  // Files every group in the key table, made room for one more key at most
+  // half full.
   void growKeyTable();
   void layOutGroups();
 
@@ -98,7 +100,11 @@ class RowStore {
   std::vector<std::uint32_t> groupFirst;  // first and last row of each group
   std::vector<std::uint32_t> groupLast;
   std::vector<std::uint32_t> groupRows;   // number of rows of each group
-  std::vector<std::uint32_t> keyTable;    // open addressing over group numbers
+  // While every key came after the one before (in identifier order), the
+  // groups are in key order and found by binary search; the first key out
+  // of order fills the open addressing table over group numbers.
+  bool keysInOrder = true;
+  std::vector<std::uint32_t> keyTable;
   std::uint32_t lastGroup = None;         // the group of the latest insertion
 
   // The ordered view: groups in key order; the rows of all groups laid out
