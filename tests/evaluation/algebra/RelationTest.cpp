@@ -240,6 +240,29 @@ TEST(RowStoreTest, RowsWithoutColumnsAreOnePerKey) {
   EXPECT_TRUE(store.insert(obj(1), nullptr));
 }
 
+TEST(RowStoreTest, KeysInOrderThenOutOfOrder) {
+  // Keys that come in order are found without the key table; the first one
+  // out of order brings it in, and a cleared store starts over in order.
+  RowStore store(1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(store.insert(obj(2 * i), Row{num(i)}.data()));
+    EXPECT_FALSE(store.insert(obj(50), Row{num(25)}.data()));
+    EXPECT_TRUE(store.insert(obj(50), Row{num(1)}.data()));
+    EXPECT_EQ(store.findGroup(obj(51)), RowStore::None);
+    EXPECT_TRUE(store.insert(obj(51), Row{num(0)}.data()));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(store.findGroup(obj(2 * i)), static_cast<std::uint32_t>(i));
+    EXPECT_EQ(store.findGroup(obj(51)), 100u);
+    EXPECT_FALSE(store.insert(obj(51), Row{num(0)}.data()));
+    std::vector<int> order;
+    for (std::uint32_t g : store.orderedGroups()) order.push_back(store.groupKey(g).getKey());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.size(), 101u);
+    EXPECT_EQ(store.rowCount(), 102u);
+    store.clear();
+  }
+}
+
 TEST(RowStoreTest, AnnotatedFlagTellsValuesApart) {
   RowStore store(1);
   InternalName plain = obj(4);
