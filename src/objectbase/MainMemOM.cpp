@@ -219,6 +219,12 @@ Iterator* MainMemOM::isImplementedBy(const InternalName& method, MethodType type
   return setIteratorOver(it ? MethodsTable.inf(it) : nullptr, previous);
 }
 
+int MainMemOM::holdsMethodsOfType(MethodType type) {
+  // Method keys are ordered by arrow kind first, and no arity is negative.
+  auto it = MethodsTable.locate_succ(MethodKey(type, -1, InternalName::UndefinedObject));
+  return it && MethodsTable.key(it).type == type ? 1 : 0;
+}
+
 Iterator* MainMemOM::subclOrMember(const InternalName& x, InheritanceType kind, Iterator* previous) {
   RelationTable* table = nullptr;
   switch (kind) {

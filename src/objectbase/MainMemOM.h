@@ -62,6 +62,7 @@ class MainMemOM : public OM {
   int getObjectOrPred(const std::string& name, InternalName& x, int arity) override;
   int mapToInternalName(const FSymbol& symbol, InternalName& x) override;
   Iterator* isImplementedBy(const InternalName& method, MethodType type, int arity, Iterator* previous) override;
+  int holdsMethodsOfType(MethodType type) override;
   Iterator* subclOrMember(const InternalName& x, InheritanceType kind, Iterator* previous) override;
   int addObject(const FSymbol& symbol, InternalName& object) override;
   int addObject(const FSymbol& functor, InternalName* args, int n, InternalName& object) override;

@@ -71,6 +71,9 @@ class OM : public FLSysObject {
   // The hosts holding facts of (type, arity, method), one column.
   virtual Iterator* isImplementedBy(const InternalName& method, MethodType type, int arity,
                                     Iterator* previous) = 0;
+  // Whether some object has had a method entry of this arrow kind (entries
+  // emptied since count too).
+  virtual int holdsMethodsOfType(MethodType type) = 0;
   // Direct members (1), subclasses (2) or children (3) of x, one column.
   virtual Iterator* subclOrMember(const InternalName& x, InheritanceType kind, Iterator* previous) = 0;
   virtual int addObject(const FSymbol& symbol, InternalName& object) = 0;

@@ -184,9 +184,14 @@ TEST_F(AxisMatch, WalkFromTheTopByNameKeepsTheMembersBelowTheHost) {
       {"result bound outside the host", "doc", "b3", {}},
       {"from an element", "b", "", {"b,book,d1", "b,book,d2", "b,book,b4", "b,book,m"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(along(DescendantAxis, c.host, "book", c.result), c.expected);
+  // Rows read from the parents' sets, then, once an inheritable set value
+  // is declared somewhere, member by member.
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) fact("shelf", "spare", "x", MtSetInherit);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (round ? ", member by member" : ""));
+      EXPECT_EQ(along(DescendantAxis, c.host, "book", c.result), c.expected);
+    }
   }
 }
 

@@ -153,6 +153,10 @@ TEST_F(ObjectBaseInsert, MethodFactsAnswerWhetherTheyChangedTheStore) {
   // The method table knows which hosts use which key.
   EXPECT_EQ(column1(om->isImplementedBy(m, MtFunc, 1, nullptr)), std::vector<InternalName>{o});
   EXPECT_EQ(column1(om->isImplementedBy(m, MtSetSig, 0, nullptr)), std::vector<InternalName>{o});
+  // And which arrow kinds some host has used.
+  for (MethodType type : {MtFunc, MtSet, MtSetSig, MtSetInherit}) EXPECT_EQ(om->holdsMethodsOfType(type), 1) << type;
+  for (MethodType type : {MtAttr, MtFuncInherit, MtAttrInherit, MtFuncSig})
+    EXPECT_EQ(om->holdsMethodsOfType(type), 0) << type;
   InternalName setName;
   om->getObjectFrame(o)->belongsTo(m, MtSet, 0, setName);
   EXPECT_EQ(column1(om->getSetIterator(setName, nullptr)), (std::vector<InternalName>{a, b}));

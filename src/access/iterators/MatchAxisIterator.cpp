@@ -1,6 +1,9 @@
 // Rows along a document axis, filtered from an inner iterator.
 #include "access/iterators/MatchAxisIterator.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "access/OMAccess.h"
 #include "objectbase/Frame.h"
 #include "objectbase/OM.h"
@@ -44,6 +47,7 @@ MatchAxisIterator::~MatchAxisIterator() {
   MemoryManager::release(members);
   MemoryManager::release(links);
   MemoryManager::release(listing);
+  MemoryManager::release(reader);
 }
 
 int MatchAxisIterator::first() {
@@ -188,7 +192,65 @@ bool MatchAxisIterator::startListedWalk() {
   nameIsTag = access->isarelation(name, InternalName::SGMLtag, InhMember) ||
               access->isarelation(name, InternalName::textMethod, InhMember);
   listing = access->match(InternalName::UndefinedObject, name, InhMember, listing);
+  accepted.clear();
+  acceptedAt = 0;
+  OM* om = access->giveOM();
+  if (nameIsTag && isFree(pattern[2]) && om && !om->holdsMethodsOfType(MtSetInherit)) acceptHeldMembers();
   return true;
+}
+
+namespace {
+
+bool inOrder(const InternalName& a, const InternalName& b) { return a.orderKey() < b.orderKey(); }
+
+void sortOnce(std::vector<InternalName>& names) {
+  if (!std::is_sorted(names.begin(), names.end(), inOrder)) std::sort(names.begin(), names.end(), inOrder);
+}
+
+}  // namespace
+
+void MatchAxisIterator::readMembers(const InternalName& value, std::vector<InternalName>& into) {
+  if (value.getType() != InternalName::SetFrameName) {
+    if (!isFree(value)) into.push_back(value);
+    return;
+  }
+  reader = access->getSetIterator(value, reader);
+  if (!reader) return;
+  for (int more = reader->first(); more; more = reader->next()) into.push_back(reader->atColumn(1));
+}
+
+void MatchAxisIterator::acceptHeldMembers() {
+  const InternalName host = pattern[0], name = pattern[1];
+  OM* om = access->giveOM();
+  std::vector<InternalName> holders;
+  reader = access->isImplementedBy(name, MtSet, 0, reader);
+  if (reader)
+    for (int more = reader->first(); more; more = reader->next()) holders.push_back(reader->atColumn(1));
+  for (const InternalName& parent : holders) {
+    if (parent != host) {
+      parents.clear();
+      links = access->matchSpec(parent, InternalName::UndefinedObject, InhParent, links);
+      if (links)
+        for (int more = links->first(); more; more = links->next()) parents.push_back(links->atColumn(2));
+      if (parents.empty() || !leadsToHost(parents)) continue;
+    }
+    ObjectFrame* frame = om->getObjectFrame(parent);
+    InternalName value = InternalName::UndefinedObject;
+    if (!frame || !frame->belongsTo(name, MtSet, 0, value)) continue;
+    held.clear();
+    readMembers(value, held);
+    // The children that link to the parent.
+    linked.clear();
+    reader = access->subclOrMember(parent, InhParent, reader);
+    if (reader)
+      for (int more = reader->first(); more; more = reader->next()) linked.push_back(reader->atColumn(1));
+    sortOnce(held);
+    sortOnce(linked);
+    std::set_intersection(held.begin(), held.end(), linked.begin(), linked.end(), std::back_inserter(accepted),
+                          inOrder);
+  }
+  sortOnce(accepted);
+  accepted.erase(std::unique(accepted.begin(), accepted.end()), accepted.end());
 }
 
 int MatchAxisIterator::nextListed() {
@@ -212,6 +274,9 @@ bool MatchAxisIterator::listedRowHolds(const InternalName& node) {
   if (!isFree(pattern[2]) && node != pattern[2] &&
       !(isLiteral(pattern[2]) && access->resolveAnnotatedLiteral(node) == pattern[2]))
     return false;
+  // The accepted members come in the order of the listing.
+  while (acceptedAt < accepted.size() && inOrder(accepted[acceptedAt], node)) ++acceptedAt;
+  if (acceptedAt < accepted.size() && accepted[acceptedAt] == node) return true;
   parents.clear();
   links = access->matchSpec(node, InternalName::UndefinedObject, InhParent, links);
   if (links)

@@ -69,6 +69,14 @@ class MatchAxisIterator : public Iterator {
   // parent[name ->> node] is stored for the walk's element name, which is
   // an element name or the text method: then the node has an element name.
   bool heldUnderName(const InternalName& parent, const InternalName& node);
+  // Where no data atom can inherit set values (none are declared), the
+  // reading of a parent's children has no effect of its own: the members
+  // held under the name by a parent they link to, one that leads to the
+  // host, are rows found from the parents' sets, without reading each
+  // member's links. Fills `accepted`, in identifier order.
+  void acceptHeldMembers();
+  // Appends the members of a set-valued result (or the one value) to `into`.
+  void readMembers(const InternalName& value, std::vector<InternalName>& into);
 
   std::vector<InternalName> pattern;
   Axis axis;
@@ -121,6 +129,11 @@ class MatchAxisIterator : public Iterator {
     int from;
   };
   std::vector<Visit> visits;
+  std::vector<InternalName> accepted;
+  std::size_t acceptedAt = 0;
+  std::vector<InternalName> held;
+  std::vector<InternalName> linked;
+  Iterator* reader = nullptr;
 };
 
 }  // namespace tarno
