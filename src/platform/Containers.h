@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -630,10 +631,16 @@ class FlatDictionary {
 // ---------------------------------------------------------------------------
 // HashDictionary: an association of plain keys to plain informations for the
 // very large tables that are only looked up by key, such as the frames of an
-// object base filed under their identifiers. Entries lie in one array probed
-// linearly and kept at most seven eighths full, with one bit per slot telling
-// whether it is taken: no node and no allocation per entry. It has no order,
-// so nothing lists its entries.
+// object base filed under their identifiers. It has no order, so nothing
+// lists its entries. The top bits of a key's hash choose one of sixteen
+// parts, each an array probed linearly and kept at most seven eighths full,
+// with one bit per slot telling whether it is taken: no node and no
+// allocation per entry. An entry's home is the next 32 bits of its hash
+// scaled to its part's length, so a part need not be a power of two long:
+// its lengths are the powers of two and the lengths half way between (16,
+// 24, 32, 48, ...), so it grows by a half or a third and is mostly well
+// filled. Parts grow one at a time, so the old and the new array of a growth
+// are together a sixteenth of the table's size, not more than the table.
 template <class K, class I, class Hash>
 class HashDictionary {
   static_assert(std::is_trivially_copyable_v<K> && std::is_trivially_copyable_v<I>, "hashed entries are plain values");
@@ -641,24 +648,45 @@ class HashDictionary {
     K key;
     I inf;
   };
+  struct Part {
+    std::vector<Slot> slots;
+    std::vector<std::uint64_t> used;
+    std::size_t count = 0;
+
+    std::size_t home(std::uint64_t hash) const {
+      return static_cast<std::size_t>((((hash >> (64 - partBits - 32)) & 0xffffffffu) * slots.size()) >> 32);
+    }
+    std::size_t next(std::size_t at) const { return at + 1 == slots.size() ? 0 : at + 1; }
+    bool taken(std::size_t at) const { return (used[at / 64] >> (at % 64)) & 1; }
+    void place(std::size_t at, const Slot& slot) {
+      slots[at] = slot;
+      used[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+  };
+  static constexpr int partBits = 4;
 
  public:
   // The information filed under k, or null.
   const I* lookup(const K& k) const {
-    if (count_ == 0) return nullptr;
-    for (std::size_t at = home(k);; at = (at + 1) & mask_) {
-      if (!taken(at)) return nullptr;
-      if (slots_[at].key == k) return &slots_[at].inf;
+    const std::uint64_t hash = Hash()(k);
+    const Part& part = parts_[hash >> (64 - partBits)];
+    if (part.count == 0) return nullptr;
+    for (std::size_t at = part.home(hash);; at = part.next(at)) {
+      if (!part.taken(at)) return nullptr;
+      if (part.slots[at].key == k) return &part.slots[at].inf;
     }
   }
   bool defined(const K& k) const { return lookup(k) != nullptr; }
   // Files i under k; false (and nothing changed) when k is filed already.
   bool insert(const K& k, const I& i) {
-    if ((count_ + 1) * 8 > slots_.size() * 7) grow();
-    std::size_t at = home(k);
-    for (; taken(at); at = (at + 1) & mask_)
-      if (slots_[at].key == k) return false;
-    place(at, k, i);
+    const std::uint64_t hash = Hash()(k);
+    Part& part = parts_[hash >> (64 - partBits)];
+    if ((part.count + 1) * 8 > part.slots.size() * 7) grow(part);
+    std::size_t at = part.home(hash);
+    for (; part.taken(at); at = part.next(at))
+      if (part.slots[at].key == k) return false;
+    part.place(at, Slot{k, i});
+    ++part.count;
     ++count_;
     return true;
   }
@@ -669,23 +697,26 @@ class HashDictionary {
   // Removes the entry of k; false when there is none. The entries after it
   // in its run move back, so no slot is ever marked as deleted.
   bool del(const K& k) {
-    if (count_ == 0) return false;
-    std::size_t at = home(k);
-    for (;; at = (at + 1) & mask_) {
-      if (!taken(at)) return false;
-      if (slots_[at].key == k) break;
+    const std::uint64_t hash = Hash()(k);
+    Part& part = parts_[hash >> (64 - partBits)];
+    if (part.count == 0) return false;
+    std::size_t at = part.home(hash);
+    for (;; at = part.next(at)) {
+      if (!part.taken(at)) return false;
+      if (part.slots[at].key == k) break;
     }
-    for (std::size_t next = (at + 1) & mask_; taken(next); next = (next + 1) & mask_) {
+    for (std::size_t later = part.next(at); part.taken(later); later = part.next(later)) {
       // An entry may fill the hole unless its home lies after the hole on
       // the way to it.
-      std::size_t want = home(slots_[next].key);
-      bool movable = at <= next ? (want <= at || want > next) : (want <= at && want > next);
+      std::size_t want = part.home(Hash()(part.slots[later].key));
+      bool movable = at <= later ? (want <= at || want > later) : (want <= at && want > later);
       if (movable) {
-        slots_[at] = slots_[next];
-        at = next;
+        part.slots[at] = part.slots[later];
+        at = later;
       }
     }
-    used_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+    part.used[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+    --part.count;
     --count_;
     return true;
   }
@@ -693,40 +724,32 @@ class HashDictionary {
   int size() const { return static_cast<int>(count_); }
   bool empty() const { return count_ == 0; }
   void clear() {
-    std::vector<Slot>().swap(slots_);
-    std::vector<std::uint64_t>().swap(used_);
+    for (Part& part : parts_) part = Part();
     count_ = 0;
-    mask_ = 0;
   }
 
  private:
-  std::size_t home(const K& k) const { return static_cast<std::size_t>(Hash()(k)) & mask_; }
-  bool taken(std::size_t at) const { return (used_[at / 64] >> (at % 64)) & 1; }
-  void place(std::size_t at, const K& k, const I& i) {
-    slots_[at] = Slot{k, i};
-    used_[at / 64] |= std::uint64_t{1} << (at % 64);
-  }
-  void grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    std::vector<std::uint64_t> oldUsed;
-    oldUsed.swap(used_);
-    std::size_t capacity = old.empty() ? 16 : old.size() * 2;
-    slots_.resize(capacity);
-    used_.assign((capacity + 63) / 64, 0);
-    mask_ = capacity - 1;
-    for (std::size_t from = 0; from < old.size(); ++from) {
-      if (!((oldUsed[from / 64] >> (from % 64)) & 1)) continue;
-      std::size_t at = home(old[from].key);
-      while (taken(at)) at = (at + 1) & mask_;
-      place(at, old[from].key, old[from].inf);
+  static void grow(Part& part) {
+    Part old;
+    std::swap(old, part);
+    // A home is scaled from 32 bits of the hash, so a part stays within
+    // 2^32 slots.
+    const std::size_t length = old.slots.size();
+    std::size_t capacity = length == 0 ? 16 : std::has_single_bit(length) ? length + length / 2 : length / 3 * 4;
+    capacity = std::min<std::size_t>(capacity, std::size_t{1} << 32);
+    part.slots.resize(capacity);
+    part.used.assign((capacity + 63) / 64, 0);
+    part.count = old.count;
+    for (std::size_t from = 0; from < length; ++from) {
+      if (!old.taken(from)) continue;
+      std::size_t at = part.home(Hash()(old.slots[from].key));
+      while (part.taken(at)) at = part.next(at);
+      part.place(at, old.slots[from]);
     }
   }
 
-  std::vector<Slot> slots_;
-  std::vector<std::uint64_t> used_;
+  Part parts_[std::size_t{1} << partBits];
   std::size_t count_ = 0;
-  std::size_t mask_ = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -138,10 +138,12 @@ TEST(Containers, PointerListsSearchByIdentity) {
   EXPECT_EQ(l.rank(&a), 1);
 }
 
-// Few homes near the end of the table: long runs that wrap around, whose
-// entries must move back correctly when one in front of them goes.
+// Few homes, all in one part of the table and near the end of its array (a
+// home is 32 bits from under the hash's top four scaled to the array): long
+// runs that wrap around, whose entries must move back correctly when one in
+// front of them goes.
 struct CrowdedHash {
-  std::uint64_t operator()(int k) const { return 13 + k % 5; }
+  std::uint64_t operator()(int k) const { return ~std::uint64_t{0} - (static_cast<std::uint64_t>(k % 5) << 54); }
 };
 
 TEST(Containers, HashDictionaryAnswersAsAMapThroughDeletionsInWrappedRuns) {
@@ -174,6 +176,27 @@ TEST(Containers, HashDictionaryAnswersAsAMapThroughDeletionsInWrappedRuns) {
   EXPECT_EQ(*d.lookup(3), 5);
   EXPECT_EQ(*d.lookup(8), 1);
   EXPECT_EQ(d.size(), 2);
+}
+
+// Many keys through many growths of the array (whose length is then no power
+// of two): every key is found until it is deleted, and no deleted key is.
+TEST(Containers, HashDictionaryKeepsEveryKeyThroughGrowthAndDeletions) {
+  struct SpreadHash {
+    std::uint64_t operator()(int k) const { return static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull; }
+  };
+  HashDictionary<int, int, SpreadHash> d;
+  constexpr int count = 60000;
+  for (int k = 0; k < count; ++k) ASSERT_TRUE(d.insert(k, -k));
+  for (int k = 0; k < count; k += 3) ASSERT_TRUE(d.del(k));
+  for (int k = 0; k < count; ++k) {
+    const int* filed = d.lookup(k);
+    ASSERT_EQ(filed != nullptr, k % 3 != 0) << "key " << k;
+    if (filed) ASSERT_EQ(*filed, -k);
+  }
+  EXPECT_EQ(d.size(), count - (count + 2) / 3);
+  EXPECT_FALSE(d.insert(1, 0));
+  EXPECT_TRUE(d.insert(0, 7));
+  EXPECT_EQ(*d.lookup(0), 7);
 }
 
 // A reader of a hashed set goes on after its element as a reader of a tree
