@@ -120,14 +120,16 @@ bool RowStore::insert(const InternalName& key, const InternalName* row) {
 std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* row) {
   // Rows mostly come key by key: the last group is tried first.
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
-  if (columns == 0 || groupFirst[group] == None) {
-    // The first row of a group is new: it waits for the index like an
-    // appended row (and a row of no identifiers never needs one).
-    if (groupFirst[group] != None) return groupFirst[group];
+  if (columns == 0 && groupFirst[group] != None) return groupFirst[group];
+  // A row of no identifiers, the first row of a group, and, while every
+  // group's rows came in ascending order, a row after its group's last are
+  // new: they wait for the index like appended rows.
+  if (columns == 0 || groupLast[group] == None || (rowsInOrder && after(groupLast[group], row))) {
     std::uint32_t r = rowCount();
     fileRow(group, row);
     return r;
   }
+  rowsInOrder = false;
   indexAppended();
   if ((static_cast<std::size_t>(rowCount()) + 1) * 2 > rowTable.size()) growRowTable(rowCount() + 1);
   std::uint32_t h = hashRow(group, row);
@@ -148,7 +150,15 @@ std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* r
 
 void RowStore::append(const InternalName& key, const InternalName* row) {
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
+  if (rowsInOrder && groupLast[group] != None && !after(groupLast[group], row)) rowsInOrder = false;
   fileRow(group, row);
+}
+
+bool RowStore::after(std::uint32_t r, const InternalName* other) const {
+  const InternalName* own = row(r);
+  for (int i = 0; i < columns; ++i)
+    if (own[i] != other[i]) return own[i].orderKey() < other[i].orderKey();
+  return false;
 }
 
 void RowStore::fileRow(std::uint32_t group, const InternalName* row) {
@@ -254,6 +264,7 @@ void RowStore::clear() {
   groupRows.clear();
   std::fill(keyTable.begin(), keyTable.end(), None);
   keysInOrder = true;
+  rowsInOrder = true;
   lastGroup = None;
   groupsOrdered = true;
   rowsLaidOut = true;

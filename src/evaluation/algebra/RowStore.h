@@ -74,6 +74,9 @@ class RowStore {
   // Adds the row at the end of the group's rows.
   void fileRow(std::uint32_t group, const InternalName* values);
   bool sameRow(std::uint32_t r, std::uint32_t group, const InternalName* values) const;
+  // Whether the values come after row r (identifiers in order, column by
+  // column).
+  bool after(std::uint32_t r, const InternalName* values) const;
   // Makes the table room for `rows` rows at most half full.
   void growRowTable(std::size_t rows);
   // Files every group in the key table, made room for one more key at most
@@ -95,6 +98,9 @@ class RowStore {
   };
   std::vector<Slot> rowTable;
   std::uint32_t indexed = 0;
+  // While every group's rows came in ascending order, a row after its
+  // group's last is new without a look at the index.
+  bool rowsInOrder = true;
   std::vector<InternalName> keys;         // key of each group
   std::vector<std::uint32_t> keyHash;
   std::vector<std::uint32_t> groupFirst;  // first and last row of each group

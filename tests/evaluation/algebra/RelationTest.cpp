@@ -263,6 +263,29 @@ TEST(RowStoreTest, KeysInOrderThenOutOfOrder) {
   }
 }
 
+TEST(RowStoreTest, RowsInOrderThenOutOfOrder) {
+  // Rows after their group's last are filed without the index; the first
+  // row out of order takes every row into it, and duplicates are found
+  // from then on, also among the rows filed before.
+  struct Step {
+    int key, value;
+    bool added;
+  };
+  const std::vector<Step> steps = {{1, 1, true},  {1, 5, true},  {2, 2, true},  {1, 6, true},  {2, 2, false},
+                                   {1, 3, true},  {1, 5, false}, {2, 9, true},  {1, 6, false}, {1, 1, false},
+                                   {2, 9, false}, {3, 0, true},  {3, 0, false}};
+  RowStore store(1);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.key) + "," + std::to_string(step.value));
+    EXPECT_EQ(store.insert(obj(step.key), Row{num(step.value)}.data()), step.added);
+  }
+  EXPECT_EQ(store.rowCount(), 7u);
+  auto range = store.orderedRows(store.findGroup(obj(1)));
+  std::vector<int> values;
+  for (const std::uint32_t* r = range.first; r != range.second; ++r) values.push_back(store.row(*r)[0].getKey());
+  EXPECT_EQ(values, (std::vector<int>{1, 3, 5, 6}));
+}
+
 TEST(RowStoreTest, AnnotatedFlagTellsValuesApart) {
   RowStore store(1);
   InternalName plain = obj(4);
