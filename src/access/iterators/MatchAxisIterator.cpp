@@ -203,6 +203,12 @@ namespace {
 
 bool inOrder(const InternalName& a, const InternalName& b) { return a.orderKey() < b.orderKey(); }
 
+// Appends column `column` of every row to `into`.
+void appendColumn(Iterator* rows, int column, std::vector<InternalName>& into) {
+  if (!rows) return;
+  for (int more = rows->first(); more; more = rows->next()) into.push_back(rows->atColumn(column));
+}
+
 void sortOnce(std::vector<InternalName>& names) {
   if (!std::is_sorted(names.begin(), names.end(), inOrder)) std::sort(names.begin(), names.end(), inOrder);
 }
@@ -215,8 +221,13 @@ void MatchAxisIterator::readMembers(const InternalName& value, std::vector<Inter
     return;
   }
   reader = access->getSetIterator(value, reader);
-  if (!reader) return;
-  for (int more = reader->first(); more; more = reader->next()) into.push_back(reader->atColumn(1));
+  appendColumn(reader, 1, into);
+}
+
+void MatchAxisIterator::readParents(const InternalName& node) {
+  parents.clear();
+  links = access->matchSpec(node, InternalName::UndefinedObject, InhParent, links);
+  appendColumn(links, 2, parents);
 }
 
 void MatchAxisIterator::acceptHeldMembers() {
@@ -224,30 +235,25 @@ void MatchAxisIterator::acceptHeldMembers() {
   OM* om = access->giveOM();
   std::vector<InternalName> holders;
   reader = access->isImplementedBy(name, MtSet, 0, reader);
-  if (reader)
-    for (int more = reader->first(); more; more = reader->next()) holders.push_back(reader->atColumn(1));
+  appendColumn(reader, 1, holders);
   for (const InternalName& parent : holders) {
     if (parent != host) {
-      parents.clear();
-      links = access->matchSpec(parent, InternalName::UndefinedObject, InhParent, links);
-      if (links)
-        for (int more = links->first(); more; more = links->next()) parents.push_back(links->atColumn(2));
+      readParents(parent);
       if (parents.empty() || !leadsToHost(parents)) continue;
     }
     ObjectFrame* frame = om->getObjectFrame(parent);
     InternalName value = InternalName::UndefinedObject;
     if (!frame || !frame->belongsTo(name, MtSet, 0, value)) continue;
-    held.clear();
-    readMembers(value, held);
+    heldByParent.clear();
+    readMembers(value, heldByParent);
     // The children that link to the parent.
-    linked.clear();
+    linkedToParent.clear();
     reader = access->subclOrMember(parent, InhParent, reader);
-    if (reader)
-      for (int more = reader->first(); more; more = reader->next()) linked.push_back(reader->atColumn(1));
-    sortOnce(held);
-    sortOnce(linked);
-    std::set_intersection(held.begin(), held.end(), linked.begin(), linked.end(), std::back_inserter(accepted),
-                          inOrder);
+    appendColumn(reader, 1, linkedToParent);
+    sortOnce(heldByParent);
+    sortOnce(linkedToParent);
+    std::set_intersection(heldByParent.begin(), heldByParent.end(), linkedToParent.begin(), linkedToParent.end(),
+                          std::back_inserter(accepted), inOrder);
   }
   sortOnce(accepted);
   accepted.erase(std::unique(accepted.begin(), accepted.end()), accepted.end());
@@ -277,10 +283,7 @@ bool MatchAxisIterator::listedRowHolds(const InternalName& node) {
   // The accepted members come in the order of the listing.
   while (acceptedAt < accepted.size() && inOrder(accepted[acceptedAt], node)) ++acceptedAt;
   if (acceptedAt < accepted.size() && accepted[acceptedAt] == node) return true;
-  parents.clear();
-  links = access->matchSpec(node, InternalName::UndefinedObject, InhParent, links);
-  if (links)
-    for (int more = links->first(); more; more = links->next()) parents.push_back(links->atColumn(2));
+  readParents(node);
   if (parents.empty() || !leadsToHost(parents)) return false;
   if (parents.size() == 1 && heldUnderName(parents.front(), node)) return true;
   return !isFree(descendantTag(node));

@@ -77,6 +77,8 @@ class MatchAxisIterator : public Iterator {
   void acceptHeldMembers();
   // Appends the members of a set-valued result (or the one value) to `into`.
   void readMembers(const InternalName& value, std::vector<InternalName>& into);
+  // The node's parent links into `parents`.
+  void readParents(const InternalName& node);
 
   std::vector<InternalName> pattern;
   Axis axis;
@@ -131,8 +133,8 @@ class MatchAxisIterator : public Iterator {
   std::vector<Visit> visits;
   std::vector<InternalName> accepted;
   std::size_t acceptedAt = 0;
-  std::vector<InternalName> held;
-  std::vector<InternalName> linked;
+  std::vector<InternalName> heldByParent;
+  std::vector<InternalName> linkedToParent;
   Iterator* reader = nullptr;
 };
 
