@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "objectbase/CountedKeyTable.h"
 #include "objectbase/MethodKey.h"
 #include "objectbase/NameHandler.h"
 #include "objectbase/NameSet.h"
@@ -38,8 +39,9 @@ class MainMemOM : public OM {
   using MethodsTableType = leda_dictionary<MethodKey, NameSet*>;
   using NameMap = leda_dictionary<InternalName, InternalName>;
   // Symbol -> the identifier made from it, and back; only ever looked up.
-  using SymbolNameTable = HashDictionary<FSymbol, InternalName, InternalNameHash>;
-  using InverseNameTable = HashDictionary<InternalName, FSymbol, InternalNameHash>;
+  // Symbol numbers and object keys both come from counters.
+  using SymbolNameTable = CountedKeyTable<FSymbol, InternalName>;
+  using InverseNameTable = CountedKeyTable<InternalName, FSymbol>;
 
   MainMemOM();
   ~MainMemOM() override;
