@@ -126,9 +126,7 @@ void NsgmlHandler::forgetStoredNames() {
 }
 
 void NsgmlHandler::releaseIdRecords() {
-  idrefEntries.clear();
-  idrefEntries.shrink_to_fit();
-  idIndex.clear();
+  idRecords.clear();
 }
 
 // ---- The legacy mapping.
@@ -300,7 +298,7 @@ void NsgmlHandler::doAttribute(InternalName& host, InternalName& hostClass, SGML
   } else if (type == "ID") {
     storeAttributeValue(host, am, arrow, value, spec, c);
     storeAttributeValue(host, xmlIdMethod, MtSet, value, spec, InternalName::LiteralType);
-    if (spec.references == 1) idIndex.emplace(value, host);
+    if (spec.references == 1) idRecords.addId(value, host);
   } else if (type == "IDREF") {
     if (spec.references == 0) {
       splitAndStoreAttribute(host, am, arrow, value, spec, InternalName::LiteralType);
@@ -310,12 +308,13 @@ void NsgmlHandler::doAttribute(InternalName& host, InternalName& hostClass, SGML
     if (!isNil(spec.prefix)) am = prefixed(spec, am);
     omAccess->insert(am, InternalName::SGMLattr, InhMember);
     omAccess->insertProp(host, xmlIdrefMethod, &am, 1, MtSet, whole);
-    std::string::size_type start = 0;
+    const std::string_view tokens = value;
+    std::string_view::size_type start = 0;
     for (;;) {
-      const std::string::size_type blank = value.find(' ', start);
-      const std::string token = value.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-      if (!token.empty()) idrefEntries.push_back({host, am, arrow, token});
-      if (blank == std::string::npos) break;
+      const std::string_view::size_type blank = tokens.find(' ', start);
+      const std::string_view token = tokens.substr(start, blank == std::string_view::npos ? blank : blank - start);
+      if (!token.empty()) idRecords.addIdref(host, am, arrow, token);
+      if (blank == std::string_view::npos) break;
       start = blank + 1;
     }
   }
@@ -413,19 +412,18 @@ void NsgmlHandler::UndefinedSignatureError(const InternalName& hostClass, const 
 
 // ---- References.
 
-InternalName NsgmlHandler::resolveReference(const std::string& id) {
-  auto found = idIndex.find(id);
-  return found == idIndex.end() ? InternalName::UndefinedObject : found->second;
-}
+InternalName NsgmlHandler::resolveReference(std::string_view id) { return idRecords.find(id); }
 
 void NsgmlHandler::resolveReferences(const ParseModeSpec& spec) {
-  for (const XMLidrefEntry& entry : idrefEntries) {
-    const InternalName target = resolveReference(entry.id);
+  for (const XMLidrefEntry& entry : idRecords.giveIdrefs()) {
+    const std::string_view id = idRecords.idOf(entry);
+    const InternalName target = resolveReference(id);
     if (target != InternalName::UndefinedObject)
       omAccess->insertProp(entry.host, entry.method, nullptr, 0, entry.arrowType, target);
     else
-      CentralErrorHandler.Report(Error(5, 1, Error::RealError, "Undefined Reference", "undefined Reference " + entry.id,
-                                       "NsgmlHandler::resolveReferences", ""));
+      CentralErrorHandler.Report(Error(5, 1, Error::RealError, "Undefined Reference",
+                                       "undefined Reference " + std::string(id), "NsgmlHandler::resolveReferences",
+                                       ""));
   }
   // Inheritable references of the whole object base, against this document's IDs.
   struct Row {
@@ -452,7 +450,7 @@ void NsgmlHandler::resolveReferences(const ParseModeSpec& spec) {
         if (v.getType() != InternalName::StringValue) continue;
         const std::string text = printed(v);
         if (text.size() < 2) continue;
-        const InternalName target = resolveReference(text.substr(1, text.size() - 2));
+        const InternalName target = resolveReference(std::string_view(text).substr(1, text.size() - 2));
         if (target != InternalName::UndefinedObject)
           storeResolvedInheritableReference(spec, row.host, row.argument, arrow, target);
       }

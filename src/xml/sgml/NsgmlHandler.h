@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <istream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +17,7 @@
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
 #include "runtime/ManagedObject.h"
-#include "xml/documents/XMLidrefEntry.h"
+#include "xml/documents/XMLidIndex.h"
 #include "xml/sgml/NsgmlWrapper.h"
 #include "xml/sgml/SGMLTreeElem.h"
 #include "xml/web/ParseModeSpec.h"
@@ -140,7 +140,7 @@ class NsgmlHandler : public ManagedObject {
   void UndefinedSignatureError(const InternalName& hostClass, const InternalName& method);
   void resolveReferences(const ParseModeSpec& spec);
   // The object of the first ID record for `id`, or the undefined object.
-  InternalName resolveReference(const std::string& id);
+  InternalName resolveReference(std::string_view id);
   void storeResolvedInheritableReference(const ParseModeSpec& spec, InternalName host, InternalName method,
                                          MethodType arrow, const InternalName& target);
 
@@ -186,8 +186,6 @@ class NsgmlHandler : public ManagedObject {
   std::string basePath;
   IgnoreTable* ignoreTable = nullptr;
   InternalName hrefsMethod;
-  // The IDREF tokens of the document being stored, in document order.
-  std::deque<XMLidrefEntry> idrefEntries;
   InternalName rootObject;
   InternalName childMethod;
   InternalName pcdataMethod;
@@ -213,8 +211,9 @@ class NsgmlHandler : public ManagedObject {
   InternalName prefixed(const ParseModeSpec& spec, const InternalName& method);
   std::string printed(const InternalName& x);
 
-  // For each id of the document being stored, the object that carries it first.
-  std::unordered_map<std::string, InternalName> idIndex;
+  // The IDs of the document being stored, each with the object that carries
+  // it first, and its IDREF tokens in document order.
+  XMLidIndex idRecords;
   // Reserved names already warned about in this document.
   std::set<std::string> reservedWarned;
   // The objects of the element and attribute names met in this document:
