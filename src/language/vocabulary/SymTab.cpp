@@ -203,7 +203,7 @@ InternalName::InternalType SymTab::getType(const FSymbol& symbol) const {
 void SymTab::display(std::ostream& stream) {
   // The entries in listing order: by type, then arity, then name.
   std::vector<int> numbers;
-  numbers.reserve(indexedNames);
+  numbers.reserve(nameIndex.size());
   for (std::size_t number = 0; number < entryCapacity; ++number)
     if (entryOf(static_cast<int>(number))) numbers.push_back(static_cast<int>(number));
   std::sort(numbers.begin(), numbers.end(), [this](int a, int b) {
@@ -242,20 +242,14 @@ void SymTab::deepCopy(const SymTab& other) {
     if (entry) entrySlot(static_cast<int>(number)) = Entry{storeName(nameOf(*entry)), entry->type, entry->arity};
   }
   nameIndex = other.nameIndex;
-  indexedNames = other.indexedNames;
 }
 
 SymTab::EntryItem SymTab::findEntry(const std::string& name, InternalName::InternalType type, int arity) const {
-  if (nameIndex.empty()) return EntryItem();
-  const std::uint32_t hash = hashOf(name, type, arity);
-  const std::size_t mask = nameIndex.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const NameSlot& candidate = nameIndex[slot];
-    if (!candidate.hash) return EntryItem();
-    if (candidate.hash != hash) continue;
-    const Entry& entry = *entryOf(candidate.number);
-    if (entry.type == type && entry.arity == arity && nameOf(entry) == name) return EntryItem(candidate.number);
-  }
+  const std::uint32_t number = nameIndex.find(hashOf(name, type, arity), [&](std::uint32_t candidate) {
+    const Entry& entry = *entryOf(static_cast<int>(candidate));
+    return entry.type == type && entry.arity == arity && nameOf(entry) == name;
+  });
+  return number == HashedNumbers::None ? EntryItem() : EntryItem(static_cast<int>(number));
 }
 
 SymTab::EntryItem SymTab::findEntry(int number) const {
@@ -267,7 +261,7 @@ std::uint32_t SymTab::hashOf(std::string_view name, InternalName::InternalType t
   hash ^= (static_cast<std::uint64_t>(static_cast<unsigned>(type)) * 0x9E3779B97F4A7C15ull) ^
           (static_cast<std::uint64_t>(static_cast<unsigned>(arity)) * 0xC2B2AE3D27D4EB4Full);
   hash ^= hash >> 32;
-  return static_cast<std::uint32_t>(hash) | 1;  // never 0, the mark of an empty slot
+  return static_cast<std::uint32_t>(hash);
 }
 
 namespace {
@@ -317,26 +311,7 @@ void SymTab::enter(int number, std::string_view name, InternalName::InternalType
   // Entry numbers are positive; anything else could not be filed.
   if (number < 0) return;
   entrySlot(number) = Entry{storeName(name), type, arity};
-  fileName(hashOf(name, type, arity), number);
-}
-
-void SymTab::fileName(std::uint32_t hash, int number) {
-  if ((indexedNames + 1) * 4 > nameIndex.size() * 3) {
-    std::vector<NameSlot> old(std::max<std::size_t>(16, nameIndex.size() * 2), NameSlot{0, 0});
-    old.swap(nameIndex);
-    const std::size_t mask = nameIndex.size() - 1;
-    for (const NameSlot& moved : old) {
-      if (!moved.hash) continue;
-      std::size_t slot = moved.hash & mask;
-      while (nameIndex[slot].hash) slot = (slot + 1) & mask;
-      nameIndex[slot] = moved;
-    }
-  }
-  const std::size_t mask = nameIndex.size() - 1;
-  std::size_t slot = hash & mask;
-  while (nameIndex[slot].hash) slot = (slot + 1) & mask;
-  nameIndex[slot] = NameSlot{hash, number};
-  ++indexedNames;
+  nameIndex.add(hashOf(name, type, arity), static_cast<std::uint32_t>(number));
 }
 
 const char* SymTab::storeName(std::string_view name) {
@@ -389,8 +364,7 @@ void SymTab::clearEntries() {
   nameFree = nullptr;
   nameRoom = 0;
   nameBlockSize = 0;
-  std::vector<NameSlot>().swap(nameIndex);
-  indexedNames = 0;
+  nameIndex.clear();
 }
 
 OutputChannel& operator<<(OutputChannel& channel, const SymTab& table) {

@@ -15,6 +15,7 @@
 
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/SymTabEntry.h"
+#include "platform/HashedNumbers.h"
 #include "runtime/Error.h"
 #include "runtime/FLSysObject.h"
 
@@ -86,13 +87,6 @@ class SymTab : public FLSysObject {
     std::int32_t type;
     std::int32_t arity;
   };
-  // A slot of the name index: the number of an entry and the hash of its
-  // (name, type, arity); hash 0 marks an empty slot.
-  struct NameSlot {
-    std::uint32_t hash;
-    int number;
-  };
-
   // The entry name of a symbol; numbers are written from their value.
   std::string lookupName(const FSymbol& symbol, bool& found) const;
   // The entry of a number, null when there is none.
@@ -104,7 +98,6 @@ class SymTab : public FLSysObject {
   // Keeps a copy of a name's characters (after their length) in the name store.
   const char* storeName(std::string_view name);
   static std::string_view nameOf(const Entry& entry);
-  void fileName(std::uint32_t hash, int number);
   void clearEntries();
   static std::uint32_t hashOf(std::string_view name, InternalName::InternalType type, int arity);
 
@@ -121,10 +114,8 @@ class SymTab : public FLSysObject {
   char* nameFree = nullptr;
   std::size_t nameRoom = 0;
   std::size_t nameBlockSize = 0;
-  // Name lookup: open addressing over a power of two slots, at most three
-  // quarters of them used.
-  std::vector<NameSlot> nameIndex;
-  std::size_t indexedNames = 0;
+  // The entry numbers by the hash of (name, type, arity).
+  HashedNumbers nameIndex;
   int nextEntry;
 };
 

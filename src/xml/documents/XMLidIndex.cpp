@@ -1,5 +1,5 @@
 // The ID and IDREF records of a stored document: a character store, the IDs
-// in a linear-probing table at most half full, the references in order.
+// found through an index of their numbers by hash, the references in order.
 #include "xml/documents/XMLidIndex.h"
 
 #include <functional>
@@ -8,7 +8,10 @@ namespace tarno {
 
 namespace {
 
-std::uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::uint32_t hashOf(std::string_view text) {
+  const std::uint64_t hash = std::hash<std::string_view>{}(text);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
 
 }  // namespace
 
@@ -18,35 +21,15 @@ std::uint64_t XMLidIndex::keep(std::string_view text) {
   return offset;
 }
 
-std::size_t XMLidIndex::slotOf(std::string_view id, std::uint64_t hash) const {
-  const std::size_t mask = slots.size() - 1;
-  const auto low = static_cast<std::uint32_t>(hash);
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Slot& slot = slots[at];
-    if (slot.entry == 0 || (slot.hash == low && idOf(ids[slot.entry - 1]) == id)) return at;
-  }
-}
-
-void XMLidIndex::grow() {
-  std::vector<Slot> old(slots.size() < 64 ? 128 : slots.size() * 2, Slot{0, 0});
-  old.swap(slots);
-  const std::size_t mask = slots.size() - 1;
-  // The ids are distinct: each goes to the first empty slot of its probe.
-  for (const Slot& slot : old) {
-    if (slot.entry == 0) continue;
-    std::size_t at = slot.hash & mask;
-    while (slots[at].entry != 0) at = (at + 1) & mask;
-    slots[at] = slot;
-  }
+std::uint32_t XMLidIndex::entryOf(std::string_view id, std::uint32_t hash) const {
+  return index.find(hash, [&](std::uint32_t entry) { return idOf(ids[entry]) == id; });
 }
 
 void XMLidIndex::addId(std::string_view id, const InternalName& host) {
-  if ((ids.size() + 1) * 2 > slots.size()) grow();
-  const std::uint64_t hash = hashOf(id);
-  Slot& slot = slots[slotOf(id, hash)];
-  if (slot.entry != 0) return;
+  const std::uint32_t hash = hashOf(id);
+  if (entryOf(id, hash) != HashedNumbers::None) return;
   ids.push_back({host, keep(id), static_cast<std::uint32_t>(id.size())});
-  slot = {static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(ids.size())};
+  index.add(hash, static_cast<std::uint32_t>(ids.size() - 1));
 }
 
 void XMLidIndex::addIdref(const InternalName& host, const InternalName& method, MethodType arrow,
@@ -55,15 +38,14 @@ void XMLidIndex::addIdref(const InternalName& host, const InternalName& method, 
 }
 
 InternalName XMLidIndex::find(std::string_view id) const {
-  if (slots.empty()) return InternalName::UndefinedObject;
-  const Slot& slot = slots[slotOf(id, hashOf(id))];
-  return slot.entry == 0 ? InternalName::UndefinedObject : ids[slot.entry - 1].host;
+  const std::uint32_t entry = entryOf(id, hashOf(id));
+  return entry == HashedNumbers::None ? InternalName::UndefinedObject : ids[entry].host;
 }
 
 void XMLidIndex::clear() {
   std::string().swap(chars);
   std::vector<IdEntry>().swap(ids);
-  std::vector<Slot>().swap(slots);
+  index.clear();
   std::vector<XMLidrefEntry>().swap(idrefs);
 }
 

@@ -12,6 +12,7 @@
 
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
+#include "platform/HashedNumbers.h"
 #include "xml/documents/XMLidrefEntry.h"
 
 namespace tarno {
@@ -41,24 +42,16 @@ class XMLidIndex {
     std::uint64_t offset;
     std::uint32_t length;
   };
-  // An empty slot has entry 0; otherwise entry is the IdEntry's index + 1
-  // and hash the low bits of its id's hash.
-  struct Slot {
-    std::uint32_t hash;
-    std::uint32_t entry;
-  };
-
   std::uint64_t keep(std::string_view text);
   std::string_view idOf(const IdEntry& entry) const {
     return std::string_view(chars).substr(entry.offset, entry.length);
   }
-  // The slot holding `id`, or the empty slot where it would go.
-  std::size_t slotOf(std::string_view id, std::uint64_t hash) const;
-  void grow();
+  // The number of the entry of `id`, or HashedNumbers::None.
+  std::uint32_t entryOf(std::string_view id, std::uint32_t hash) const;
 
   std::string chars;
   std::vector<IdEntry> ids;
-  std::vector<Slot> slots;
+  HashedNumbers index;
   std::vector<XMLidrefEntry> idrefs;
 };
 
