@@ -19,6 +19,7 @@
 #include "objectbase/MainMemOM.h"
 #include "shell/PrettyPrinter.h"
 #include "runtime/Flags.h"
+#include "runtime/MemoryBound.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {
@@ -125,6 +126,19 @@ TEST_F(AnswerPrinter, CancelledPrintingStopsBeforeTheNextKeyGroup) {
   BreakFlag = 1;
   EXPECT_EQ(printed(q, answer(q, {"X"}, {{a, {a}}, {b, {b}}})),
             "\n% 0 output(s) printed \n\nPrinting aborted\n");
+  EXPECT_EQ(BreakFlag, 0);
+}
+
+// Past the memory bound printing ends as a cancel ends it, and says why.
+TEST_F(AnswerPrinter, TheMemoryBoundEndsPrintingAsACancelDoes) {
+  FRule* q = query("?- p(X).");
+  InternalName a = object("a");
+  ChannelCapture debug{debugChannel};
+  setMemoryBound(1);
+  const std::string text = printed(q, answer(q, {"X"}, {{a, {a}}}));
+  setMemoryBound(0);
+  EXPECT_EQ(text, "\n% 0 output(s) printed \n\nPrinting aborted\n");
+  EXPECT_EQ(debug.text(), "evaluation cancelled: memory bound reached\n");
   EXPECT_EQ(BreakFlag, 0);
 }
 
@@ -270,6 +284,51 @@ TEST_F(HtmlAnswerFile, PageHeadsAreAppendedAndClearRestarts) {
   printer->style("bound");
   printer->clear();
   EXPECT_EQ(file(), " \n" + head);
+}
+
+// Whatever is planted under the answer file's name (a symbolic link, even to
+// nothing, or a second hard link) is replaced by a file of the printer's own,
+// when the file is opened and when it is restarted; what it led to is kept.
+TEST_F(HtmlAnswerFile, APlantedLinkIsNeverWrittenThrough) {
+  const std::string head = "<HTML>\n<HEAD>\n<TITLE> KARMINs answer </TITLE>\n</HEAD>\n<BODY>\n";
+  const std::string victim = dir + "/victim", missing = dir + "/missing";
+  using Plant = int (*)(const char*, const char*);
+  const struct {
+    const char* kind;
+    Plant plant;
+    const char* target;  // "victim" or "missing"
+  } cases[] = {
+      {"symbolic link", ::symlink, "victim"}, {"dangling link", ::symlink, "missing"}, {"hard link", ::link, "victim"}};
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);  // no browser is started
+  ChannelCapture out{answerChannel};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::ofstream(victim) << "keep\n";
+    const std::string target = std::string(c.target) == "victim" ? victim : missing;
+    for (bool restart : {false, true}) {
+      if (restart) printer->style("html");
+      std::remove(".karminoutput.html");
+      ASSERT_EQ(c.plant(target.c_str(), ".karminoutput.html"), 0);
+      if (restart)
+        printer->clear();
+      else
+        printer->style("html");
+      EXPECT_EQ(file(), (restart ? " \n" : "") + head);
+      struct stat info {};
+      ASSERT_EQ(lstat(".karminoutput.html", &info), 0);
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(info.st_nlink, 1u);
+      std::ifstream in(victim);
+      std::stringstream kept;
+      kept << in.rdbuf();
+      EXPECT_EQ(kept.str(), "keep\n");
+      EXPECT_NE(::access(missing.c_str(), F_OK), 0);
+    }
+  }
+  for (int pushed = 0; pushed < 6; ++pushed) printer->style("bound");
+  setenv("PATH", path.c_str(), 1);
+  std::remove(victim.c_str());
 }
 
 // The printer keeps the answer file open after another style is chosen; the
