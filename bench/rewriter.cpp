@@ -1,6 +1,8 @@
 // Times the path rewriter alone over statements parsed beforehand, beside the
 // time the Wexa parser takes for the same texts: 10,000 facts with filters,
-// 10,000 queries with a negated condition, and one filter nested 1,000 deep.
+// 10,000 queries with a negated condition, one filter nested 1,000 deep, 1,000
+// filters nested in one another on a path, and a molecule nested 4,000 deep
+// (beyond what the rewriter takes: it is refused, but read first).
 // Usage: bench_rewriter [statements per kind]
 #include <chrono>
 #include <cstdio>
@@ -69,6 +71,18 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 1000; ++i) nested += "]";
   nested += ".\n";
   measure("one filter nested 1,000 deep", nested, symbols);
+
+  std::string filters = "?- X/a";
+  for (int i = 0; i < 1000; ++i) filters += "[b";
+  for (int i = 0; i < 1000; ++i) filters += "]";
+  filters += ".\n";
+  measure("1,000 nested filters", filters, symbols);
+
+  std::string molecule = "a";
+  for (int i = 0; i < 4000; ++i) molecule += "[b->c";
+  for (int i = 0; i < 4000; ++i) molecule += "]";
+  molecule += ".\n";
+  measure("a molecule nested 4,000 deep", molecule, symbols);
 
   MemoryManager::release(symbols);
   return 0;

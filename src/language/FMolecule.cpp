@@ -89,7 +89,7 @@ FMolecule::FMolecule(Path* host, Specification* spec, int wexaSyntax)
     for (MethListElement* e : *entries)
       if (Spec* s = makeSpec(e, wexaSyntax)) properties->append(s);
   }
-  if (spec->giveFilter()) filter = spec->giveFilter()->deepCopy();
+  if ((filter = spec->giveFilter())) MemoryManager::lock(filter);
 }
 
 FMolecule::FMolecule(Path* host, Path* superclass, leda_list<Spec*>* specs, InheritanceType inheritance)

@@ -17,7 +17,8 @@ class FMolecule : public CPath {
   static const std::string FMoleculeString;
 
   // Builds the molecule from a grammar's specification: single-valued
-  // entries become SSpecs, the others MSpecs (WexaMSpecs with wexaSyntax).
+  // entries become SSpecs, the others MSpecs (WexaMSpecs with wexaSyntax);
+  // the specification's filter is referenced, not copied.
   FMolecule(Path* host, Specification* spec, int wexaSyntax);
   // Host, superclass (referenced) and a list of specifications whose
   // pointers are kept in a list of the molecule's own (each referenced).

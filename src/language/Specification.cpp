@@ -9,8 +9,9 @@
 namespace tarno {
 
 Specification::Specification(IsaSpec* isa, leda_list<MethListElement*>* methList, FLiteralList* filter)
-    : isa(isa), methList(methList), filter(filter ? filter->deepCopy() : nullptr) {
+    : isa(isa), methList(methList), filter(filter) {
   if (isa) MemoryManager::lock(isa);
+  if (filter) MemoryManager::lock(filter);
   if (methList)
     for (MethListElement* e : *methList)
       if (e) MemoryManager::lock(e);

@@ -14,8 +14,10 @@ class MethListElement;
 
 class Specification : public ManagedObject {
  public:
-  // References the isa part and each entry, takes over the entry list and
-  // keeps its own deep copy of the filter.
+  // References the isa part, each entry and the filter, and takes over the
+  // entry list. The filter is shared, not copied: a grammar hands it on as it
+  // built it, and copying it at every level of nested filters made reading
+  // them cost the square of their depth.
   Specification(IsaSpec* isa, leda_list<MethListElement*>* methList, FLiteralList* filter);
   ~Specification() override;
 

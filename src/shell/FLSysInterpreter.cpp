@@ -37,6 +37,7 @@
 #include "runtime/FLSysInteger.h"
 #include "runtime/FLSysOStream.h"
 #include "runtime/FLSysString.h"
+#include "runtime/Flags.h"
 #include "shell/FLogicInterpreter.h"
 #include "runtime/HelpPage.h"
 #include "runtime/ManagedRef.h"
@@ -554,8 +555,13 @@ FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isL
   while (!parser->eof()) {
     int ok = 1;
     auto rule = ManagedRef<FRule>::adopt(parser->parse(symbols, &ok));
+    if (!ok && parser->cancelled()) break;
     if (!ok) {
-      if (!isLine) interpreter->forgetProgram(nullptr);
+      if (!isLine) {
+        interpreter->forgetProgram(nullptr);
+        errorChannel << "The program consulted so far is dropped; consult the files again once corrected."
+                     << std::endl;
+      }
       return nullptr;
     }
     if (debug) {
@@ -572,7 +578,18 @@ FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isL
       interpreter->addRule(rule.get(), symbols);
     }
   }
+  if (parser->cancelled()) {
+    readingCancelled(source, isLine);
+    return nullptr;
+  }
   return this;
+}
+
+// A cancel request ended the input: the statement being read is dropped, the
+// statements read before it stay, and the request has been answered.
+void FLSysInterpreter::readingCancelled(const std::string& source, int isLine) {
+  debugChannel << "reading " << (isLine ? std::string("the statement") : source) << " cancelled" << std::endl;
+  BreakFlag = 0;
 }
 
 FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
@@ -608,6 +625,10 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
       failed = true;
     }
     interpreter->addRule(rule.get(), symbols);
+  }
+  if (parser->cancelled()) {
+    readingCancelled(fileName, 0);
+    failed = true;
   }
   parser->close();
   parser = {};

@@ -98,6 +98,7 @@ class FLSysInterpreter : public FLSysObject {
   FLSysObject* assign(ParseTreeNode* term);
   FLSysObject* nestedShell();
   FLSysObject* lockedAnswer(FLSysObject* object);
+  void readingCancelled(const std::string& source, int isLine);
 
   static const Command<FLSysInterpreter> commands[];
 

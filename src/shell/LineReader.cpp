@@ -31,6 +31,12 @@ int leaveAwareGetc(FILE* stream) {
   }
 }
 
+// A carriage return directly before the line end belongs to the line end
+// (lines written on other systems).
+void dropCarriageReturn(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
 }  // namespace
 
 void LineReader::addHistory(const char*) {}
@@ -50,6 +56,7 @@ bool EditorLineReader::readLine(const std::string& prompt, std::string& line) {
   if (!raw) return false;
   line = raw;
   std::free(raw);
+  dropCarriageReturn(line);
   return true;
 }
 
@@ -81,6 +88,7 @@ bool PlainLineReader::readLine(const std::string& prompt, std::string& line) {
     if (line.empty()) return false;
     break;
   }
+  dropCarriageReturn(line);
   echo << line << '\n' << std::flush;
   return true;
 }

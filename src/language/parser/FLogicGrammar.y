@@ -164,6 +164,26 @@ FunctionTerm* listEnd(InternalFLogicParser& drv) {
   return new FunctionTerm(drv.symTab->getFSymbol("nil", InternalName::InternalType(1), 0), nullptr);
 }
 
+// The list of the elements ending in tail, as a chain of "cons" cells built
+// from the last element back, without recursion. Takes over the elements and
+// the caller's reference to tail.
+FunctionTerm* listTerm(InternalFLogicParser& drv, leda_list<Path*>* elements, Path* tail) {
+  if (!drv.ok || !elements) {
+    nodes::releaseList(elements);
+    release(tail);
+    return nullptr;
+  }
+  for (auto item = elements->last(); item; item = elements->pred(item)) {
+    Path* element = elements->inf(item);
+    FunctionTerm* cell = listCell(drv, element, tail);
+    release(element);
+    release(tail);
+    tail = cell;
+  }
+  delete elements;
+  return static_cast<FunctionTerm*>(tail);
+}
+
 // A predicate atom from its carrier: the built-in check, the flattening of
 // the list arguments of "match", "pmatch" and "perl", and the term.
 PTerm* predicateTerm(InternalFLogicParser& drv, FctOrPred* carrier) {
@@ -259,7 +279,7 @@ AggExpr* aggregateTerm(InternalFLogicParser& drv, const char* op, const char* va
 %type <methRef> method_step
 %type <methAppl> method_application
 %type <methResult> method_result
-%type <paths> set_result signature_result argument_list path_list
+%type <paths> set_result signature_result argument_list path_list list_elements
 %type <symbols> group_variables
 %type <fctOrPred> predicate function_term fct_or_pred
 %type <functionTerm> list_rest
@@ -753,24 +773,20 @@ fct_or_pred
 
 list_rest
   : RIGHT_BRACKET { $$ = drv.ok ? listEnd(drv) : nullptr; }
-  | id_term COMMA list_rest {
-      $$ = drv.ok ? listCell(drv, $1, $3) : nullptr;
-      release($1);
-      release($3);
-    }
-  | id_term RIGHT_BRACKET {
-      $$ = nullptr;
-      if (drv.ok) {
-        FunctionTerm* end = listEnd(drv);
-        $$ = listCell(drv, $1, end);
-        release(end);
-      }
-      release($1);
-    }
-  | id_term VBAR id_term RIGHT_BRACKET {
-      $$ = drv.ok ? listCell(drv, $1, $3) : nullptr;
-      release($1);
-      release($3);
+  | list_elements RIGHT_BRACKET { $$ = listTerm(drv, $1, drv.ok ? listEnd(drv) : nullptr); }
+  | list_elements COMMA RIGHT_BRACKET { $$ = listTerm(drv, $1, drv.ok ? listEnd(drv) : nullptr); }
+  | list_elements VBAR id_term RIGHT_BRACKET { $$ = listTerm(drv, $1, $3); }
+  ;
+
+/* Left-recursive, so that a list of any length keeps the parser's stacks flat. */
+list_elements
+  : id_term { $$ = drv.ok ? listOf($1) : (release($1), nullptr); }
+  | list_elements COMMA id_term {
+      if (drv.ok && $1)
+        $1->append($3);
+      else
+        release($3);
+      $$ = $1;
     }
   ;
 

@@ -41,6 +41,9 @@ class FLogicScanner : public flogicFlexLexer {
   // Characters taken from the stream but not yet scanned.
   int unreadCharacters();
 
+  // True once a cancel request ended the input (see ScannerInput).
+  bool cancelled() const { return input.cancelled(); }
+
  protected:
   // Up to one line per call from standard input, otherwise a block; a stream
   // that fails is reported and read as end of input.
@@ -50,7 +53,12 @@ class FLogicScanner : public flogicFlexLexer {
  private:
   // A terminating dot at the end of a line (after a line comment, perhaps).
   void endBeforeNewline();
-  void reportIllegalCharacter(char c);
+  // Reports the illegal token `text` (a printable character, or a run of
+  // other bytes shown as \xNN).
+  void reportIllegal(const char* text, int length);
+  // At a piece of a run of illegal bytes: true (and reported) when the piece
+  // starts a run, false when it continues the one before.
+  bool illegalRunStarts();
   void reportCommentAtEnd();
   std::string location();
 
@@ -59,6 +67,9 @@ class FLogicScanner : public flogicFlexLexer {
   static std::string& fileName();
 
   ScannerInput input;
+  // Matches so far, and the number of the last piece of illegal bytes.
+  long matches = 0;
+  long lastIllegalMatch = -2;
 
   // The newline after a terminating dot, counted when the next token is asked for.
   bool newlinePending;

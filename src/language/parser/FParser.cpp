@@ -61,10 +61,12 @@ void FParser::close() {
 }
 
 int FParser::eof() {
-  if (!input) return 1;
+  if (!input || cancelled()) return 1;
   if (driver && driver->holdsUnreadInput()) return 0;
   return input->peek() == std::char_traits<char>::eof() ? 1 : 0;
 }
+
+int FParser::cancelled() { return driver && driver->cancelled() ? 1 : 0; }
 
 int FParser::isA(const std::string& className) const {
   return className == "FParser" || FLSysObject::isA(className);

@@ -29,6 +29,9 @@ class InternalFParser {
   // True while the driver's scanner holds characters it took from the
   // stream but has not scanned yet (a scanner that reads ahead says so).
   virtual bool holdsUnreadInput() { return false; }
+  // True once a cancel request (Ctrl-\ or Ctrl-C) ended the input: the
+  // statement being read then fails without a message.
+  virtual bool cancelled() { return false; }
 };
 
 class FParser : public FLSysObject {
@@ -50,6 +53,8 @@ class FParser : public FLSysObject {
   // 1 when no input is open or the next character is end of input (peeked,
   // not consumed; characters the driver has taken but not scanned count).
   virtual int eof();
+  // True once a cancel request ended the input; eof() is then 1.
+  int cancelled();
   // A new driver of the subclass's syntax over `in` (owned by the caller).
   virtual InternalFParser* giveInternalParser(std::istream& in) = 0;
 

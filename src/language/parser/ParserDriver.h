@@ -67,6 +67,8 @@ class ParserDriver : public InternalFParser {
 
   bool holdsUnreadInput() override { return scanner->unreadCharacters() > 0; }
 
+  bool cancelled() override { return scanner->cancelled(); }
+
   // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
   // parser stack exhausted.
   virtual int yyparse(FRule*& rule) = 0;
@@ -79,7 +81,7 @@ class ParserDriver : public InternalFParser {
   }
 
   // Reports "ParseError" with the prefix and the reason, once per prefix;
-  // nothing more once the statement was refused for its depth.
+  // nothing more once the statement was refused for its depth or cancelled.
   virtual void reportError(const char* reason) {
     if (reported || refused) return;
     reportParseError(message + reason);
@@ -89,9 +91,15 @@ class ParserDriver : public InternalFParser {
   // Follows the token for the depth of the statement. A statement that nests
   // too deeply is refused with one syntax error: the rest of it is skipped and
   // the token that ends it (the end of the statement or of the input) is
-  // answered in place of the one given.
+  // answered in place of the one given. Once a cancel request ended the
+  // input, what the scanner still holds is not read: the statement fails
+  // without a word.
   int gaugeDepth(int token, NestingGauge::Kind kind) {
-    if (!gauge.follow(kind)) {
+    if (scanner->cancelled()) {
+      token = 0;
+      ok = 0;
+      refused = true;
+    } else if (!gauge.follow(kind)) {
       yyerror("");
       refuse();
       token = skipStatement(token);
@@ -121,7 +129,8 @@ class ParserDriver : public InternalFParser {
   SymTab* ruleVars = nullptr;
   std::string message;
   int reported = 0;
-  // Set when the statement was refused for nesting too deeply.
+  // Set when the statement was refused for nesting too deeply or its input
+  // was cancelled: nothing more is reported for it.
   bool refused = false;
   NestingGauge gauge;
 

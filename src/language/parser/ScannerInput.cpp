@@ -8,12 +8,21 @@
 
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
+#include "runtime/Flags.h"
 
 namespace tarno {
 
 ScannerInput::ScannerInput(std::istream& in, Typed typed) : in(in), typed(typed) {}
 
+bool ScannerInput::cancelRequested(long justRead) {
+  sinceCheck += justRead;
+  if (sinceCheck < CancelCheckInterval) return false;
+  sinceCheck = 0;
+  return BreakFlag || LeaveFlag;
+}
+
 int ScannerInput::fill(char* buffer, int maxSize) {
+  if (stopped) return 0;
   if (broken) {
     // The stream broke down after delivering its last characters: the
     // breakdown is reported now that they are scanned, once.
@@ -32,12 +41,23 @@ int ScannerInput::fill(char* buffer, int maxSize) {
       // fetched a character at a time, which refills the stream buffer.
       std::streamsize ready = terminal ? 0 : source->in_avail();
       if (ready > 0) {
-        count += static_cast<int>(source->sgetn(buffer + count, std::min<std::streamsize>(ready, maxSize - count)));
+        // At most up to the next look at the cancel requests.
+        std::streamsize room = std::min<std::streamsize>(maxSize - count, CancelCheckInterval - sinceCheck);
+        int got = static_cast<int>(source->sgetn(buffer + count, std::min(ready, room)));
+        count += got;
+        if (cancelRequested(got)) {
+          stopped = true;
+          return 0;
+        }
         continue;
       }
       int c = source->sbumpc();
       if (c == std::char_traits<char>::eof()) break;
       buffer[count++] = static_cast<char>(c);
+      if (cancelRequested(1)) {
+        stopped = true;
+        return 0;
+      }
       if (terminal && (typed == Character || c == '\n')) break;
     }
   } catch (...) {
@@ -55,6 +75,23 @@ bool ScannerInput::breakdownToReport() {
 void ScannerInput::reportBreakdown(const std::string& location) {
   CentralErrorHandler.Report(Error(3, 1, Error::RealError, "ReadError", location + " : input could not be read",
                                    "FScanner::yylex()", ""));
+}
+
+std::string showIllegalBytes(const char* text, int length, int shown) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < length && i < shown; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += digits[c >> 4];
+      out += digits[c & 0xf];
+    }
+  }
+  if (length > shown) out += "...";
+  return out;
 }
 
 }  // namespace tarno

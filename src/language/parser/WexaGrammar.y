@@ -173,6 +173,7 @@ using A = WexaGrammarActions;
 %type <methAppl> method_application axis_step relative_start function_application
 %type <methResult> method_result result_step
 %type <paths> signature_result argument_list xpath_argument_list filter_argument_list path_list xpath_list filter_list
+%type <paths> list_elements
 %type <symbols> group_variables
 %type <fctOrPred> fct_or_pred xpath_fct_or_pred filter_fct_or_pred
 %type <text> name
@@ -639,10 +640,16 @@ name
 
 list_rest
     : RIGHT_BRACKET                     { $$ = A::nilTerm(driver); }
-    | id_term COMMA list_rest           { $$ = A::consTerm(driver, $1, $3); }
-    | id_term RIGHT_BRACKET             { $$ = A::consTerm(driver, $1, A::nilTerm(driver)); }
-    | id_term VBAR id_term RIGHT_BRACKET
-                                        { $$ = A::consTerm(driver, $1, $3); }
+    | list_elements RIGHT_BRACKET       { $$ = A::listTerm(driver, $1, A::nilTerm(driver)); }
+    | list_elements COMMA RIGHT_BRACKET { $$ = A::listTerm(driver, $1, A::nilTerm(driver)); }
+    | list_elements VBAR id_term RIGHT_BRACKET
+                                        { $$ = A::listTerm(driver, $1, $3); }
+    ;
+
+/* Left-recursive, so that a list of any length keeps the parser's stacks flat. */
+list_elements
+    : id_term                           { $$ = A::pathList(driver, $1); }
+    | list_elements COMMA id_term       { $$ = A::append(driver, $1, $3); }
     ;
 
 %%

@@ -574,6 +574,17 @@ FunctionTerm* A::consTerm(Driver& driver, Path* head, Path* tail) {
   return cell;
 }
 
+FunctionTerm* A::listTerm(Driver& driver, PathList* elements, Path* tail) {
+  if (!driver.ok || !elements) {
+    discard(elements);
+    release(tail);
+    return nullptr;
+  }
+  for (auto item = elements->last(); item; item = elements->pred(item)) tail = consTerm(driver, elements->inf(item), tail);
+  delete elements;
+  return static_cast<FunctionTerm*>(tail);
+}
+
 A::PathList* A::pathList(Driver& driver, Path* first) { return startList(driver, first); }
 
 A::PathList* A::append(Driver& driver, PathList* list, Path* path) { return appendItem(driver, list, path); }

@@ -101,6 +101,9 @@ struct WexaGrammarActions {
   static char* axisName(int code);
   static FunctionTerm* nilTerm(Driver&);
   static FunctionTerm* consTerm(Driver&, Path* head, Path* tail);
+  // The list of the elements ending in tail: "cons" cells built from the last
+  // element back, without recursion. Takes over the elements and tail.
+  static FunctionTerm* listTerm(Driver&, PathList* elements, Path* tail);
   static PathList* pathList(Driver&, Path* first);
   static PathList* append(Driver&, PathList* list, Path* path);
 

@@ -47,6 +47,9 @@ class WexaScanner : public wexaFlexLexer {
   // Characters taken from the stream but not yet scanned.
   int unreadCharacters();
 
+  // True once a cancel request ended the input (see ScannerInput).
+  bool cancelled() const { return input.cancelled(); }
+
  protected:
   // One character per call from standard input, otherwise a block; a stream
   // that fails is reported and read as end of input.
@@ -56,7 +59,12 @@ class WexaScanner : public wexaFlexLexer {
  private:
   // A terminating dot at the end of a line.
   void endBeforeNewline();
-  void reportIllegalCharacter(char c);
+  // Reports the illegal token `text` (a printable character, or a run of
+  // other bytes shown as \xNN).
+  void reportIllegal(const char* text, int length);
+  // At a piece of a run of illegal bytes: true (and reported) when the piece
+  // starts a run, false when it continues the one before.
+  bool illegalRunStarts();
   void reportCommentAtEnd();
   std::string location();
 
@@ -65,6 +73,9 @@ class WexaScanner : public wexaFlexLexer {
   static std::string& fileName();
 
   ScannerInput input;
+  // Matches so far, and the number of the last piece of illegal bytes.
+  long matches = 0;
+  long lastIllegalMatch = -2;
   // The newline after a terminating dot, counted when the next token is asked for.
   bool newlinePending;
 };

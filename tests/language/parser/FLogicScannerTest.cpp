@@ -25,6 +25,12 @@ std::ostream& operator<<(std::ostream& out, const Token& token) {
   return out << token.token << " '" << token.text << "'";
 }
 
+std::string repeated(int n, const std::string& text) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
 // Every token up to the end of input (0), at most 40.
 std::vector<Token> scan(const std::string& text) {
   std::istringstream in(text);
@@ -87,7 +93,20 @@ TEST(FLogicScanner, TokenStreams) {
                                           {T::END_OF_RULE, ".\t"}, {T::IDENTIFIER, "e"}}},
       // Everything from a backslash to the end of its line is skipped.
       {"a \\ skipped ( [\nb", {{T::IDENTIFIER, "a"}, {T::IDENTIFIER, "b"}}},
-      {"a.\r\n", {{T::IDENTIFIER, "a"}, {T::DOT, "."}, {T::ILLEGAL_CHAR, "\r"}}},
+      // A carriage return before a newline belongs to the line end; elsewhere
+      // it is an illegal character.
+      {"a.\r\nb", {{T::IDENTIFIER, "a"}, {T::END_OF_RULE, "."}, {T::IDENTIFIER, "b"}}},
+      {"a.% c\r\nb. % c\r\nc", {{T::IDENTIFIER, "a"}, {T::END_OF_RULE, ".% c"}, {T::IDENTIFIER, "b"},
+                                 {T::END_OF_RULE, ". "}, {T::IDENTIFIER, "c"}}},
+      {"a..\r\nb!\r\n", {{T::IDENTIFIER, "a"}, {T::DOT, "."}, {T::END_OF_RULE, "."}, {T::IDENTIFIER, "b"},
+                         {T::ILLEGAL_CHAR, "!"}}},
+      {"a.\rb\r", {{T::IDENTIFIER, "a"}, {T::DOT, "."}, {T::ILLEGAL_CHAR, "\r"}, {T::IDENTIFIER, "b"},
+                   {T::ILLEGAL_CHAR, "\r"}}},
+      // A run of control bytes or bytes above 127 is one illegal token (its
+      // first 17 bytes: a longer run goes on without further tokens).
+      {"jos\xc3\xa9 \x01\x02\x1b[", {{T::IDENTIFIER, "jos"}, {T::ILLEGAL_CHAR, "\xc3\xa9"},
+                                   {T::ILLEGAL_CHAR, "\x01\x02\x1b"}, {T::LEFT_BRACKET, "["}}},
+      {std::string(40, '\x7f') + "a", {{T::ILLEGAL_CHAR, std::string(17, '\x7f')}, {T::IDENTIFIER, "a"}}},
       {"a $&'^`~?\x80", {{T::IDENTIFIER, "a"}, {T::ILLEGAL_CHAR, "$"}, {T::ILLEGAL_CHAR, "&"},
                           {T::ILLEGAL_CHAR, "'"}, {T::ILLEGAL_CHAR, "^"}, {T::ILLEGAL_CHAR, "`"},
                           {T::ILLEGAL_CHAR, "~"}, {T::ILLEGAL_CHAR, "?"}, {T::ILLEGAL_CHAR, "\x80"}}},
@@ -152,6 +171,16 @@ TEST(FLogicScanner, LinesAndMessages) {
       {"f.flp", "a /* open\n", {{"InvalidComment", "f.flp, line 2 : EOF appeared in comment"}}, 2},
       // Newlines inside strings are not counted.
       {"", "\"a\nb\" c\n", {}, 2},
+      // Line ends of other systems count once; illegal bytes are named, a run of
+      // them in one message.
+      {"", "a.\r\n/* x\r\n */ b % c\r\n", {}, 4},
+      {"f.flp", "a.\r\nb(jos\xc3\xa9).\r\n\x1b[31m\x01\r",
+       {{"IllegalCharacter", "f.flp, line 2 : character '\\xC3\\xA9' is not allowed"},
+        {"IllegalCharacter", "f.flp, line 3 : character '\\x1B' is not allowed"},
+        {"IllegalCharacter", "f.flp, line 3 : character '\\x01\\x0D' is not allowed"}},
+       3},
+      {"", std::string(2, '\n') + std::string(100000, '\0') + "a",
+       {{"IllegalCharacter", "line 3 : character '" + repeated(16, "\\x00") + "...' is not allowed"}}, 3},
   };
   for (const Case& c : cases) {
     ReportLog log;

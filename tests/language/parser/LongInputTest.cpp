@@ -1,7 +1,7 @@
 // Inputs at the limits, in both syntaxes: tokens of a megabyte or of
 // thousands of lines read whole from files and texts, statements nested
-// right at the depth limit and one beyond it, and deep lists, terms and
-// brackets that fill the parser's stacks.
+// right at the depth limit and one beyond it, deep terms and brackets that
+// fill the parser's stacks, and long inputs stopped by a cancel request.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "language/parser/WexaParser.h"
 #include "language/vocabulary/SymTab.h"
 #include "runtime/FLSysOStream.h"
+#include "runtime/Flags.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
 #include "support/ChannelCapture.h"
@@ -111,6 +112,27 @@ TEST(LongInput, LongTokensAreReadWhole) {
   }
 }
 
+TEST(LongInput, ACancelRequestStopsALongInput) {
+  // The request is looked at every 64 KiB read: a long input stops there, the
+  // statement being read dropped without a message; a short one is read whole.
+  const std::string longText = "p(a). %" + std::string(200000, 'x') + "\nq(b).\n";
+  for (const Syntax& syntax : syntaxes) {
+    for (volatile std::sig_atomic_t* flag : {&BreakFlag, &LeaveFlag}) {
+      SCOPED_TRACE(std::string(syntax.name) + (flag == &BreakFlag ? ", Ctrl-\\" : ", Ctrl-C"));
+      *flag = 1;
+      Reading stopped = readText(syntax, longText);
+      Reading stoppedFile = readFile(syntax, longText);
+      Reading whole = readText(syntax, "p(a).\nq(b).\n");
+      *flag = 0;
+      for (const Reading& reading : {stopped, stoppedFile}) {
+        EXPECT_EQ(reading.statements, (std::vector<std::string>{"p(a).\n", "-"}));
+        EXPECT_EQ(reading.errors, "");
+      }
+      EXPECT_EQ(whole.statements, (std::vector<std::string>{"p(a).\n", "q(b).\n"}));
+    }
+  }
+}
+
 // A chain of n terms joined by the operator: "t1 op t2 op ... tn".
 std::string chain(int n, const std::string& op, const std::function<std::string(int)>& term) {
   std::string text = term(1);
@@ -162,7 +184,7 @@ TEST(LongInput, WhatTheParserStacksHoldNestsAtMostToTheLimit) {
   // stack entry or more per level: deep ones are refused at their line like
   // deep chains, whether the depth gauge or the full stack stops them, and the
   // next statement is read.
-  const std::string list = "?- X = [" + times(4999, "a,") + "a].";
+  const std::string list = "?- X = [" + times(9999, "a,") + "a].";
   const std::string terms = "?- X = " + times(5000, "f(") + "a" + times(5000, ")") + ".";
   const std::string parentheses = "?- X = " + times(10000, "(") + "a" + times(10000, ")") + ".";
   struct Case {
@@ -171,12 +193,12 @@ TEST(LongInput, WhatTheParserStacksHoldNestsAtMostToTheLimit) {
     std::string statement;
     std::string near;
   } cases[] = {
-      {"F-Logic", "list", list, "a"},
+      {"F-Logic", "list", list, ","},
       {"F-Logic", "function terms", terms, "("},
       {"F-Logic", "parentheses", parentheses, "("},
       {"F-Logic", "molecules", "a" + times(5000, "[b->c") + times(5000, "]") + ".", "b"},
       {"F-Logic", "sets", "a" + times(5000, "[b->>{c") + times(5000, "}]") + ".", "->>"},
-      {"Wexa", "list", list, "a"},
+      {"Wexa", "list", list, ","},
       {"Wexa", "function terms", terms, "("},
       {"Wexa", "parentheses", parentheses, "("},
       {"Wexa", "filters", "?- X/a" + times(5000, "[b") + times(5000, "]") + ".", "["},

@@ -95,6 +95,9 @@ TEST(WexaScanner, TokenStream) {
       {"a % comment\nb \\ skipped\nc", "IDENTIFIER(a) IDENTIFIER(b) IDENTIFIER(c)"},
       // Illegal characters are skipped by the driver.
       {"a $ b", "IDENTIFIER(a) IDENTIFIER(b)"},
+      // A carriage return before a newline belongs to the line end.
+      {"a.\r\nb..\r\nc.%c\r\n", "IDENTIFIER(a) END_OF_RULE IDENTIFIER(b) DOT END_OF_RULE IDENTIFIER(c) DOT"},
+      {"p./* c\r\n */q. ", "IDENTIFIER(p) END_OF_RULE IDENTIFIER(q) END_OF_RULE"},
   };
   ReportLog log;
   for (const TokenCase& c : cases) EXPECT_EQ(tokens(c.text, c.limit), c.tokens) << c.text;
@@ -115,7 +118,10 @@ TEST(WexaScanner, ReportsCharactersAndOpenComments) {
   const MessageCase cases[] = {
       {"a $", "f.wx, line 1 : character '$' is not allowed", 0},
       {"a\n\n#", "f.wx, line 3 : character '#' is not allowed", 0},
-      {"a.\r\n", "f.wx, line 1 : character '\r' is not allowed", 0},
+      {"a\r.\n", "f.wx, line 1 : character '\\x0D' is not allowed", 0},
+      {"\r\n\r\nb(jos\xc3\xa9)", "f.wx, line 3 : character '\\xC3\\xA9' is not allowed", 0},
+      {"a \x1b[2J", "f.wx, line 1 : character '\\x1B' is not allowed", 0},
+      {"p.<!-- open\r\n -->\r\n", "f.wx, line 3 : EOF appeared in comment", 1},
       {"a %", "f.wx, line 1 : character '%' is not allowed", 0},
       {"p.<!-- open -->\n", "f.wx, line 2 : EOF appeared in comment", 1},
   };
