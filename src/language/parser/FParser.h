@@ -29,6 +29,9 @@ class InternalFParser {
   // True while the driver's scanner holds characters it took from the
   // stream but has not scanned yet (a scanner that reads ahead says so).
   virtual bool holdsUnreadInput() { return false; }
+  // From now on every statement is read as a query, as if it began with
+  // "?-" (statements typed at the prompt).
+  virtual void askEveryStatement() {}
 };
 
 class FParser : public FLSysObject {
@@ -44,6 +47,9 @@ class FParser : public FLSysObject {
   virtual int open(const std::string& name);
   // Reads from an in-memory copy of `text`; the file name is empty.
   virtual int openLine(const std::string& text);
+  // As openLine, for statements typed at the prompt: each of them is a
+  // query, also the second and later ones of one text.
+  int openPrompt(const std::string& text);
   // Standard input stays open (its error state is cleared); any other input
   // and the driver are destroyed.
   virtual void close();
