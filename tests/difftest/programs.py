@@ -211,10 +211,28 @@ class Literal:
                 # only once that object exists
                 text += f", zz_obj({self.right.clingo()})"
             return [text], []
-        body = ", ".join(part for l in self.body for part in l.clingo_parts(index)[0])
+        # Solutions differ when any variable of the body differs, the
+        # anonymous ones of positive atoms included: each gets a name of its
+        # own and every body variable goes into the element.
+        named, fresh = [], 0
+        literals = []
+        for l in self.body:
+            if l.kind == "atom" and not l.negated:
+                args = []
+                for t in l.atom.args:
+                    if t is ANON:
+                        fresh += 1
+                        t = Var(f"ZZ{index}_{fresh}")
+                    args.append(t)
+                l = Literal("atom", atom=Atom(l.atom.kind, l.atom.name, args), negated=False)
+                named += names_of(args)
+            elif l.kind == "cmp":
+                named += names_of([l.left, l.right])
+            literals.append(l)
+        body = ", ".join(part for l in literals for part in l.clingo_parts(index)[0])
         guard = f"zz_agg{index}({','.join(self.groups)})" if self.groups else f"zz_agg{index}"
         aux = [f"{guard} :- {body}."]
-        element = self.var
+        element = ",".join(dict.fromkeys([self.var] + named))
         parts = [f"{self.result} = #{self.op}{{{element} : {body}}}"]
         if self.groups or self.op in ("min", "max"):
             parts.insert(0, guard)
