@@ -9,11 +9,13 @@ answers until it is killed. For a request of /P it sends, in this order:
   DIR/P          "HTTP/1.0 200 OK" with a Content-Length header, then the file
   /stall         nothing: the connection stays open and silent
   /endless       a 200 header, then data without end
+  /reset         a 200 header announcing 1000 bytes, part of the body, then
+                 a reset of the connection
   /echo...       a 200 header, then the request exactly as it arrived
   anything else  "HTTP/1.0 404 Not Found" with a short page
 Paths never leave DIR.
 """
-import os, socket, socketserver, sys, time
+import os, socket, socketserver, struct, sys, time
 
 ROOT = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else ".")
 
@@ -49,6 +51,12 @@ class Handler(socketserver.BaseRequestHandler):
                 block = b"x" * 65536
                 while True:
                     sock.sendall(block)
+            elif path == "/reset":
+                sock.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n<r>only part")
+                time.sleep(0.5)
+                # Closing with a zero linger time sends a reset, not an end.
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                sock.close()
             elif path.startswith("/echo"):
                 sock.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + request)
             else:

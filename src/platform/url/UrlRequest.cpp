@@ -168,10 +168,11 @@ UrlLoad UrlRequest::loadRemote(const std::string& first, int fd) {
     result.ran = true;
     if (code == CURLE_OUT_OF_MEMORY || code == CURLE_FAILED_INIT) result.ran = false;
     if (code != CURLE_OK) {
-      // A body shorter than its announced length is no document either.
+      // A body shorter than its announced length is no document either, nor
+      // is one whose transfer broke off after part of the response arrived.
       if (guard.refusal)
         result.refusal = guard.refusal;
-      else if (code == CURLE_PARTIAL_FILE)
+      else if (code == CURLE_PARTIAL_FILE || guard.written > 0)
         result.refusal = Truncated;
       emptyFile(fd);
       return result;

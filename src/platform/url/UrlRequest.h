@@ -22,8 +22,8 @@ struct UrlLimits {
 // What one load did. `ran` is false only for a failure of our own set-up or of
 // writing the file; a transfer that failed leaves an empty file and `ran` true.
 // `refusal` holds the quoted error text of a bound, a refused redirection or
-// a transfer that ended before the length it announced (the file is then
-// empty); `headerBytes` the length of the HTTP header block
+// a transfer that ended before the length it announced or broke off after
+// part of the response (the file is then empty); `headerBytes` the length of the HTTP header block
 // at the start of the file (0 for ftp: and file:).
 struct UrlLoad {
   bool ran = false;

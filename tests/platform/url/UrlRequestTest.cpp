@@ -161,12 +161,16 @@ TEST_F(UrlRequestTest, BoundsEndTheLoad) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-// A body that ends before its Content-Length is refused, not kept in part.
+// A body that ends before its Content-Length, or whose connection is reset
+// after part of it, is refused, not kept in part.
 TEST_F(UrlRequestTest, TruncatedBodiesAreRefused) {
-  UrlLoad load = request.load(http->url("http", "/short"), fd);
-  EXPECT_TRUE(load.ran);
-  EXPECT_EQ(load.refusal, "\"document truncated\"");
-  EXPECT_EQ(contents(), "");
+  for (const char* path : {"/short", "/reset"}) {
+    SCOPED_TRACE(path);
+    UrlLoad load = request.load(http->url("http", path), fd);
+    EXPECT_TRUE(load.ran);
+    EXPECT_EQ(load.refusal, "\"document truncated\"");
+    EXPECT_EQ(contents(), "");
+  }
 }
 
 TEST_F(UrlRequestTest, ConnectionFailureGivesAnEmptyFile) {
