@@ -83,6 +83,7 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   ManagedRef<SymTab> heldSymbols(symbols);
   ManagedRef<SymTab> heldVariables(rule->giveVariables());
   variables = heldVariables.get();
+  this->symbols = symbols;
   literalsMade = 0;
   depth = 0;
   refused = false;
@@ -91,11 +92,13 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
 
   if ((kind == FRule::Fact || kind == FRule::Rule) && statesPathResult(rule, symbols)) {
     variables = nullptr;
+    this->symbols = nullptr;
     return 0;
   }
   unnest(rule);
 
   variables = nullptr;
+  this->symbols = nullptr;
   ownAggregates.clear();
   if (refused) return 0;
   // A fact or rule whose head rewriting left nothing states nothing.
@@ -187,6 +190,11 @@ void XPathRewriter::eachLevel(ManagedRef<FLiteralList>& generated, Step step) {
 
 void XPathRewriter::unnest(FTermList* head) {
   if (!head) return;
+  inHead = true;
+  struct HeadDone {
+    bool& flag;
+    ~HeadDone() { flag = false; }
+  } headDone{inHead};
   auto generated = ManagedRef<FLiteralList>::adopt(new FLiteralList());
   std::vector<FTerm*> old;
   std::vector<FTerm*> results;
@@ -397,6 +405,13 @@ void XPathRewriter::unnest(FLiteralList* filter, FLiteralList* generated, leda_l
     if (refused) return;
     FTerm* term = literal->giveBody();
     const bool negated = literal->giveNegation();
+    if (Path* compared = comparedPath(term)) {
+      // Compared as the path reaching a node whose literal is the value, as
+      // the axes compare a bound result; negated, no such node is reached.
+      literal->setBody(compared);
+      term = compared;
+      MemoryManager::release(compared);
+    }
     if (isPathLiteralBody(term)) {
       auto* path = static_cast<Path*>(term);
       // Paths from the document root, and bare terms, are conditions of
@@ -441,6 +456,33 @@ void XPathRewriter::unnest(FLiteralList* filter, FLiteralList* generated, leda_l
     }
     // Any other literal of a filter states nothing about the context.
   }
+}
+
+Path* XPathRewriter::comparedPath(FTerm* term) const {
+  if (inHead || !symbols || !term || !term->isA("PTerm")) return nullptr;
+  auto* predicate = static_cast<PTerm*>(term);
+  leda_list<Path*>* arguments = predicate->giveArguments();
+  if (!arguments || arguments->size() != 2 || symbols->getName(predicate->givePredicate()) != "=") return nullptr;
+  auto literalValue = [](Path* side) {
+    if (!side || !side->isA("FunctionTerm")) return false;
+    auto* constant = static_cast<FunctionTerm*>(side);
+    const int type = constant->giveValue().getType();
+    return (!constant->giveArguments() || constant->giveArguments()->empty()) &&
+           (type == InternalName::StringValue || type == InternalName::IntegerValue ||
+            type == InternalName::FloatValue);
+  };
+  auto relativePath = [](Path* side) {
+    return side && side->isA("Reference") && !side->isA("FMolecule") && side->giveRelative() == RelRelative &&
+           side->giveLength() >= 2 && !side->giveResult();
+  };
+  Path* first = arguments->head();
+  Path* second = arguments->tail();
+  Path* path = relativePath(first) && literalValue(second) ? first : relativePath(second) && literalValue(first) ? second : nullptr;
+  if (!path) return nullptr;
+  auto* result = new SMethResult(ArSet, path == first ? second : first);
+  path->setResult(result);
+  MemoryManager::release(result);
+  return MemoryManager::lock(path);
 }
 
 Spec* XPathRewriter::makeSpec(Path* path) {

@@ -107,6 +107,10 @@ class XPathRewriter : public FLSysObject {
   bool enter();
   void leave() { --depth; }
   bool refuse();
+  // The path of a filter condition "P = c" or "c = P", P a relative path
+  // without result and c a string or number, with the result "->>" c: the
+  // path reaches a node whose literal is c. Null for any other literal.
+  Path* comparedPath(FTerm* term) const;
   // Reports a fact or rule whose head holds a path with a result, showing
   // the filter that states it; true when there is one.
   bool statesPathResult(FRule* rule, SymTab* symbols);
@@ -115,6 +119,10 @@ class XPathRewriter : public FLSysObject {
   int maxNesting = MaxNesting;
   long maxLiterals = MaxLiterals;
   SymTab* variables = nullptr;
+  // The statement's symbol table, during a call.
+  SymTab* symbols = nullptr;
+  // Set while a head is rewritten: its conditions are asserted, not tested.
+  bool inHead = false;
   std::unordered_set<const AggExpr*> ownAggregates;
   long literalsMade = 0;
   int depth = 0;

@@ -74,11 +74,17 @@ TEST_F(PathRewriter, StatementsPrintedAfterRewriting) {
       {"negated condition on a variable", "?- X[likes -> wine and not age -> 17].",
        "?- X[likes -> {wine}], not X/age[self -> {17}].\n"},
       // The worked example: title and author become specifications, the
-      // rest of author/name and the negated and built-in conditions become
-      // literals on fresh variables.
+      // rest of author/name and the negated condition become literals on
+      // fresh variables; the comparison with a number asks for a year whose
+      // literal is that number.
       {"worked example", "?- X/book[title -> T and author/name -> N and not @lang and year = 1999].",
-       "?- X/book[title -> {T} and author -> {_} and self -> {_}], _/name[self -> {N}], not _/@lang, "
-       "_/year = 1999.\n"},
+       "?- X/book[title -> {T} and author -> {_} and year -> {1999} and self -> {_}], _/name[self -> {N}], "
+       "not _/@lang.\n"},
+      {"comparison with a string, either side", "?- X[\"A\" = a and @b = #1.5].", "?- X[a -> {\"A\"} and @b -> {#1.5}].\n"},
+      {"negated comparison through a longer path", "?- X[not a/b = 2].",
+       "?- not X/a/b[self -> {2}].\n"},
+      {"comparison with a sum stays", "?- X[b = 1 + 1].", "?- X/b = 1 + 1.\n"},
+      {"comparison in a head filter stays", "a[b = 1].", "a[self -> {_}], _/b = 1.\n"},
       {"rooted path with a filter", "?- //book[author/@id -> \"a1\"]/title -> T.",
        "?- root/descendant::book[author -> {_}]/title[self -> {T}], _/@id[self -> {\"a1\"}].\n"},
       {"negated step in a filter", "?- //book[not editor]/author -> A.",
