@@ -245,6 +245,7 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
   SGMLTreeElem* root = parseDocument(file, !local, false, local ? localPathOf(host, path) : "");
   if (!root) {
     // The parser could not run: reported, and nothing is stored.
+    documentName.clear();
     dropIgnoreTable();
     return;
   }
@@ -252,8 +253,11 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
   if (ignoreTable) remove_ignores(root);
   auto* top = new SGMLTreeElem("help", "");
   top->add_child(root);
+  // The name is taken now: fetching the DTD may parse another document.
+  const std::string shown = shownName(file);
+  documentName.clear();
   if (spec.signatureSource == InternalName::dtd && !accessDTD(documentObject, spec))
-    CentralErrorHandler.Report(Error(5, 1, Error::RealError, "FileError", file + ": No DTD available ",
+    CentralErrorHandler.Report(Error(5, 1, Error::RealError, "FileError", shown + ": No DTD available ",
                                      "NsgmlHandler::parseWebdoc", ""));
   storeDocument(top, spec);
   dropIgnoreTable();
@@ -268,7 +272,7 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
   if (html) htmlMode = true;
 
   if (tooManyAttributes(file)) {
-    report(TooManyAttributes, file);
+    report(TooManyAttributes, shownName(file));
     return nullptr;
   }
 
@@ -295,8 +299,8 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
   argv.push_back(nullptr);
   wrapper.run(static_cast<int>(vector.size()), argv.data());
   ::close(fd);
-  if (wrapper.giveCancelReason() == EsisCancel::TooLarge) report(DocumentTooLarge, file);
-  if (wrapper.giveCancelReason() == EsisCancel::TooDeep) report(DocumentTooDeep, file);
+  if (wrapper.giveCancelReason() == EsisCancel::TooLarge) report(DocumentTooLarge, shownName(file));
+  if (wrapper.giveCancelReason() == EsisCancel::TooDeep) report(DocumentTooDeep, shownName(file));
 
   int readFd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (readFd < 0) {
@@ -306,7 +310,7 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
   __gnu_cxx::stdio_filebuf<char> buffer(readFd, std::ios::in, 1 << 16);
   std::istream in(&buffer);
   SGMLTreeElem* root = readEsis(in);
-  if (outputInvalid) report(InvalidOutput, file);
+  if (outputInvalid) report(InvalidOutput, shownName(file));
   return root;
 }
 

@@ -60,6 +60,10 @@ class NsgmlHandler : public ManagedObject {
   SGMLTreeElem* parseDocument(const std::string& file, bool remote, bool html = false,
                               const std::string& origin = "");
 
+  // The name the messages of the next parse give the document (the url as
+  // the user wrote it) in place of its local copy; a parse forgets it.
+  void setDocumentName(const std::string& name) { documentName = name; }
+
   // Parses the fetched document in `file` for the document object `doc` and
   // stores what the parse mode asks for; the URL parts name its origin.
   // (The document store fills this in; until then a fetched document is
@@ -177,6 +181,7 @@ class NsgmlHandler : public ManagedObject {
   std::string esisFile;
   std::string tmpDir;
   std::string errorFile;
+  std::string documentName;
   NsgmlWrapper wrapper;
 
   OMAccess* omAccess = nullptr;
@@ -227,6 +232,10 @@ class NsgmlHandler : public ManagedObject {
   InternalName lastLiteral = InternalName::UndefinedObject;
   int releasedSinceCollection = 0;
   void skipToEnd();
+  // What a message calls the document of the local file `file`.
+  const std::string& shownName(const std::string& file) const {
+    return documentName.empty() ? file : documentName;
+  }
   std::set<std::string> remoteAllowList(const std::string& file) const;
   static bool tooManyAttributes(const std::string& file);
 

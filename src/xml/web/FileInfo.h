@@ -16,6 +16,7 @@ struct FileInfo {
   FileInfo& operator=(const FileInfo&) = delete;
   ~FileInfo();
 
+  std::string url;                      // as the user wrote it
   std::string scheme;                   // lower-cased, with its colon
   std::string fileName;                 // the temporary file
   leda_list<std::string> errors;        // quoted texts, in the order found

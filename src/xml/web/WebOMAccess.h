@@ -84,9 +84,9 @@ class WebOMAccess : public OMAccess {
   // document.
   int fetchDocument(const InternalName& url, const InternalName& doc, FileInfo& info);
   // doc : docClass (and docClass :: webdoc), then the DTD mapping (mode 2)
-  // or the parse of `file`.
+  // or the parse of `info`'s file, whose messages name `info`'s url.
   void storeDocument(const InternalName& doc, const InternalName& docClass, const ParseModeSpec& spec,
-                     const std::string& file);
+                     const FileInfo& info);
   // Maps the DTD in `file` to class signatures with method prefix `prefix`.
   virtual void DTDParsing(const InternalName& doc, std::string& file, const InternalName& prefix);
   // Parses the DTD in `file` with the layer's DTD parser; the caller owns the

@@ -14,6 +14,7 @@
 #include "runtime/Flags.h"
 #include "runtime/OutputChannel.h"
 #include "xml/sgml/NsgmlHandler.h"
+#include "xml/web/DocumentDecoding.h"
 #include "xml/web/FileInfo.h"
 
 namespace tarno {
@@ -60,6 +61,12 @@ int WebOMAccess::fetchDocument(const InternalName& url, const InternalName& doc,
 
   documentFiles.insert(doc, info.fileName);
   if (info.errors.empty() && info.length > 0 && info.scheme == "http:") scanHttpHeader(info);
+  if (info.errors.empty() && info.length > 0 && info.fd >= 0) {
+    // The parser reads UTF-8: a document in another encoding is decoded
+    // first, one that cannot be decoded is refused.
+    std::string refusal = decodeDocument(info.fd, info.fileName, charsetOfContentType(info.contentType));
+    if (!refusal.empty()) info.errors.append(refusal);
+  }
   if (info.fd >= 0) {
     ::close(info.fd);
     info.fd = -1;
@@ -79,15 +86,20 @@ int WebOMAccess::fetchDocument(const InternalName& url, const InternalName& doc,
 }
 
 void WebOMAccess::storeDocument(const InternalName& doc, const InternalName& docClass, const ParseModeSpec& spec,
-                                const std::string& file) {
+                                const FileInfo& info) {
   insert(doc, docClass, InhMember);
   if (docClass != webdocClass) insert(docClass, webdocClass, InhSubclass);
   // The parts of this URL: a nested fetch changes the members.
-  std::string scheme = urlScheme, host = urlHost, path = urlPath, fileName = file;
+  std::string scheme = urlScheme, host = urlHost, path = urlPath, fileName = info.fileName;
+  // Messages name the document by its url, its password hidden as in traces.
+  std::string name = maskUrlPassword(info.url);
   if (spec.mode == 2)
     DTDParsing(doc, fileName, spec.prefix);
   else
-    runParse([&] { sgmlHandler->parseWebdoc(doc, fileName, spec, scheme, host, path); });
+    runParse([&] {
+      sgmlHandler->setDocumentName(name);
+      sgmlHandler->parseWebdoc(doc, fileName, spec, scheme, host, path);
+    });
 }
 
 int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc) {
@@ -112,7 +124,7 @@ int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, c
     case 5: docClass = xmldocClass; break;
     default: break;
   }
-  if (docClass != InternalName()) storeDocument(doc, docClass, spec, info.fileName);
+  if (docClass != InternalName()) storeDocument(doc, docClass, spec, info);
   if (traceWeb) debugChannel << " done " << std::endl;
   return 1;
 }
@@ -120,6 +132,7 @@ int WebOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, c
 int WebOMAccess::doAccessWeb(FSymbol& url, FileInfo& info) {
   std::string text = getSymTab()->getName(url);
   text = text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
+  info.url = text;
   if (request) request->clear();
   urlScheme = parseUrl(text, UrlAccess | UrlPunctuation);
   urlHost = parseUrl(text, UrlHost | UrlPunctuation);

@@ -42,7 +42,7 @@ int XMLOMAccess::accessWeb(const InternalName& url, const ParseModeSpec& spec, c
     case 6: docClass = xmldocClass; break;
     default: break;
   }
-  if (docClass != InternalName()) storeDocument(doc, docClass, spec, info.fileName);
+  if (docClass != InternalName()) storeDocument(doc, docClass, spec, info);
   if (traceWeb) debugChannel << " done " << std::endl;
   return 1;
 }
