@@ -5,6 +5,7 @@
 #include "evaluation/Matcher.h"
 #include "evaluation/algebra/Operand.h"
 #include "language/FLiteral.h"
+#include "language/FLiteralList.h"
 #include "language/FMolecule.h"
 #include "language/FProgram.h"
 #include "language/FRule.h"
@@ -88,6 +89,17 @@ FMolecule* dataAtom(FLiteral* literal) {
   return type >= 0 && type <= 5 ? molecule : nullptr;
 }
 
+// Whether a query of the molecule alone can be answered. One that needs
+// bindings from the rest of its body (a self step of an unbound host, say)
+// reads no value a host could inherit; the matcher would refuse it.
+bool answerableAlone(FMolecule* molecule, SymTab* symbols) {
+  auto alone = ManagedRef<FLiteral>::adopt(new FLiteral(molecule, false, false));
+  auto body = ManagedRef<FLiteralList>::adopt(new FLiteralList(alone.get()));
+  set<FSymbol> bound;
+  auto ordered = ManagedRef<FLiteralList>::adopt(body->reorderGoals(bound, symbols));
+  return ordered && ordered->size() == body->size();
+}
+
 }  // namespace
 
 void NaiveEvalWithInherit::makeTriggerList() {
@@ -104,7 +116,7 @@ void NaiveEvalWithInherit::makeTriggerList() {
     if (!body) continue;
     for (FLiteral* literal : *body) {
       FMolecule* molecule = dataAtom(literal);
-      if (!molecule) continue;
+      if (!molecule || !answerableAlone(molecule, atomized->giveSymbols())) continue;
       bool dropped = false;
       for (auto it = triggerList.first_item(); it;) {
         auto next = triggerList.next_item(it);
