@@ -17,6 +17,7 @@
 
 namespace tarno {
 
+class FLiteral;
 class FLiteralList;
 class FTerm;
 class FTermList;
@@ -87,6 +88,9 @@ class PrSemiNaive : public NaiveEvalWithInherit {
   // Whether facts the record's evaluation inserts can change what the atom
   // answers (so that an atom without delta rule leaves its rule unrestricted).
   bool mayChange(FTerm* atom, const delta* record) const;
+  // Whether the literal tests an object (in a built-in or as a bare term)
+  // whose functor a rule head of the program makes.
+  bool namesMadeObject(FLiteral* literal) const;
   // A delta name is already a predicate of the program or holds a user's tuples.
   bool clashes(const delta* record) const;
   // Every delta predicate the record names.
@@ -116,6 +120,9 @@ class PrSemiNaive : public NaiveEvalWithInherit {
   // Some head holds a path, whose inserts the analysis cannot see.
   int opaqueHeads = 0;
   int analysedInTriggerMode = 0;
+  // The functors of the symbols and function terms rule heads name (kept
+  // from the analysis of the program for its trigger analysis).
+  SymbolSet madeFunctors;
   // Delta predicates our records made: their tuples are ours to empty.
   SymbolSet madeDeltas;
 };

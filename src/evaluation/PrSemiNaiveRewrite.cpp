@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "access/OMAccess.h"
+#include "compiler/PtnScanner.h"
 #include "compiler/normalform/Normalizer.h"
 #include "evaluation/PrSemiNaive.h"
 #include "language/FLiteral.h"
@@ -14,6 +15,7 @@
 #include "language/FRule.h"
 #include "language/FTermList.h"
 #include "language/FVar.h"
+#include "language/FunctionTerm.h"
 #include "language/MSpec.h"
 #include "language/PTerm.h"
 #include "language/SSpec.h"
@@ -156,6 +158,45 @@ bool plainHeadTerm(FTerm* term) {
   return true;
 }
 
+// The functors of the symbols and function terms a term names (a symbol is
+// a functor without arguments); numbers and strings are not collected.
+class FunctorCollector : public PtnScanner {
+ public:
+  explicit FunctorCollector(PrSemiNaive::SymbolSet& found) : found(found) {}
+
+  using PtnScanner::scan;
+  void transpose() override {}
+  void transpose(FTermList*) override {}
+  void transpose(FLiteral*) override {}
+  void transpose(PTerm*, int) override {}
+  void transpose(ArithmeticExpr*) override {}
+  void transpose(AggExpr*) override {}
+  void transpose(Spec*, int, int) override {}
+  void transpose(FMolecule*) override {}
+  void transpose(Reference*, int) override {}
+  void transpose(FunctionTerm* term, int) override {
+    FSymbol functor = term->giveValue();
+    if (functor.getType() == InternalName::FunctionSym) found.insert(functor);
+  }
+  void transpose(FVar*) override {}
+  void unspecifiedObj() override {}
+
+ private:
+  PrSemiNaive::SymbolSet& found;
+};
+
+// A literal whose truth depends on whether the objects it names exist: a
+// built-in ("=", a comparison) or a bare object test. Other atoms read
+// stored facts, which the delta predicates record.
+bool testsObjects(FLiteral* literal) {
+  FTerm* term = literal->giveBody();
+  if (!term) return false;
+  if (term->isA("PTerm")) return static_cast<PTerm*>(term)->isBuiltInPred() != 0;
+  FMolecule* molecule = asMolecule(term);
+  if (!molecule) return !term->isA("FMolecule");
+  return (!molecule->giveProperties() || molecule->giveProperties()->empty()) && !molecule->giveSuperclass();
+}
+
 void addUserPredicate(PTerm* term, PrSemiNaive::SymbolSet& predicates) {
   FSymbol predicate = term->givePredicate();
   if (predicate.getType() != InternalName::BuiltInSym) predicates.insert(predicate);
@@ -237,11 +278,18 @@ delta* PrSemiNaive::findDeltas(FProgram* program, int triggerMode) {
   int headKinds = 0;
   int maxArity = 0;
   opaqueHeads = 0;
+  if (!triggerMode) madeFunctors.clear();
   for (auto item = atomized->first(); item; item = atomized->succ(item)) {
     FRule* rule = nullptr;
     int kind = atomized->analyze(item, rule);
     if (kind != FRule::Fact && kind != FRule::Rule) continue;
     if (!triggerMode) headKinds |= analyseHead(rule->giveHead(), heads, headPredicates, maxArity);
+    // Facts are stored before any body is answered; rule heads make their
+    // objects in later rounds.
+    if (!triggerMode && kind == FRule::Rule) {
+      FunctorCollector collector(madeFunctors);
+      collector.scan(rule->giveHead());
+    }
     if (rule->giveBody())
       record->newObjFlag |= analyseBody(rule->giveBody(), values, bodyPredicates, empties, maxArity);
   }
@@ -349,10 +397,27 @@ bool PrSemiNaive::mayChange(FTerm* atom, const delta* record) const {
   return true;
 }
 
+bool PrSemiNaive::namesMadeObject(FLiteral* literal) const {
+  if (madeFunctors.empty() || !testsObjects(literal)) return false;
+  SymbolSet named;
+  FunctorCollector collector(named);
+  collector.scan(literal->giveBody());
+  for (const FSymbol& functor : named)
+    if (madeFunctors.count(functor)) return true;
+  return false;
+}
+
 void PrSemiNaive::makeRules(FRule* rule, delta* record, FProgram* target) {
   if (!rule || !record || !target || !rule->giveBody()) return;
   leda_list<FLiteral*>* literals = rule->giveBody()->giveValue();
   if (!literals) return;
+  // A test of an object a head makes turns true in the round that makes it,
+  // which no delta predicate records: such a rule is answered whole.
+  for (FLiteral* literal : *literals)
+    if (literal && namesMadeObject(literal)) {
+      target->append(rule);
+      return;
+    }
   auto variants = ManagedRef<FProgram>::adopt(new FProgram(nullptr, target->giveSymbols()));
   bool whole = false;
   int i = 0;

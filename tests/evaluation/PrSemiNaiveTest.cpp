@@ -81,6 +81,17 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
       // an aggregate over derived data cannot be restricted: the rule goes whole
       {"p(a). q(X) :- p(X). n(C) :- C = count{Y ; q(Y)}, p(C).",
        "q(X) :- delta_p(X).\nn(C) :- C = count{Y ; q(Y)}, p(C).\n"},
+      // a test of an object that a rule head makes goes whole: the object
+      // comes into being in a later round, which no delta records
+      {"p(1). r(c) :- p(1). q(X,S) :- p(X), S = c.", "r(c) :- delta_p(1).\nq(X,S) :- p(X), S = c.\n"},
+      {"p(1). a(X)[m -> 1] :- p(X). h(X,A) :- p(X), A = a(X).",
+       "a(X)[m -> 1] :- delta_p(X).\nh(X,A) :- p(X), A = a(X).\n"},
+      {"p(1). r(f(c)) :- p(1). q(X) :- p(X), not c = d.", "r(f(c)) :- delta_p(1).\nq(X) :- p(X), not c = d.\n"},
+      // objects of facts exist before any body is answered; a functor of
+      // another arity, a number or a string is no object a head makes
+      {"p(1). r(c). q(X,S) :- p(X), S = c.", "q(X,S) :- delta_p(X), S = c.\n"},
+      {"p(1). r(f(c,c), 2, \"s\") :- p(1). q(X,S) :- p(X), S = f(X), 2 = 2, \"s\" = \"s\".",
+       "r(f(c,c),2,\"s\") :- delta_p(1).\nq(X,S) :- delta_p(X), S = f(X), 2 = 2, \"s\" = \"s\".\n"},
   };
   for (const auto& c : cases) {
     SemiNaiveEngine engine;
