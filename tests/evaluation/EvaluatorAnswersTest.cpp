@@ -90,8 +90,9 @@ TEST(EvaluatorAnswers, EveryEvaluatorGivesTheSameModel) {
       {"s(c). t(X) :- s(X). X[m => integer] :- t(X). r(X) :- X[m => T].",
        "c [m => (integer)].\ns(c).\nt(c).\nr(c).\n"},
       {"q(1). X.k[m@(a) -> 1] :- q(X). r(Y) :- Z[k -> Y].", "1 [k -> 1.k].\n1.k [m@(a) -> 1].\nq(1).\nr(1.k).\n"},
+      // A count ranges over the body's solutions, (a,b), (a,c) and (b,c).
       {"e(a,b). e(b,c). t(X,Y) :- e(X,Y). t(X,Z) :- t(X,Y), e(Y,Z). n(C) :- C = count{X ; t(X,Y)}.",
-       "e(a,b).\ne(b,c).\nt(a,b).\nt(a,c).\nt(b,c).\nn(2).\n"},
+       "e(a,b).\ne(b,c).\nt(a,b).\nt(a,c).\nt(b,c).\nn(3).\n"},
       // An object a rule head makes in a later round, tested by "=".
       {"p(1). r(c) :- p(1). q(X,S) :- p(X), S = c.", "p(1).\nr(c).\nq(1,c).\n"},
       {"p(1). d(X) :- p(X). c1 :- p(1). c2 :- c1. r(c) :- c2. q(X,S) :- d(X), S = c.",

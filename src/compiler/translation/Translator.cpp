@@ -814,6 +814,20 @@ void Translator::scan(AggExpr* aggregate) {
   for (const FSymbol& g : aggregate->giveGroupVar()) headVariables.insert(g);
   headVariables.insert(aggregate->giveSymbol());
   FLiteralList* literals = aggregate->giveOperand();
+  // A count, sum or average ranges over the body's solutions: every variable
+  // its positive literals bind (don't-care ones too) stays a column, so that
+  // two solutions that differ only in a variable the aggregate does not read
+  // are two rows. A variable met only under a negation binds nothing. The
+  // other aggregates answer the same over the distinct rows of what they read.
+  const std::string name = aggregate->giveOperator();
+  const bool overSolutions = name == "count" || name == "sum" || name == "avg";
+  if (overSolutions && literals && literals->giveValue())
+    for (FLiteral* literal : *literals->giveValue()) {
+      if (!literal || literal->giveNegation()) continue;
+      leda_list<FSymbol>* bound = literal->giveVars();
+      for (const FSymbol& v : *bound) headVariables.insert(v);
+      delete bound;
+    }
   neededAfter.clear();
   occurrences.clear();
   orderedLiterals.clear();

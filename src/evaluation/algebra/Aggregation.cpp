@@ -37,21 +37,16 @@ int Aggregation::representsHost(FSymbol&, int& column) const {
   return 0;
 }
 
-// Each distinct row of the input once, whatever key it is filed under: a
-// body's rows are keyed by the hosts of its molecules, and count{X ; H[m -> X]}
-// counts the values of X, as count{X ; m(H, X)} does, not the hosts that
-// share one.
+// Every row under every key counts. The body keeps all its variables as
+// columns, so its rows are its distinct solutions.
 template <class Visit>
 void Aggregation::eachRow(Visit&& visit) {
   RowStore* rows = input->giveContextRows();
   if (!rows) return;
-  const bool severalKeys = rows->groupCount() > 1;
-  RowStore seen(severalKeys ? rows->width() : 0);
   for (std::uint32_t group : rows->orderedGroups()) {
     auto range = rows->orderedRows(group);
     for (const std::uint32_t* r = range.first; r != range.second; ++r) {
       if (cancelled()) return;
-      if (severalKeys && !seen.insert(InternalName::UndefinedObject, rows->row(*r))) continue;
       visit(rows->row(*r));
     }
   }

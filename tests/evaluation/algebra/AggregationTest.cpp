@@ -72,19 +72,19 @@ TEST(AggregationTest, GroupsAreFiledUnderTheirValues) {
                              {obj(3), {num(1), obj(21)}}});
   };
   EXPECT_EQ(aggregate("min", {2}, input()), (Lines{"i1: o20", "i1: o21"}));
-  // The row (1, o21), filed under two keys (two hosts), counts once.
-  EXPECT_EQ(aggregate("count", {2}, input()), (Lines{"i1: o21", "i2: o20"}));
-  EXPECT_EQ(aggregate("sum", {2}, input()), (Lines{"i1: o21", "i6: o20"}));
+  // The row (1, o21), filed under two keys (two hosts), counts twice.
+  EXPECT_EQ(aggregate("count", {2}, input()), (Lines{"i2: o20", "i2: o21"}));
+  EXPECT_EQ(aggregate("sum", {2}, input()), (Lines{"i2: o21", "i6: o20"}));
   EXPECT_EQ(aggregate("nest", {2}, input()), (Lines{"o0: o20", "o0: o21"}));
   // A group variable the body lacks.
   EXPECT_EQ(aggregate("nest", {7}, input()), Lines{});
   EXPECT_EQ(aggregate("count", {7}, input()), Lines{});
 }
 
-TEST(AggregationTest, ARowFiledUnderSeveralKeysCountsOnce) {
-  // (2, 0) under the hosts 1 and 2; (2, 1) differs in its second column.
+TEST(AggregationTest, EveryRowUnderEveryKeyCounts) {
+  // (2, 0) under the hosts 1 and 2 and (2, 1) under 3: three rows.
   const std::pair<const char*, Lines> cases[] = {
-      {"count", {"i2:"}}, {"sum", {"i4:"}}, {"avg", {"i2:"}}, {"max", {"i2:"}}};
+      {"count", {"i3:"}}, {"sum", {"i6:"}}, {"avg", {"i2:"}}, {"max", {"i2:"}}};
   for (const auto& [name, expected] : cases) {
     Operand* input =
         relation({1, 2}, {{obj(1), {num(2), num(0)}}, {obj(2), {num(2), num(0)}}, {obj(3), {num(2), num(1)}}});
