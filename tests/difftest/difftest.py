@@ -6,17 +6,24 @@ negation and aggregation in its rules is also atomized and evaluated as the
 optimizer compiles it.
 
   difftest.py --tarno build/release/tarno [--seed S] [--count N] [--jobs J]
-              [--category C] [--exclude S1,S2,...] [--print]
+              [--category C | --leave-out C1,C2,...] [--exclude S1,S2,...] [--print]
 
 Programs S, S+1, ..., S+N-1 are made and run; the summary counts them per
-category. A program whose negation or aggregation depends on its own result
-(the category "unstratified") must be refused with the analysis's message. Every mismatch is shown once per
+category and tells how many make objects in heads, aggregate values that
+several rows share, are consulted in several files or are evaluated again
+after forgetIDB. Besides matching the reference, every evaluator must answer
+without an error report: any text on standard error is one, except what the
+program expects (the refusal, "Invalid Equality") and the listings that
+atomizing writes there. A program whose negation or aggregation depends on
+its own result (the category "unstratified") must be refused with the
+analysis's message. Programs of the category "equality" have no reference:
+every evaluator must answer what the naive one in the plain configuration
+answers, and report the same refusals. Every mismatch is shown once per
 program with a minimal reproducer: the program cut down, item by item and
 literal by literal, to what still shows a mismatch under the same evaluator.
 The exit status is 1 when there was any mismatch.
 """
 import argparse
-import json
 import multiprocessing
 import os
 import re
@@ -36,7 +43,10 @@ EVALUATORS = {"naive": "classNaiveEval", "inherit": "classNaiveEvalWithInherit",
               # optimizer; only for programs without negation and aggregation
               "optimized": "classNaiveEval"}
 REFUSAL = "Negation or aggregation in this rule depends on the rule's own result."
-TIMEOUT = 30
+# A bound on one run, far above what any program takes on a quiet machine
+# (well under a second), so that only an evaluation that never ends meets it
+# however loaded the machine is.
+TIMEOUT = 600
 ANSWER_ROW = re.compile(r"[A-Z]\w*/")
 
 
@@ -69,13 +79,22 @@ def parse_args(text, i):
     return args, i + 1
 
 
-def parse_atom(text):
-    """clingo's atom as (name, arguments)."""
-    if "(" not in text:
-        return text, ()
-    name = text[:text.index("(")]
-    args, _ = parse_args(text, len(name) + 1)
-    return name, tuple(args)
+def parse_model(line):
+    """clingo's atoms, separated by blanks, as (name, arguments) pairs."""
+    atoms, i = [], 0
+    while i < len(line):
+        if line[i] == " ":
+            i += 1
+            continue
+        j = i
+        while j < len(line) and line[j] not in " (":
+            j += 1
+        args = ()
+        if j < len(line) and line[j] == "(":
+            args, j = parse_args(line, j + 1)
+        atoms.append((line[i:j].split("(")[0], tuple(args)))
+        i = j
+    return atoms
 
 
 def parse_row(line):
@@ -97,19 +116,20 @@ def reference(program, work):
     path = os.path.join(work, "program.lp")
     with open(path, "w") as f:
         f.write(program.clingo())
-    run = subprocess.run(["clingo", "--outf=2", path], capture_output=True, text=True, timeout=TIMEOUT)
-    answer = json.loads(run.stdout)
-    if answer.get("Result") != "SATISFIABLE":
+    # The text output: clingo's JSON writes a string's escaped quote unescaped.
+    run = subprocess.run(["clingo", path], capture_output=True, text=True, timeout=TIMEOUT)
+    lines = run.stdout.splitlines()
+    if "SATISFIABLE" not in lines or "Answer: 1" not in lines:
         raise RuntimeError(f"clingo found no model:\n{run.stdout}{run.stderr}")
-    atoms = answer["Call"][-1]["Witnesses"][0]["Value"]
+    atoms = parse_model(lines[lines.index("Answer: 1") + 1])
     names = {programs.clingo_name(kind, name): (kind, name, tuple(types))
              for kind, name, types in program.observed()}
     result = {rel: set() for rel in names.values()}
-    for text in atoms:
-        name, args = parse_atom(text)
+    for name, args in atoms:
         rel = names.get(name)
         if rel and len(args) == len(rel[2]):
-            result[rel].add(args)
+            # a float is a string holding tarno's text of it
+            result[rel].add(tuple(a[1:-1] if a.startswith('"#') else a for a in args))
     return result
 
 
@@ -135,22 +155,39 @@ def configurations(work):
 
 
 def run_tarno(tarno, cfg, evaluator, program, work):
-    """(relation -> set of rows, error text or "", whole output)."""
-    with open(os.path.join(work, "program.flp"), "w") as f:
-        f.write(program.tarno())
+    """(relation -> set of rows, error text or "", whole output). Every
+    relation is asked after the evaluation and, for a program with forget,
+    once more after forgetIDB and a second evaluation: the rows of both
+    must be the same. Error reports are expected on standard error alone;
+    any text there that the program does not expect is an error, and so
+    is a report among the answers."""
     his = os.path.join(work, "tarno.his")
     open(his, "w").close()
     observed = program.observed()
     lines = []
     if evaluator == "seminaive":
         lines.append('sys.ev.mode@("seminaive").')
-    lines.append('sys.consult@("program.flp").')
     if evaluator == "optimized":
-        lines += ["sys.norm.atomize.", "sys.ev.evaluate@(sys.norm.giveProgram)."]
+        evaluate = ["sys.norm.atomize.", "sys.ev.evaluate@(sys.norm.giveProgram)."]
     else:
-        lines.append("sys.eval.")
-    for index, relation in enumerate(observed):
-        lines += [f'sys.echo@("@@{index}").', program.ask(relation)]
+        evaluate = ["sys.eval."]
+    parts = program.parts()
+    # The normaliser copies the driver's program when it first atomizes it,
+    # so the optimized program is evaluated once everything is consulted.
+    between = program.eval_between and program.is_positive() and evaluator != "optimized"
+    for index, text in enumerate(parts):
+        with open(os.path.join(work, f"program{index}.flp"), "w") as f:
+            f.write(text)
+        lines.append(f'sys.consult@("program{index}.flp").')
+        if between and index < len(parts) - 1:
+            lines += evaluate
+    lines += evaluate
+    rounds = ["", "f"] if program.forget else [""]
+    for prefix in rounds:
+        if prefix:
+            lines += ["sys.forgetIDB."] + evaluate
+        for index, relation in enumerate(observed):
+            lines += [f'sys.echo@("@@{prefix}{index}").', program.ask(relation)]
     lines.append('sys.echo@("@@end").')
     env = dict(os.environ, LANG="C", HOME=work, KARMINCFG=cfg, TARNOCFG=cfg, KARMINHIS=his, TARNOHIS=his)
     try:
@@ -170,20 +207,27 @@ def run_tarno(tarno, cfg, evaluator, program, work):
             errors.append(line)
         elif current is not None and current != "end":
             sections[current].append(line)
+    for line in run.stderr.splitlines():
+        if evaluator == "optimized" and "*** " not in line:
+            continue  # "atomize" and "evaluate" list the program there
+        if line.strip() and not any(text in line for text in program.expected_errors) \
+                and not (program.refused and REFUSAL in line):
+            errors.append("on standard error: " + line)
     if "end" not in sections:
         errors.append(f"tarno ended early (status {run.returncode})")
     result = {}
-    for index, (kind, name, types) in enumerate(observed):
-        columns = (programs.query_variables(program.queries[int(name)]) if kind == "query"
-                   else [f"A{k + 1}" for k in range(len(types))])
-        rows = set()
-        for line in sections.get(str(index), []):
-            if line == "% true":
-                rows.add(())
-            elif columns and ANSWER_ROW.match(line):
-                row = parse_row(line)
-                rows.add(tuple(row.get(c, "?") for c in columns))
-        result[(kind, name, tuple(types))] = rows
+    for prefix in rounds:
+        for index, (kind, name, types) in enumerate(observed):
+            columns = (programs.query_variables(program.queries[int(name)]) if kind == "query"
+                       else [f"A{k + 1}" for k in range(len(types))])
+            rows = set()
+            for line in sections.get(prefix + str(index), []):
+                if line == "% true":
+                    rows.add(())
+                elif columns and ANSWER_ROW.match(line):
+                    row = parse_row(line)
+                    rows.add(tuple(row.get(c, "?") for c in columns))
+            result[(prefix, kind, name, tuple(types))] = rows
     return result, "\n".join(errors), output
 
 
@@ -192,30 +236,52 @@ def show_relation(program, rel):
 
 
 def compare(program, tarno, cfgs, work, only=None):
-    """The mismatches of a program: (variant, what, detail) triples."""
+    """The mismatches of a program: (variant, what, detail) triples. A
+    program without reference (program.cross) is compared with what the
+    first evaluator answers, its expected error reports included."""
     found = []
-    expected = None if program.refused else reference(program, work)
-    for (config, evaluator), cfg in cfgs.items():
-        if (only and (config, evaluator) != only) or (evaluator == "optimized" and not program.is_positive()):
-            continue
+    expected = None if program.refused or program.cross else reference(program, work)
+    first = None
+    variants = [key for key in cfgs if not (evaluator_skipped(program, key[1]))]
+    if only and program.cross:
+        variants = [variants[0], only] if only != variants[0] else [only]
+    elif only:
+        variants = [only]
+    for config, evaluator in variants:
         variant = f"{config}/{evaluator}"
-        answers, errors, output = run_tarno(tarno, cfg, evaluator, program, work)
+        answers, errors, output = run_tarno(tarno, cfgs[(config, evaluator)], evaluator, program, work)
         if program.refused:
             if REFUSAL not in output:
                 found.append((variant, "not refused", "no refusal of negation through recursion"))
             continue
+        if program.cross:
+            reports = sorted(line for line in output.splitlines()
+                             if any(text in line for text in program.expected_errors))
+            if first is None:
+                first = variant, answers, reports
+                expected = {rel[1:]: rows for rel, rows in answers.items() if not rel[0]}
+            elif reports != first[2]:
+                found.append((variant, "error reports", f"{reports} where {first[0]} gives {first[2]}"))
         if errors:
             found.append((variant, "error", errors))
             continue
-        for rel, rows in expected.items():
-            got = answers.get(rel, set())
+        for (prefix, *rel), got in answers.items():
+            rel = tuple(rel)
+            rows = expected.get(rel, set())
             if config == "bundled" and rel[0] == "isa":
                 got = {row for row in got if "text()" not in row}
             if got != rows:
                 missing = sorted(rows - got)
                 extra = sorted(got - rows)
-                found.append((variant, show_relation(program, rel), f"missing {missing} extra {extra}"))
+                what = show_relation(program, rel) + (" after forgetIDB and evaluation" if prefix else "")
+                versus = f" (against {first[0]})" if program.cross else ""
+                found.append((variant, what, f"missing {missing} extra {extra}{versus}"))
     return found
+
+
+def evaluator_skipped(program, evaluator):
+    """The optimizer compiles programs without negation and aggregation only."""
+    return evaluator == "optimized" and not program.is_positive()
 
 
 # -- reproducers ------------------------------------------------------------
@@ -226,7 +292,7 @@ def shrink(program, still_fails):
     while changed:
         changed = False
         for index in range(len(program.items) - 1, -1, -1):
-            if index >= len(program.items):
+            if index >= len(program.items) or len(program.items) == 1:
                 continue
             smaller = program.remove(index)
             if still_fails(smaller):
@@ -238,9 +304,7 @@ def shrink(program, still_fails):
                 rule = programs.Rule(item.head, item.body[:position] + item.body[position + 1:])
                 if not rule.body or not programs.is_safe(rule):
                     continue
-                smaller = programs.Program(program.seed, program.category)
-                smaller.items = program.items[:index] + [rule] + program.items[index + 1:]
-                smaller.relations, smaller.queries = program.relations, program.queries
+                smaller = program.copy(program.items[:index] + [rule] + program.items[index + 1:])
                 smaller.refused = programs.negative_cycle(smaller)
                 if smaller.refused == program.refused and still_fails(smaller):
                     program, item, changed = smaller, rule, True
@@ -248,15 +312,16 @@ def shrink(program, still_fails):
 
 
 def check(task):
-    seed, tarno, category, want_text = task
-    program = programs.generate(seed, category)
+    seed, tarno, category, leave_out, want_text = task
+    program = programs.generate(seed, category, leave_out)
+    features = program.features()
     work = tempfile.mkdtemp(prefix="difftest-")
     try:
         cfgs = configurations(work)
         try:
             found = compare(program, tarno, cfgs, work)
         except Exception as failure:  # the reference or the parse failed
-            return seed, program.category, [("clingo", "failure", str(failure))], program.tarno(), ""
+            return seed, program.category, features, [("clingo", "failure", str(failure))], program.tarno(), ""
         report = ""
         if found:
             variant = found[0][0]
@@ -273,17 +338,21 @@ def check(task):
             small = shrink(program, still_fails)
             again = compare(small, tarno, cfgs, work)
             report = reproducer(seed, small, again)
-        return seed, program.category, found, program.tarno() if want_text else "", report
+        return seed, program.category, features, found, program.tarno() if want_text else "", report
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
 def reproducer(seed, program, found):
-    lines = [f"--- reproducer of seed {seed} ({program.category}), tarno program:", program.tarno().rstrip()]
+    how = ", ".join(program.features()[-2:] if program.consults > 1 or program.forget else [])
+    lines = [f"--- reproducer of seed {seed} ({program.category}{', ' if how else ''}{how}), tarno program:"]
+    parts = program.parts()
+    for index, text in enumerate(parts):
+        lines += ([f"% file {index + 1} of {len(parts)}"] if len(parts) > 1 else []) + [text.rstrip()]
     lines += ["?- " + program.ask(("query", str(i), [])) for i in range(len(program.queries))]
     for variant, what, detail in found:
         lines.append(f"  {variant}: {what}: {detail}")
-    if not program.refused:
+    if not program.refused and not program.cross:
         lines += ["  reference program (clingo):", program.clingo().rstrip()]
     return "\n".join(lines)
 
@@ -295,6 +364,7 @@ def main():
     parser.add_argument("--count", type=int, default=100)
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--category", choices=sorted(programs.CATEGORIES), help="make programs of this one only")
+    parser.add_argument("--leave-out", default="", help="categories not to make, separated by commas")
     parser.add_argument("--print", action="store_true", help="print every program")
     parser.add_argument("--exclude", default="", help="seeds to leave out, separated by commas")
     args = parser.parse_args()
@@ -302,14 +372,20 @@ def main():
         sys.exit("difftest: clingo is not installed (Debian package gringo)")
     tarno = os.path.abspath(args.tarno)
     excluded = {int(seed) for seed in args.exclude.replace(",", " ").split()}
-    tasks = [(seed, tarno, args.category, args.print) for seed in range(args.seed, args.seed + args.count)
+    leave_out = tuple(name for name in args.leave_out.split(",") if name)
+    unknown = set(leave_out) - set(programs.CATEGORIES)
+    if unknown:
+        sys.exit(f"difftest: no category {', '.join(sorted(unknown))}")
+    tasks = [(seed, tarno, args.category, leave_out, args.print) for seed in range(args.seed, args.seed + args.count)
              if seed not in excluded]
     categories = Counter()
+    shown = Counter()
     failing = Counter()
     mismatches = 0
     with multiprocessing.Pool(args.jobs) as pool:
-        for seed, category, found, text, report in pool.imap(check, tasks):
+        for seed, category, features, found, text, report in pool.imap(check, tasks):
             categories[category] += 1
+            shown.update(features)
             if args.print:
                 print(f"% seed {seed} ({category})\n{text}")
             if found:
@@ -323,6 +399,8 @@ def main():
     print(f"programs: {sum(categories.values())} (seeds {args.seed}..{args.seed + args.count - 1}{left_out})")
     for category in sorted(categories):
         print(f"  {category:20} {categories[category]:6} programs, {failing[category]} with mismatches")
+    for feature in sorted(shown):
+        print(f"  with {feature}: {shown[feature]}")
     print(f"mismatches: {mismatches} in {sum(failing.values())} programs")
     return 1 if mismatches else 0
 

@@ -19,13 +19,28 @@ import random
 # Small domains, so that joins, negations and comparisons meet often.
 SYMS = ["a", "b", "c", '"x y"', "f(a)"]
 NUMS = [str(n) for n in range(-1, 5)]
+# Values that only joins and "=" meet: floats, strings with escapes.
+WIDE_SYMS = SYMS + ["#1.5", "#-0.25", "#0.1", '"q\\"t"', '"b\\\\s"', '"l\\nm"']
+# The domains of the large programs.
+LARGE_SYMS = SYMS + [f"s{i}" for i in range(12)]
+LARGE_NUMS = [str(n) for n in range(-1, 16)]
 CLASSES = ["cl1", "cl2", "cl3", "cl4"]
 OBJECTS = ["a", "b", "c", "d"]
 SET_METHODS = ["ms1", "ms2"]
 VALUE_METHOD = "mf"
+# Methods of the programs that make objects and aggregate shared values:
+# "city" and "tag" of made objects, "size" and "amount" numbers.
+METHOD_KINDS = {"ms1": "mset", "ms2": "mset", "mf": "mval", "city": "mval", "tag": "mset", "size": "mval",
+                "amount": "mset"}
+# Function symbols of the objects heads make; "f" is that of the values.
+FUNCTIONS = ["f", "g", "addr"]
 COMPARISONS = ["<", ">", "<=", ">="]
 ARITH = ["+", "-", "*"]
 AGGREGATES = ["count", "sum", "min", "max"]
+# Constants that only heads of the programs making objects name.
+NEW_CONSTANTS = ["nu", "nv"]
+# Objects of the programs with equalities; p and q hold values.
+EQUALITY_TERMS = ["a", "b", "c", "d", "f(c)", "f(f(c))", "f(a)", "p", "q", "z", "f(z)"]
 # Arithmetic in recursive rules is kept within these bounds.
 LOW, HIGH = -4, 9
 
@@ -44,6 +59,17 @@ CATEGORIES = {
     # without negation and aggregation in rules: also run as the atomized
     # program that the optimizer compiles
     "positive": 2,
+    # floats and strings with escapes among the values
+    "values": 2,
+    # hundreds of facts, arities up to 6
+    "large": 1,
+    # heads that make objects (function terms, new constants) which later
+    # rules name by constants and function terms
+    "objects": 3,
+    # aggregates over equal values under different hosts
+    "aggregate-shared": 3,
+    # equalities between objects: compared across tarno's evaluators only
+    "equality": 2,
 }
 
 
@@ -64,7 +90,22 @@ class Const:
     def tarno(self):
         return self.text
 
-    clingo = tarno
+    def clingo(self):
+        # clingo has no floats: one is a string holding tarno's text of it
+        return f'"{self.text}"' if self.text.startswith("#") else self.text
+
+
+class Func:
+    """A function term over variables and constants: g(X), g(a)."""
+
+    def __init__(self, name, args):
+        self.name, self.args = name, list(args)
+
+    def tarno(self):
+        return f"{self.name}({','.join(a.tarno() for a in self.args)})"
+
+    def clingo(self):
+        return f"{self.name}({','.join(a.clingo() for a in self.args)})"
 
 
 class Arith:
@@ -90,6 +131,8 @@ def names_of(terms):
             found.append(t.name)
         elif isinstance(t, Arith):
             found.extend(t.vars())
+        elif isinstance(t, Func):
+            found.extend(names_of(t.args))
     return found
 
 
@@ -106,6 +149,8 @@ class Atom:
             return f"{self.name}/{len(self.args)}"
         if self.kind in ("isa", "sub"):
             return "isa"
+        if self.kind == "eq":
+            return "="
         return "method:" + self.name
 
     def tarno(self):
@@ -116,6 +161,8 @@ class Atom:
             return f"{a[0]} : {a[1]}"
         if self.kind == "sub":
             return f"{a[0]} :: {a[1]}"
+        if self.kind == "eq":
+            return f"{a[0]} = {a[1]}"
         arrow = "->>" if self.kind == "mset" else "->"
         return f"{a[0]}[{self.name} {arrow} {a[1]}]"
 
@@ -158,11 +205,17 @@ class Literal:
             op = "!=" if self.negated and self.op == "=" else self.op
             if self.negated and self.op != "=":
                 op = {"<": ">=", ">": "<=", "<=": ">", ">=": "<"}[self.op]
-            return [f"{self.left.clingo()} {op} {self.right.clingo()}"], []
+            text = f"{self.left.clingo()} {op} {self.right.clingo()}"
+            if getattr(self, "binds", False):
+                # "=" binding a variable to a symbol or function term holds
+                # only once that object exists
+                text += f", zz_obj({self.right.clingo()})"
+            return [text], []
         body = ", ".join(part for l in self.body for part in l.clingo_parts(index)[0])
         guard = f"zz_agg{index}({','.join(self.groups)})" if self.groups else f"zz_agg{index}"
         aux = [f"{guard} :- {body}."]
-        parts = [f"{self.result} = #{self.op}{{{self.var} : {body}}}"]
+        element = self.var
+        parts = [f"{self.result} = #{self.op}{{{element} : {body}}}"]
         if self.groups or self.op in ("min", "max"):
             parts.insert(0, guard)
         return parts, aux
@@ -240,9 +293,29 @@ class Program:
         self.relations = {}      # key -> (kind, name, types)
         self.queries = []        # bodies asked after the evaluation
         self.refused = False     # whether tarno must refuse it
+        self.consults = 1        # consulted in this many files, in order
+        self.eval_between = False  # evaluated after every consult, if positive
+        self.forget = False      # forgetIDB, evaluated again and asked again
+        self.cross = False       # no reference: tarno's evaluators agree
+        self.expected_errors = ()  # texts of error reports the program may give
 
     def tarno(self):
-        return "\n".join(item.tarno() for item in self.items) + "\n"
+        return "".join(self.parts())
+
+    def parts(self):
+        """The texts of the files consulted in order: the items cut into
+        self.consults pieces of about the same length."""
+        count = max(1, min(self.consults, len(self.items)))
+        bounds = [round(len(self.items) * k / count) for k in range(count + 1)]
+        return ["".join(item.tarno() + "\n" for item in self.items[bounds[k]:bounds[k + 1]])
+                for k in range(count)]
+
+    def copy(self, items):
+        """The same program with other items."""
+        copy = Program(self.seed, self.category)
+        copy.__dict__.update(self.__dict__)
+        copy.items = items
+        return copy
 
     def clingo(self):
         lines = [
@@ -261,6 +334,7 @@ class Program:
         # a superclass).
         lines += ["zz_insub(C) :- zz_sub(C,_).", "zz_insub(C) :- zz_sub(_,C).", "zz_insub(C) :- zz_isa(_,C)."]
         lines += [f"zz_subeq_{c}(X) :- zz_subc({c},X).\nzz_subeq_{c}({c}) :- zz_insub({c})." for c in CLASSES]
+        lines += self.existence()
         for index, item in enumerate(self.items):
             lines += item.clingo(index)
         for index, body in enumerate(self.queries):
@@ -269,6 +343,21 @@ class Program:
         for kind, name, types in self.observed():
             lines.append(f"#show {clingo_name(kind, name)}/{len(types)}.")
         return "\n".join(lines) + "\n"
+
+    def existence(self):
+        """zz_obj(T) for every object T that a stored fact names, at any depth
+        of its function terms: those an "=" may bind a variable to."""
+        stored = {}
+        for item in self.items:
+            atom = item.head
+            stored[atom.clingo(head=True).split("(")[0]] = len(atom.args)
+        lines = []
+        for name, arity in sorted(stored.items()):
+            for k in range(arity):
+                args = ",".join("X" if j == k else "_" for j in range(arity))
+                lines.append(f"zz_obj(X) :- {name}({args}).")
+        lines += [f"zz_obj(X) :- zz_obj({f}(X))." for f in FUNCTIONS]
+        return lines
 
     def observed(self):
         """The relations compared: every predicate, isa, the superclasses of
@@ -286,11 +375,9 @@ class Program:
         if "isa" in keys:
             result.append(("isa", "", ["s", "s"]))
             result += [("sub", c, ["s"]) for c in CLASSES]
-        for m in SET_METHODS:
+        for m, kind in sorted(METHOD_KINDS.items()):
             if "method:" + m in keys:
-                result.append(("mset", m, ["s", "s"]))
-        if "method:" + VALUE_METHOD in keys:
-            result.append(("mval", VALUE_METHOD, ["s", "s"]))
+                result.append((kind, m, ["s", "s"]))
         for index, body in enumerate(self.queries):
             result.append(("query", str(index), ["x"] * len(query_variables(body))))
         return result
@@ -303,6 +390,32 @@ class Program:
             literal.kind == "agg" or (literal.kind == "atom" and literal.negated)
             for item in self.items for literal in item.body)
 
+    def features(self):
+        """What the program exercises beyond its category, for the summary."""
+        found = []
+        heads = [item.head for item in self.items if item.body]
+
+        def made(term):
+            return isinstance(term, Func) or (isinstance(term, Const) and term.text in NEW_CONSTANTS)
+        if any(made(t) for atom in heads for t in atom.args):
+            found.append("objects made in heads")
+        for item in self.items:
+            for literal in item.body:
+                if literal.kind == "agg":
+                    names = {n for l in literal.body if l.kind == "atom" and not l.negated
+                             for n in names_of(l.atom.args) + ["_"] * sum(t is ANON for t in l.atom.args)}
+                    if names - {literal.var} - set(literal.groups):
+                        found.append("aggregates over shared values")
+                        break
+            else:
+                continue
+            break
+        if self.consults > 1:
+            found.append("several consults")
+        if self.forget:
+            found.append("forgetIDB and evaluation again")
+        return found
+
     def ask(self, relation):
         """The query tarno answers for an observed relation, over A1, A2, ...
         (a query of the program over its own variables)."""
@@ -313,10 +426,7 @@ class Program:
 
     def remove(self, index):
         """A copy without item index."""
-        copy = Program(self.seed, self.category)
-        copy.items = self.items[:index] + self.items[index + 1:]
-        copy.relations, copy.refused, copy.queries = self.relations, self.refused, self.queries
-        return copy
+        return self.copy(self.items[:index] + self.items[index + 1:])
 
 
 def clingo_name(kind, name):
@@ -354,10 +464,13 @@ def constants_of(item):
 
     def walk(term):
         if isinstance(term, Const) and not term.text.lstrip("-").isdigit():
-            found.add(term.text)
+            found.add(term.clingo())
         elif isinstance(term, Arith):
             walk(term.left)
             walk(term.right)
+        elif isinstance(term, Func):
+            for t in term.args:
+                walk(t)
 
     def literal_terms(literal):
         if literal.kind == "atom":
@@ -378,13 +491,16 @@ def constants_of(item):
 
 
 class Generator:
-    def __init__(self, seed, category=None):
+    def __init__(self, seed, category=None, leave_out=()):
         self.rng = random.Random(seed)
-        names = list(CATEGORIES)
+        names = [name for name in CATEGORIES if name not in leave_out]
         self.category = category or self.rng.choices(names, [CATEGORIES[n] for n in names])[0]
         self.program = Program(seed, self.category)
         self.fresh = 0
         self.stratum = {}        # key -> stratum of its rules; absent: facts only
+        self.syms = {"values": WIDE_SYMS, "large": LARGE_SYMS}.get(self.category, SYMS)
+        self.nums = LARGE_NUMS if self.category == "large" else NUMS
+        self.large = self.category == "large"
 
     # -- relations and facts ------------------------------------------------
     def relation(self, kind, name, types):
@@ -393,7 +509,7 @@ class Generator:
         return (kind, name, types)
 
     def value(self, t):
-        return Const(self.rng.choice(NUMS if t == "n" else SYMS))
+        return Const(self.rng.choice(self.nums if t == "n" else self.syms))
 
     def fact(self, atom):
         self.program.items.append(Rule(atom, []))
@@ -402,14 +518,14 @@ class Generator:
         rng = self.rng
         preds = []
         for i in range(rng.randint(2, 4)):
-            arity = rng.choice([0, 1, 1, 2, 2, 2, 3])
+            arity = rng.choice([1, 2, 2, 3, 4, 5, 6] if self.large else [0, 1, 1, 2, 2, 2, 3])
             types = [rng.choice("ns") for _ in range(arity)]
             preds.append(self.relation("pred", f"e{i + 1}", types))
             if arity == 0:
                 if rng.random() < 0.7:
                     self.fact(Atom("pred", f"e{i + 1}", []))
                 continue
-            for _ in range(rng.randint(3, 8)):
+            for _ in range(rng.randint(40, 160) if self.large else rng.randint(3, 8)):
                 self.fact(Atom("pred", f"e{i + 1}", [self.value(t) for t in types]))
         return preds
 
@@ -562,9 +678,27 @@ class Generator:
         x = rng.choice(candidates)
         rest = [(n, t) for n, t in inner if n != x]
         groups = [(n, t) for n, t in rng.sample(rest, rng.randint(0, min(2, len(rest))))]
+        if self.category == "aggregate-shared":
+            # An equal value under different hosts counts once per host:
+            # hosts are mostly neither grouped nor named.
+            groups = groups[:1] if rng.random() < 0.3 else []
+            self.unname(body, {x} | {n for n, _ in groups})
         result = self.var(scope, "n")
         scope.extend(groups)
         return Literal("agg", op=op, var=x, groups=[n for n, _ in groups], body=body, result=result.name)
+
+    def unname(self, body, keep):
+        """Some variables that one positive atom of body alone names become
+        anonymous."""
+        uses = {}
+        for literal in body:
+            terms = literal.atom.args if literal.kind == "atom" else [literal.left, literal.right]
+            for n in names_of(terms):
+                uses[n] = uses.get(n, 0) + (1 if literal.kind == "atom" and not literal.negated else 99)
+        for literal in body:
+            if literal.kind == "atom" and not literal.negated:
+                literal.atom.args = [ANON if isinstance(t, Var) and uses.get(t.name) == 1 and t.name not in keep
+                                     and self.rng.random() < 0.5 else t for t in literal.atom.args]
 
     def rule(self, head_rel, sources, stratum, recursive_with=None, recursive_twice=False):
         """A safe rule for head_rel; recursive_with is a relation of the same
@@ -573,11 +707,13 @@ class Generator:
         scope = []
         body = []
         feature = self.category
+        if feature == "aggregate-shared":
+            feature = "aggregate"
         if recursive_with:
             body.append(self.positive(sources, scope, stratum, must=recursive_with))
             if recursive_twice:
                 body.append(self.positive(sources, scope, stratum, must=recursive_with))
-        for _ in range(rng.randint(0 if body else 1, 3)):
+        for _ in range(rng.randint(0 if body else 1, 2 if self.large else 3)):
             body.append(self.positive([r for r in sources if self.stratum.get(self.key_of(r), -1) < stratum]
                                       or sources, scope, stratum))
         positive = feature == "positive"
@@ -619,12 +755,13 @@ class Generator:
         derived = []
         count = rng.randint(2, 4)
         for i in range(count):
-            arity = rng.choice([0, 1, 1, 2, 2, 3]) if category != "arity-0" or i else 0
+            arity = rng.choice([0, 1, 1, 2, 2, 3] + [4, 5, 6] * self.large) if category != "arity-0" or i else 0
             types = [rng.choice("ns") for _ in range(arity)]
             rel = self.relation("pred", f"p{i + 1}", types)
             derived.append(rel)
             self.stratum[self.key_of(rel)] = min(i, 2) if category != "mutual-recursion" else i // 2
-        if category == "flogic" or (category != "unstratified" and rng.random() < 0.2):
+        if category == "flogic" or (category not in ("unstratified", "objects", "equality")
+                                    and rng.random() < 0.2):
             self.flogic_facts()
             sources = sources + [("isa", "", ["s", "s"]), ("sub", "", ["s", "s"])]
             heads = [("isa", "", ["s", "s"])] + [("mset", m, ["s", "s"]) for m in SET_METHODS]
@@ -707,13 +844,163 @@ class Generator:
         if bound_by(body) is not None:
             self.program.queries.append(body)
 
+    # -- values shared by hosts, objects made by heads, equalities ------------
+    def shared_values(self):
+        """Numbers under several hosts: "size" (single-valued), "amount"
+        (set-valued) and salary(host, number)."""
+        rng = self.rng
+        values = ["1", "2", "2", "3"]
+        hosts = OBJECTS + ["e"]
+        for h in rng.sample(hosts, rng.randint(2, 5)):
+            self.fact(Atom("mval", "size", [Const(h), Const(rng.choice(values))]))
+        for _ in range(rng.randint(2, 6)):
+            self.fact(Atom("mset", "amount", [Const(rng.choice(hosts)), Const(rng.choice(values))]))
+        salary = self.relation("pred", "salary", ["s", "n"])
+        for h in rng.sample(hosts, rng.randint(2, 5)):
+            self.fact(Atom("pred", "salary", [Const(h), Const(rng.choice(values))]))
+        return [("mval", "size", ["s", "n"]), ("mset", "amount", ["s", "n"]), salary]
+
+    def made_host(self, scope, bound=True):
+        """A function term over a variable of the scope (or a constant) or a
+        new constant: the name of an object that a head makes."""
+        rng = self.rng
+        if rng.random() < 0.2:
+            return Const(rng.choice(NEW_CONSTANTS))
+        if scope and rng.random() < 0.85:
+            inner = Var(rng.choice(scope)[0])
+        else:
+            inner = Const(rng.choice(NEW_CONSTANTS + ["a", "1"]))
+        return Func(rng.choice(FUNCTIONS[1:]), [inner])
+
+    def creator(self, readable, index):
+        """Rules whose heads make objects (only the namers and the queries
+        read what they make); answers the relations they fill."""
+        rng = self.rng
+        scope = []
+        body = [self.positive(readable, scope, 99) for _ in range(rng.randint(1, 2))]
+        kind = rng.choice(["mval", "mset", "isa", "pred", "pred", "chain"])
+        host = self.made_host(scope)
+        if kind == "chain":
+            # The object appears rounds after the last new tuple of the body.
+            links = [self.relation("pred", f"c{index}_{k}", []) for k in range(rng.randint(1, 3))]
+            self.add(Rule(Atom("pred", links[0][1], []), body))
+            for first, second in zip(links, links[1:]):
+                self.add(Rule(Atom("pred", second[1], []), [Literal("atom", atom=Atom("pred", first[1], []),
+                                                                     negated=False)]))
+            rel = self.relation("pred", "made", ["s"])
+            self.add(Rule(Atom("pred", "made", [Const(rng.choice(NEW_CONSTANTS))]),
+                          [Literal("atom", atom=Atom("pred", links[-1][1], []), negated=False)]))
+            return [rel]
+        if kind == "mval":
+            # One value per host: "city" is the same constant everywhere.
+            rel = ("mval", "city", ["s", "s"])
+            head = Atom("mval", "city", [host, Const('"Rome"')])
+        elif kind == "mset":
+            rel = ("mset", "tag", ["s", "s"])
+            value = Var(rng.choice(scope)[0]) if scope and rng.random() < 0.6 else self.made_host(scope)
+            head = Atom("mset", "tag", [host, value])
+        elif kind == "isa":
+            rel = self.relation("isa", "", ["s", "s"])
+            head = Atom("isa", "", [host, Const(rng.choice(CLASSES))])
+        else:
+            extra = rng.sample(scope, min(len(scope), rng.randint(0, 2)))
+            rel = self.relation("pred", f"o{index}", ["s"] + [t for _, t in extra])
+            head = Atom("pred", rel[1], [host] + [Var(n) for n, _ in extra])
+        self.add(Rule(head, body))
+        return [rel]
+
+    def namer(self, index, readable, made, stratum):
+        """A rule of the top stratum whose body names an object that heads
+        make, by "=", "!=" or an atom over the object."""
+        rng = self.rng
+        scope = []
+        body = [self.positive(readable, scope, 99) for _ in range(rng.randint(0, 2))]
+        how = rng.choice(["constant", "function", "function", "atom", "atom", "not"])
+        bound = [(n, t) for n, t in scope]
+        if how == "constant" or (how in ("function", "not") and not bound):
+            target = self.var(scope, "s")
+            body.append(Literal("cmp", op="=", left=target, right=Const(rng.choice(NEW_CONSTANTS)), negated=False,
+                                binds=True))
+        elif how == "function":
+            target = self.var(scope, "s")
+            body.append(Literal("cmp", op="=", left=target, right=self.made_host(bound), negated=False, binds=True))
+        elif how == "not":
+            body.append(Literal("cmp", op="=", left=Var(rng.choice(bound)[0]), right=self.made_host(bound),
+                                negated=True))
+        else:
+            kind, name, types = rng.choice(made)
+            args = [self.made_host(bound)]
+            if kind == "isa":
+                args.append(Const(rng.choice(CLASSES)))
+            else:
+                args += [self.var(scope, t) if rng.random() < 0.8 else ANON for t in types[1:]]
+            body.append(Literal("atom", atom=Atom(kind, name, args), negated=False))
+        rng.shuffle(body)
+        shown = rng.sample(scope, min(len(scope), rng.randint(1, 3)))
+        rel = self.relation("pred", f"n{index}", [t for _, t in shown])
+        self.stratum[self.key_of(rel)] = stratum
+        self.add(Rule(Atom("pred", rel[1], [Var(n) for n, _ in shown]), body))
+        return rel
+
+    def objects(self, sources, derived):
+        """Creators, and namers above them. Nothing orders a rule that names
+        an object after the rules that make it but what it reads, so the
+        creators read facts and relations of the first stratum only."""
+        rng = self.rng
+        first = sources + [rel for rel in derived if self.stratum[self.key_of(rel)] == 0]
+        made = []
+        for index in range(rng.randint(2, 4)):
+            made += [rel for rel in self.creator(first, index) if rel not in made]
+        top = max(self.stratum.values(), default=0) + 1
+        return made + [self.namer(index, sources + derived + made, made, top)
+                       for index in range(rng.randint(1, 3))]
+
+    def equalities(self):
+        """Equality facts among objects and function terms, cyclic ones among
+        them, maybe a rule deriving equalities; a query for function terms."""
+        rng = self.rng
+        if rng.random() < 0.5:
+            self.fact(Atom("mval", VALUE_METHOD, [Const("p"), Const("z")]))
+            self.fact(Atom("mval", VALUE_METHOD, [Const("q"), Const("f(z)")]))
+        for _ in range(rng.randint(1, 3)):
+            left, right = rng.sample(EQUALITY_TERMS, 2)
+            self.fact(Atom("eq", "", [Const(left), Const(right)]))
+        pairs = [r for r in self.program.relations.values() if r[0] == "pred" and r[2] == ["s", "s"]]
+        if pairs and rng.random() < 0.3:
+            name = rng.choice(pairs)[1]
+            self.add(Rule(Atom("eq", "", [Var("V0"), Var("V00")]),
+                          [Literal("atom", atom=Atom("pred", name, [Var("V0"), Var("V00")]), negated=False)]))
+        scope = []
+        whole = self.var(scope, "s")
+        self.program.queries.append([Literal("cmp", op="=", left=whole,
+                                             right=Func("f", [self.var(scope, "s")]), negated=False)])
+
     def generate(self):
+        category = self.category
+        if category == "equality":
+            self.syms = EQUALITY_TERMS
+            self.program.cross = True
+            # the report of an equality that would make a name contain itself
+            self.program.expected_errors = ("Invalid Equality", " is equated to ", "Equality is not applied.")
         sources = self.edb()
+        if category == "aggregate-shared":
+            sources += self.shared_values()
         derived = self.idb(sources)
-        if self.category == "unstratified":
+        if category == "objects":
+            derived += self.objects(sources, derived)
+        if category == "equality":
+            self.equalities()
+        if category == "unstratified":
             self.unstratified(derived, sources)
         else:
             self.query(sources + derived)
+        # Several consults, evaluations in between, a second evaluation
+        # after forgetIDB: drawn last, so that they leave the program as it is.
+        rng = self.rng
+        if rng.random() < 0.3:
+            self.program.consults = rng.randint(2, 4)
+            self.program.eval_between = rng.random() < 0.5
+        self.program.forget = rng.random() < 0.25
         return self.program
 
 
@@ -743,7 +1030,9 @@ def negative_cycle(program):
     return any(reaches(read, head) for head, read in negative)
 
 
-def generate(seed, category=None):
-    program = Generator(seed, category).generate()
+def generate(seed, category=None, leave_out=()):
+    """The program of seed: of category, or of a category drawn by weight
+    among those not left out."""
+    program = Generator(seed, category, leave_out).generate()
     program.refused = negative_cycle(program)
     return program

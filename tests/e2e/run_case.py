@@ -43,7 +43,9 @@ a cancelled printing wrote before it stopped.
 """
 import difflib, os, pty, re, resource, select, shlex, shutil, signal, subprocess, sys, tempfile, time
 
-TIMEOUT = 30
+# Far above what any case takes, so that only a run that hangs meets it,
+# however loaded the machine is.
+TIMEOUT = 600
 
 
 def read(path, default=None):

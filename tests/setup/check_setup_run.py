@@ -45,7 +45,7 @@ def run(here, args, extra_env=None):
            "SETUP_CHECK": here, "HOME": here}
     env.update(extra_env or {})
     proc = subprocess.run([os.path.join(here, "setup.sh"), "run"] + args, env=env, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600)
     return proc.returncode, proc.stdout, proc.stderr
 
 

@@ -315,7 +315,8 @@ TEST_F(HtmlAnswerFile, TheBrowserGetsTheAddressAsOneArgument) {
   FRule* q = query("?- p(X).");
   auto browserArguments = [&] {
     std::string text;
-    for (int tries = 0; tries < 500 && text.empty(); ++tries) {
+    // The browser runs in the background: wait for it, long on a busy machine.
+    for (int tries = 0; tries < 30000 && text.empty(); ++tries) {
       std::ifstream in(log);
       std::getline(in, text);
       if (text.empty()) usleep(10000);

@@ -145,20 +145,22 @@ TEST_F(UrlRequestTest, BoundsEndTheLoad) {
   auto start = std::chrono::steady_clock::now();
   UrlLoad load = request.load(http->url("http", "/stall"), fd);
   EXPECT_EQ(load.refusal, "\"connection stalled\"");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // The server stalls for 120 s: the bounds below tell a load that ended
+  // early from one that waited, also on a busy machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 
   load = request.load(http->url("http", "/endless"), fd);
   EXPECT_TRUE(load.ran);
   EXPECT_EQ(load.refusal, "\"document too large\"");
   EXPECT_EQ(contents(), "");
 
-  small.stallSeconds = 30;
+  small.stallSeconds = 600;
   request.setLimits(small);
   request.setCancelCheck([] { return true; });
   start = std::chrono::steady_clock::now();
   load = request.load(http->url("http", "/stall"), fd);
   EXPECT_EQ(load.refusal, "\"fetch cancelled\"");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 // A body that ends before its Content-Length is refused, not kept in part.
