@@ -89,6 +89,10 @@ class OMAccess : public FLSysObject {
   virtual int insert(const FSymbol& f, InternalName* args, int n, InternalName& result);
   virtual int makeEqual(const InternalName& a, const InternalName& b, int& changed);
   virtual int makeEqual();
+  // While held, facts of active methods are stored without fetching their
+  // documents: a loaded save holds the documents' facts already. Only the
+  // document layers have active methods.
+  virtual void holdActiveMethods(bool) {}
   virtual int mergeFirstObject(InternalName& survivor);
   // The plain literal recorded for an annotated literal, else x itself.
   virtual InternalName resolveAnnotatedLiteral(InternalName x);

@@ -225,46 +225,72 @@ class MainMemOM : public OM {
   // Records that host gained (type, n, method); the delta insert's answer.
   int recordMethodKey(const InternalName& host, const InternalName& method, InternalName* args, int n,
                       MethodType type);
-  // makeString within the rendering of one name: every part counts against
-  // the name's bounds.
-  int renderName(const InternalName& x, std::string& text, int quoting, int position);
   // Numbers, symbols and named objects and strings: the names without parts.
   int renderConstant(const InternalName& x, std::string& text, int quoting, int position);
-  // True (and the name given up) once the name's text, with `more`
-  // characters added, would be longer than its bound.
-  bool nameTooLong(std::size_t more, const std::string& text);
-  // What a name with parts is made of: a path's host and step (method,
-  // arrow, arguments) or a term's functor and arguments.
+  // One way of writing a name with parts: a function term's row in its
+  // functor's frame, a path's step from its host, the identifier that
+  // replaced it (whose own name is written), or none known.
   struct NameParts {
-    InternalName host;
+    enum Kind : std::uint8_t { Unknown, Term, Step, Survivor };
+    Kind kind = Unknown;
+    InternalName host;  // a step's host; the survivor
     InternalName method;
     bool inheritable = false;
     bool withArguments = false;
     FSymbol functor;
     std::vector<InternalName> arguments;
+    // The identifiers this way names, in the order they are written.
+    std::size_t count() const;
+    InternalName at(std::size_t i) const;
+    // A term's way from a row of its functor f's frame (n columns, the last the result).
+    void setTerm(const FSymbol& f, Iterator& row, int n);
   };
+  // The names with parts met in one name, each with the way chosen to write it.
+  struct NameGraph;
+  // Walks the rows of every function-term frame of arity n, in the store's
+  // order, while `visit` (the functor, the row) answers true.
+  void walkTermRows(int n, const std::function<bool(const FSymbol&, Iterator&)>& visit);
   // The row of the term r of arity n (arguments + 1) in its functor's frame.
   bool findTerm(const InternalName& r, int n, NameParts& parts);
   // The first functional slot of the host of path object r that holds r:
   // 1 found; -1 none holds it; 0 r has no host, or its host no frame.
   int findPathStep(const InternalName& r, NameParts& parts);
-  // A lower bound of the length of x's text, at most one beyond the bound,
-  // from its distinct parts (each measured once through `known`).
-  std::size_t shortestText(const InternalName& x, int quoting, std::unordered_map<std::uint64_t, std::size_t>& known);
-  // Appends the function term whose result is r, found in the parameter frames.
-  int renderTerm(const InternalName& x, const InternalName& r, std::string& text, int quoting, int position);
+  // The steps of path object r (the first only unless `all`) appended to
+  // `ways`: 1 some found; -1 none; 0 r has no host, or its host no frame.
+  int pathSteps(const InternalName& r, bool all, std::vector<NameParts>& ways);
+  // Every function-term row of arity n, grouped by the key of its result.
+  void readTermRows(int n, std::unordered_map<std::uint64_t, std::vector<NameParts>>& byResult);
+  // The ways to write x, in the order the store holds them; only the first
+  // unless `all` (the rows of terms then come from the graph's index).
+  void waysToWrite(const InternalName& x, bool all, NameGraph& graph, std::vector<NameParts>& ways);
+  // Chooses a way for every name with parts met in x's name, so that no
+  // name contains itself: the first way of each where that holds, otherwise
+  // the first of the ways of fewest nested steps; a name without any finite
+  // way gets none. No recursion: any depth is walked.
+  void resolveName(const InternalName& x, NameGraph& graph);
+  bool resolveFirstWays(const InternalName& x, NameGraph& graph);
+  void resolveFinitely(const InternalName& x, NameGraph& graph);
+  // Appends the text of x, a name with parts, from the ways chosen; a name
+  // longer than maxNameChars, or one without a way, is written as its
+  // identifier.
+  void writeName(const InternalName& x, std::string& text, int quoting, int position);
   // The survivor of an applied equality, or x itself.
   InternalName currentName(const InternalName& x) const;
   // Refusals of equalities between two numbers or two strings.
   void equatedIntErr(const InternalName& x, const InternalName& y);
   void equatedStringErr(const InternalName& x, const InternalName& y);
   void reportInvalidEquality(const char* kind, const InternalName& x, const InternalName& y);
-  // The identifiers a function-term object (its arguments) or a path object
-  // (its host, method and arguments) is named after; none for other objects.
+  // Every identifier the name of x is made of, at any depth, as it is
+  // written (none for a name without parts).
   void nameParts(const InternalName& x, std::vector<InternalName>& parts);
   // True when x occurs in the name of y at any depth, as the equalities
   // applied and recorded so far stand.
   bool occursInName(const InternalName& x, const InternalName& y);
+  // Whether `replaced` may be replaced by `survivor` without putting an
+  // object into its own name. When only the other way round keeps names
+  // finite, the two are swapped (a number or string is never replaced);
+  // false when neither way does, or the two are one object already.
+  bool keepsNamesFinite(InternalName& replaced, InternalName& survivor);
   // A value met while merging is replaced by the one kept (ReplacedByTable
   // and a forced equality), unless that makes an object part of its own name.
   void equateValues(const InternalName& replaced, const InternalName& kept);
@@ -302,24 +328,6 @@ class MainMemOM : public OM {
   // its identifier (as a path whose slot is gone is). Constants alone are
   // never cut.
   static constexpr std::size_t maxNameChars = std::size_t{1} << 20;
-  // A name whose text grows beyond this is measured before it goes on.
-  static constexpr std::size_t checkNameAfter = std::size_t{1} << 16;
-
- private:
-  // The rendering of the current name: where its text starts, and where each
-  // part with parts of its own (by identifier and position) was written, so
-  // a part met again is copied rather than rendered again.
-  struct NameBudget {
-    bool open = false;
-    bool bounded = false;
-    bool checked = false;
-    bool exceeded = false;
-    InternalName name;
-    int quoting = 0;
-    int depth = 0;
-    std::size_t start = 0;
-    std::unordered_map<std::uint64_t, std::pair<std::size_t, std::size_t>> rendered;
-  } naming;
 };
 
 }  // namespace tarno

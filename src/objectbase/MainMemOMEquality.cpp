@@ -110,8 +110,8 @@ MainMemOM::NameMap::item MainMemOM::whoReplacesWhom(const InternalName& a, const
       bSurvives = depthA != depthB ? depthB < depthA : b1.getKey() <= a1.getKey();
     }
   }
-  const InternalName survivor = bSurvives ? b1 : a1;
-  const InternalName replaced = bSurvives ? a1 : b1;
+  InternalName survivor = bSurvives ? b1 : a1;
+  InternalName replaced = bSurvives ? a1 : b1;
   if (survivor == replaced) return nullptr;
   // An older identifier of the replaced object (a term merged into it) as
   // survivor: the two are one object already, and moving the object onto
@@ -127,53 +127,12 @@ MainMemOM::NameMap::item MainMemOM::whoReplacesWhom(const InternalName& a, const
     return nullptr;
   }
   // An object never becomes part of its own name (x = f(x), x = x.m).
-  if (occursInName(replaced, survivor)) {
-    reportInvalidEquality("Object ", replaced, survivor);
-    return nullptr;
-  }
+  if (!keepsNamesFinite(replaced, survivor)) return nullptr;
   for (const InternalName* x : {&a, &b}) {
     auto it = PendingEqualTable.lookup(*x);
     if (it && PendingEqualTable.inf(it) == replaced) PendingEqualTable.change_inf(it, survivor);
   }
   return PendingEqualTable.insert(replaced, survivor);
-}
-
-void MainMemOM::nameParts(const InternalName& x, std::vector<InternalName>& parts) {
-  const InternalName r = currentName(x);
-  const int n = r.getArity();
-  if (n > 0) {
-    // A function term: the arguments of its row in its functor's frame.
-    NameParts term;
-    if (findTerm(r, n, term)) parts.insert(parts.end(), term.arguments.begin(), term.arguments.end());
-  } else if (n == -1) {
-    // A path: its host, and the method and arguments of the step to it.
-    auto hostItem = PathMapper.lookup(r);
-    if (!hostItem) return;
-    const InternalName host = PathMapper.inf(hostItem);
-    parts.push_back(host);
-    MainMemObjFrame* frame = findObjFrame(host);
-    if (!frame) return;
-    Iterator* slots = nullptr;
-    Iterator* rows = nullptr;
-    for (MethodType arrow : {MtFunc, MtFuncInherit}) {
-      slots = frame->getIterator(arrow, slots);
-      for (int more = slots->first(); more; more = slots->next()) {
-        const InternalName value = slots->atColumn(2);
-        if (value == r) parts.push_back(slots->atColumn(1));
-        MainMemParamFrame* params = value.getType() == InternalName::ParamFrameName ? findParamFrame(value) : nullptr;
-        if (!params) continue;
-        const int width = value.getArity();
-        rows = params->getIterator(rows);
-        for (int row = rows->first(); row; row = rows->next()) {
-          if (rows->atColumn(width) != r) continue;
-          parts.push_back(slots->atColumn(1));
-          for (int i = 1; i < width; ++i) parts.push_back(rows->atColumn(i));
-        }
-      }
-    }
-    if (rows) MemoryManager::release(rows);
-    if (slots) MemoryManager::release(slots);
-  }
 }
 
 bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
@@ -186,6 +145,8 @@ bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
   // x may itself be an identifier that was replaced already: what it stands
   // for now must not occur either.
   const InternalName xNow = currentName(x);
+  // The name of y as it is written, and the names of the parts that
+  // recorded equalities will replace.
   std::vector<InternalName> open = {y};
   set<InternalName> seen;
   seen.insert(y);
@@ -193,12 +154,11 @@ bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
   while (!open.empty()) {
     const InternalName name = open.back();
     open.pop_back();
-    parts.clear();
     nameParts(name, parts);
     for (const InternalName& part : parts) {
       const InternalName z = settled(part);
       if (part == x || z == x || z == xNow) return true;
-      if (!seen.member(z)) {
+      if (z != part && !seen.member(z)) {
         seen.insert(z);
         open.push_back(z);
       }
@@ -207,15 +167,27 @@ bool MainMemOM::occursInName(const InternalName& x, const InternalName& y) {
   return false;
 }
 
+bool MainMemOM::keepsNamesFinite(InternalName& replaced, InternalName& survivor) {
+  if (!occursInName(replaced, survivor)) return true;
+  // The other way round, unless that would replace a value, keep an
+  // identifier that was merged away, or put the survivor into its own name.
+  if (!isNumber(survivor) && !isString(survivor) && currentName(replaced) == replaced &&
+      !occursInName(survivor, replaced)) {
+    std::swap(replaced, survivor);
+    return true;
+  }
+  reportInvalidEquality("Object ", replaced, survivor);
+  return false;
+}
+
 void MainMemOM::equateValues(const InternalName& replaced, const InternalName& kept) {
   // The kept value's name holding the replaced one would make it part of its
-  // own name: refused, and the kept value stays.
-  if (occursInName(replaced, kept)) {
-    reportInvalidEquality("Object ", replaced, kept);
-    return;
-  }
-  ReplacedByTable.insert(replaced, kept);
-  declareAsEqual(replaced, kept, 1);
+  // own name: the kept one is replaced instead, or, when neither way keeps
+  // names finite, the equality is refused and the kept value stays.
+  InternalName r = replaced, k = kept;
+  if (!keepsNamesFinite(r, k)) return;
+  ReplacedByTable.insert(r, k);
+  declareAsEqual(r, k, 1);
 }
 
 void MainMemOM::eqTraceOn() { eqTrace = 1; }
@@ -279,10 +251,16 @@ int MainMemOM::makeEqual() {
 int MainMemOM::mergeFirstObject(InternalName& survivor) {
   NameMap::item first = PendingEqualTable.first_item();
   // Merges applied since an equality was recorded may have put the replaced
-  // object into its survivor's name: such an equality is dropped.
+  // object into its survivor's name: such an equality is recorded the other
+  // way round when that keeps names finite, and dropped otherwise.
   while (first && occursInName(PendingEqualTable.key(first), PendingEqualTable.inf(first))) {
-    reportInvalidEquality("Object ", PendingEqualTable.key(first), PendingEqualTable.inf(first));
+    InternalName r = PendingEqualTable.key(first), k = PendingEqualTable.inf(first);
     PendingEqualTable.del_item(first);
+    // A value recorded as replaced by the survivor stays itself until merged.
+    auto early = ReplacedByTable.lookup(r);
+    if (early && ReplacedByTable.inf(early) == k) ReplacedByTable.del_item(early);
+    // Swapped: the recorded survivor is now the one replaced.
+    if (keepsNamesFinite(r, k)) declareAsEqual(r, k, 1);
     first = PendingEqualTable.first_item();
   }
   if (!first) return 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "access/OMAccess.h"
 #include "language/ArithmeticExpr.h"
 #include "language/CPath.h"
 #include "language/FLiteral.h"
@@ -622,7 +623,8 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
   ManagedRef<FProgram> kept(interpreter->program(&none));
   interpreter->forgetProgram(&none);
 
-  auto parser = ManagedRef<FParser>::adopt(giveParser());
+  // A saved object base is plain F-Logic, whatever the syntax of the session.
+  auto parser = ManagedRef<FParser>::adopt(FLogicParserFactory().giveParser());
   bool failed = !parser->open(fileName);
   while (!failed && !parser->eof()) {
     int ok = 1;
@@ -643,7 +645,7 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
                                        "FLSysInterpreter::load", ""));
       failed = true;
     }
-    interpreter->addRule(rule.get(), symbols);
+    interpreter->keepRule(rule.get(), symbols);
   }
   if (parser->cancelled()) {
     readingCancelled(fileName, 0);
@@ -651,11 +653,24 @@ FLSysObject* FLSysInterpreter::loadFacts(const std::string& fileName) {
   }
   parser->close();
   parser = {};
-  if (!failed) interpreter->eval();
+  if (!failed) {
+    // A save holds the facts of its documents: they are not fetched again.
+    OMAccess* access = nullptr;
+    if (auto it = findAttrItem("theOMAccess"); it && attributes.inf(it) && attributes.inf(it)->isA("OMAccess"))
+      access = static_cast<OMAccess*>(attributes.inf(it));
+    struct Held {
+      OMAccess* access;
+      ~Held() {
+        if (access) access->holdActiveMethods(false);
+      }
+    } held{access};
+    if (access) access->holdActiveMethods(true);
+    interpreter->eval();
+  }
   interpreter->forgetProgram(&none);
   if (kept)
     if (leda_list<FRule*>* rules = kept->giveParsetree())
-      for (FRule* rule : *rules) interpreter->addRule(rule, symbols);
+      for (FRule* rule : *rules) interpreter->keepRule(rule, symbols);
   return this;
 }
 

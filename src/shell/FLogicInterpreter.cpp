@@ -180,6 +180,13 @@ FLogicInterpreter* FLogicInterpreter::addRule(FRule* rule, SymTab* symbols) {
   if (kind != FRule::Fact && kind != FRule::Rule) return this;
   // A statement the rewriter refuses, or leaves without a head, is dropped.
   if (rewriter && !rewriter->unnest(rule, symbols)) return this;
+  return keepRule(rule, symbols);
+}
+
+FLogicInterpreter* FLogicInterpreter::keepRule(FRule* rule, SymTab* symbols) {
+  if (!rule) return nullptr;
+  FRule::RuleType kind = rule->analyze();
+  if (kind != FRule::Fact && kind != FRule::Rule) return this;
   programChanged = 1;
   if (!currentProgram) currentProgram = new FProgram(new leda_list<FRule*>(), symbols);
   currentProgram->append(rule);

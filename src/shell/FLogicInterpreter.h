@@ -39,6 +39,10 @@ class FLogicInterpreter : public ProgramDriver {
   virtual FLogicInterpreter* forgetProgram(ArgList* arguments);
   FProgram* program(ArgList* arguments) override;
   virtual FLogicInterpreter* addRule(FRule* rule, SymTab* symbols);
+  // Keeps a fact or rule as it stands, without the path rewriter: for the
+  // plain F-Logic of a saved object base, and for rules that were rewritten
+  // when they were first added.
+  FLogicInterpreter* keepRule(FRule* rule, SymTab* symbols);
   virtual FLogicInterpreter* queryhandle(FRule* query, SymTab* symbols);
   virtual void resetEvaluation();
   virtual void reconfigure(std::string configuration);

@@ -109,57 +109,97 @@ TEST_F(ObjectBaseEquality, RefusedAndEmptyEqualities) {
   }
 }
 
-// An equality that would make an object part of its own name is refused like
-// one of two numbers: declared, or forced by a merge. The store's names stay
+// An equality that would make an object part of its own name is applied the
+// other way round, declared or forced by a merge: x = f(x) keeps x and
+// merges f(x) into it, whichever side is named first. The store's names stay
 // finite, so every object still renders.
 TEST_F(ObjectBaseEquality, NoObjectBecomesPartOfItsOwnName) {
-  const std::string tail = ". This would lead to an inconsistent OM. \nEquality is not applied.";
   InternalName x = obj("x");
   InternalName fx = term("f", {x}), gfx = term("g", {fx});
   InternalName xk = path(x, "k"), xkl = path(xk, "l");
   struct Case {
     const char* what;
-    InternalName replaced, survivor;
-    std::string shown;
+    InternalName inner, outer;
   } cases[] = {
-      {"x = f(x)", x, fx, "x is equated to f(x)"},
-      {"x = g(f(x))", x, gfx, "x is equated to g(f(x))"},
-      {"f(x) = g(f(x))", fx, gfx, "f(x) is equated to g(f(x))"},
-      {"x = x.k", x, xk, "x is equated to x.k"},
-      {"x = x.k.l", x, xkl, "x is equated to x.k.l"},
+      {"x = f(x)", x, fx},          {"x = g(f(x))", x, gfx}, {"f(x) = g(f(x))", fx, gfx},
+      {"x = x.k", x, xk},           {"x = x.k.l", x, xkl},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ErrorCapture errors;
-    EXPECT_EQ(om->declareAsEqual(c.replaced, c.survivor, 1), 0);
-    EXPECT_TRUE(om->givePendingEqualTable().empty());
-    EXPECT_EQ(errors.text(), ErrorCapture::shown("Object " + c.shown + tail));
-    EXPECT_EQ(reports.lastId(), "Invalid Equality");
+    for (int force : {0, 1}) {
+      for (bool innerFirst : {true, false}) {
+        SCOPED_TRACE(std::string(c.what) + " force " + std::to_string(force) + (innerFirst ? " inner first" : ""));
+        ErrorCapture errors;
+        EXPECT_EQ(innerFirst ? om->declareAsEqual(c.inner, c.outer, force)
+                             : om->declareAsEqual(c.outer, c.inner, force),
+                  1);
+        EXPECT_EQ(pendingFor(c.outer), c.inner);
+        EXPECT_EQ(pendingFor(c.inner), InternalName::UndefinedObject);
+        EXPECT_EQ(errors.text(), "");
+        om->clear();
+        x = obj("x");
+        fx = term("f", {x});
+        gfx = term("g", {fx});
+        xk = path(x, "k");
+        xkl = path(xk, "l");
+      }
+    }
   }
-  // The other way round the term is replaced by the plain object: allowed.
-  EXPECT_EQ(om->declareAsEqual(x, fx, 0), 1);
-  EXPECT_EQ(pendingFor(fx), x);
 
-  // o[n -> p]. o[n -> q]. p[m -> x]. q[m -> f(x)]. Merging p into q forces
-  // x = f(x): refused, and q keeps its value f(x).
-  om->clear();
-  InternalName o = obj("o"), p = obj("p"), q = obj("q");
-  x = obj("x");
-  fx = term("f", {x});
-  om->addProperty(o, obj("n"), nullptr, 0, MtFunc, p);
-  om->addProperty(p, obj("m"), nullptr, 0, MtFunc, x);
-  om->addProperty(q, obj("m"), nullptr, 0, MtFunc, fx);
-  ErrorCapture errors;
-  EXPECT_EQ(om->addProperty(o, obj("n"), nullptr, 0, MtFunc, q), 1);
-  EXPECT_EQ(om->makeEqual(), 1);
-  EXPECT_EQ(errors.text(), ErrorCapture::shown("Object x is equated to f(x)" + tail));
-  EXPECT_EQ(named("p"), q);
-  InternalName value;
-  ASSERT_EQ(om->getObjectFrame(q)->belongsTo(obj("m"), MtFunc, 0, value), 1);
-  EXPECT_EQ(value, fx);
-  for (const InternalName& each : {o, p, q, x, fx}) EXPECT_FALSE(text(each).empty());
-  EXPECT_EQ(text(x), "x");
-  EXPECT_EQ(text(fx), "f(x)");
+  // p[m -> x]. q[m -> f(x)]. p = q. merges x and f(x) as q = p does: f(x)
+  // gives way whichever object survives, and no error is reported.
+  for (bool pFirst : {true, false}) {
+    SCOPED_TRACE(pFirst ? "p = q" : "q = p");
+    om->clear();
+    InternalName p = obj("p"), q = obj("q");
+    x = obj("x");
+    fx = term("f", {x});
+    om->addProperty(p, obj("m"), nullptr, 0, MtFunc, x);
+    om->addProperty(q, obj("m"), nullptr, 0, MtFunc, fx);
+    ErrorCapture errors;
+    EXPECT_EQ(pFirst ? om->declareAsEqual(p, q, 0) : om->declareAsEqual(q, p, 0), 1);
+    EXPECT_EQ(om->makeEqual(), 1);
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(named("p"), named("q"));
+    InternalName value;
+    ASSERT_EQ(om->getObjectFrame(named("p"))->belongsTo(obj("m"), MtFunc, 0, value), 1);
+    EXPECT_EQ(value, x);
+    EXPECT_EQ(text(x), "x");
+    EXPECT_EQ(text(fx), "f(x)");
+  }
+}
+
+// f(c) = f(f(c)) keeps f(c), whose term row f(f(c)) now names f(c) itself;
+// c = a then orders that row first. The name written is still the finite
+// f(a), for the merged term too, and asking for every f term answers.
+TEST_F(ObjectBaseEquality, ATermEquatedToATermOfItselfKeepsAFiniteName) {
+  InternalName c = obj("c"), fc = term("f", {c}), ffc = term("f", {fc});
+  ASSERT_EQ(om->declareAsEqual(fc, ffc, 0), 1);
+  ASSERT_EQ(om->makeEqual(), 1);
+  InternalName a = obj("a");
+  ASSERT_EQ(om->declareAsEqual(c, a, 0), 1);
+  ASSERT_EQ(om->makeEqual(), 1);
+  EXPECT_EQ(text(fc), "f(a)");
+  EXPECT_EQ(text(ffc), "f(a)");
+  EXPECT_EQ(text(term("g", {fc, fc})), "g(f(a),f(a))");
+  om->typeCheck();
+  om->dump(FLogicOutput);
+}
+
+// No name is walked by recursion: a term nested a hundred thousand deep, and
+// a path as deep, render in full.
+TEST_F(ObjectBaseEquality, DeepNamesRenderWithoutRecursion) {
+  constexpr int depth = 100000;
+  InternalName t = obj("a"), p = obj("a");
+  for (int i = 0; i < depth; ++i) {
+    t = term("f", {t});
+    p = path(p, "m");
+  }
+  const std::string termText = text(t);
+  EXPECT_EQ(termText.size(), 1 + 3 * std::size_t{depth});
+  EXPECT_EQ(termText.substr(0, 4), "f(f(");
+  const std::string pathText = text(p);
+  EXPECT_EQ(pathText.size(), 1 + 2 * std::size_t{depth});
+  EXPECT_EQ(pathText.substr(pathText.size() - 4), ".m.m");
 }
 
 // o[m -> x]. o[m -> f(x)]. merges f(x) into x, and the identifier of f(x)
@@ -202,21 +242,24 @@ TEST_F(ObjectBaseEquality, ReplacedIdentifiersAreSeenThroughByTheOccursCheck) {
   EXPECT_EQ(om->declareAsEqual(x, fx, 1), 0);
 }
 
-// An identifier replaced already counts as what replaced it: x cannot be
-// replaced by a term that holds it, also when it is named by an older
-// identifier of its own.
+// An identifier replaced already counts as what replaced it: y, merged into
+// x, cannot be replaced by a term that holds x, and cannot survive it
+// either (an identifier merged away never survives): refused. x itself
+// keeps its place and the term is merged into it.
 TEST_F(ObjectBaseEquality, TheOccursCheckFollowsReplacedIdentifiersOnBothSides) {
   const std::string tail = ". This would lead to an inconsistent OM. \nEquality is not applied.";
   InternalName x = obj("x"), y = obj("y");
   ASSERT_EQ(om->declareAsEqual(y, x, 0), 1);
   ASSERT_EQ(om->makeEqual(), 1);
   InternalName gx = term("g", {x});
-  for (const InternalName& replaced : {x, y}) {
+  {
     ErrorCapture errors;
-    EXPECT_EQ(om->declareAsEqual(replaced, gx, 1), 0);
+    EXPECT_EQ(om->declareAsEqual(y, gx, 1), 0);
     EXPECT_TRUE(om->givePendingEqualTable().empty());
-    EXPECT_EQ(errors.text(), ErrorCapture::shown("Object " + text(replaced, 0) + " is equated to g(x)" + tail));
+    EXPECT_EQ(errors.text(), ErrorCapture::shown("Object " + text(y, 0) + " is equated to g(x)" + tail));
   }
+  EXPECT_EQ(om->declareAsEqual(x, gx, 1), 1);
+  EXPECT_EQ(pendingFor(gx), x);
 }
 
 // A chain of declarations keeps one lookup to the final survivor.

@@ -277,7 +277,7 @@ AggExpr* aggregateTerm(InternalFLogicParser& drv, const char* op, const char* va
 %type <isa> isa_part
 %type <methods> method_block method_spec_list
 %type <methRef> method_step
-%type <methAppl> method_application
+%type <methAppl> method_application spec_application
 %type <methResult> method_result
 %type <paths> set_result signature_result argument_list path_list list_elements
 %type <symbols> group_variables
@@ -576,7 +576,7 @@ method_step
   ;
 
 method_spec_list
-  : method_application method_result {
+  : spec_application method_result {
       $$ = nullptr;
       if (drv.ok) {
         $$ = new leda_list<MethListElement*>();
@@ -585,7 +585,7 @@ method_spec_list
       release($1);
       release($2);
     }
-  | method_spec_list SEMICOLON method_application method_result {
+  | method_spec_list SEMICOLON spec_application method_result {
       yyerrok;
       if (drv.ok && $1) $1->append(new MethListElement($3, $4));
       release($3);
@@ -601,7 +601,7 @@ method_spec_list
       discardMethods($1);
       $$ = nullptr;
     }
-  | method_spec_list error method_application method_result {
+  | method_spec_list error spec_application method_result {
       yyerrok;
       failWith(drv, "semicolon between specifications missing");
       discardMethods($1);
@@ -613,6 +613,16 @@ method_spec_list
       failWith(drv, "specification after semicolon expected");
       discardMethods($1);
       $$ = nullptr;
+    }
+  ;
+
+/* A method of a specification; "@" before it names an attribute, as a saved
+   document writes its attributes. */
+spec_application
+  : method_application { $$ = $1; }
+  | AT primary {
+      $$ = drv.ok ? new MethAppl($2, nullptr, AttributeAxis) : nullptr;
+      release($2);
     }
   ;
 
@@ -766,7 +776,11 @@ fct_or_pred
       $$ = new FctOrPred($1, nullptr);
     }
   | IDENTIFIER argument_list {
-      $$ = new FctOrPred($1, $2);
+      // text() is the text nodes' method of documents, as in the default
+      // syntax, so that a saved document reads back; any other name with
+      // empty parentheses is the name alone.
+      $$ = !$2 && std::strcmp($1, "text") == 0 ? new FctOrPred(std::string("text()"), nullptr)
+                                               : new FctOrPred($1, $2);
       releaseElements($2);
     }
   ;

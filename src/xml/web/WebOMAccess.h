@@ -150,6 +150,8 @@ class WebOMAccess : public OMAccess {
   // Fetches at once, or after the running parse (see runParse).
   void requestAccess(const InternalName& url, const ParseModeSpec& spec, const InternalName& doc);
 
+  void holdActiveMethods(bool held) override { activeMethodsHeld = held; }
+
   // What the shell and the tests read.
   int giveTraceWeb() const { return traceWeb; }
   int giveRootFlag() const { return rootFlag; }
@@ -167,11 +169,16 @@ class WebOMAccess : public OMAccess {
   // x holds a stored "->" fact with method get or parse (any arity): only
   // then can x have an active method.
   bool holdsActiveCandidate(const InternalName& x);
-  // Whether an insert that answered `answer` may have stored a new fact: while
-  // the store records deltas, a new fact can answer 0, and an active fact
-  // must be acted on all the same (a document already fetched is not fetched
-  // again).
-  bool mayHaveChanged(int answer) const { return answer > 0 || (om && om->isRecording()); }
+  // Whether an insert that answered `answer` may have stored a new fact whose
+  // active methods are to be acted on: while the store records deltas, a new
+  // fact can answer 0, and an active fact must be acted on all the same (a
+  // document already fetched is not fetched again); while active methods are
+  // held, none is.
+  bool mayHaveChanged(int answer) const {
+    return !activeMethodsHeld && (answer > 0 || (om && om->isRecording()));
+  }
+  // See holdActiveMethods.
+  bool activeMethodsHeld = false;
 
   int traceWeb = 0;
   int rootFlag = 0;

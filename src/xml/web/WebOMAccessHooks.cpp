@@ -56,7 +56,7 @@ int WebOMAccess::insertPath(const InternalName& host, const InternalName& method
 
 int WebOMAccess::insert(const InternalName& x, const InternalName& c, InheritanceType kind) {
   const int answer = OMAccess::insert(x, c, kind);
-  if (!mayHaveChanged(answer)) return 0;
+  if (!mayHaveChanged(answer)) return answer;
   if (kind == InhMember) {
     // Every new class of a url object, not only url itself.
     if (holdsActiveCandidate(x) && isarelation(x, InternalName::url, InhMember)) checkActiveMethods(x);
@@ -79,7 +79,7 @@ int WebOMAccess::makeEqual() {
   InternalName survivor;
   while (mergeFirstObject(survivor)) {
     merged = 1;
-    if (holdsActiveCandidate(survivor) && isarelation(survivor, InternalName::url, InhMember))
+    if (!activeMethodsHeld && holdsActiveCandidate(survivor) && isarelation(survivor, InternalName::url, InhMember))
       checkActiveMethods(survivor);
   }
   return merged;

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Saves an object base, forgets it, loads the save and saves again: both
+saves must hold the same facts (in any order).
+
+    tests/roundtrip/save_round_trip.py --tarno BIN [--seed N] [--count K] [--keep DIR]
+
+Each session is random (seed N, N+1, ... N+K-1), in one of the two syntaxes:
+a consulted program of facts and rules (objects, function terms, paths,
+equalities, signatures, predicates, sometimes a document) is evaluated, then
+    sys.om.saveAs@("first.flp"). sys.forgetIDB. sys.load@("first.flp").
+    sys.om.saveAs@("second.flp").
+A session whose saves differ, or whose run dies or reports a sanitizer error,
+is a failure; its files are kept under DIR (default: a temporary folder) to
+be run again by hand. A session still running after its time limit (a
+random recursive rule may derive without end) is only counted.
+"""
+import argparse, os, random, re, shutil, subprocess, sys, tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz"))
+import fuzz_binary  # noqa: E402  (the random facts and rules of both syntaxes)
+
+SESSION_SECONDS = 60
+SAVE = ['sys.om.saveAs@("first.flp").', "sys.forgetIDB.", 'sys.load@("first.flp").',
+        'sys.om.saveAs@("second.flp").']
+DOCUMENT = '"file:b.xml" isa url. "file:b.xml".parse@(xml).'
+FAULT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|AddressSanitizer:DEADLYSIGNAL")
+
+
+def program(rng, syntax):
+    """A program of random facts and rules, with merges, terms and paths."""
+    lines = []
+    for _ in range(rng.randint(3, 30)):
+        roll = rng.random()
+        if roll < 0.25:
+            lines.append(syntax.rule(rng))
+        elif roll < 0.4:
+            # Equalities between terms and paths make merged names.
+            lines.append(fuzz_binary.term(rng) + " = " + fuzz_binary.term(rng) + ".")
+        else:
+            lines.append(syntax.fact(rng))
+    if not syntax.karmin and rng.random() < 0.2:
+        lines.append(DOCUMENT)
+    return "\n".join(lines) + "\n"
+
+
+def split_top(text, separators):
+    """Splits at the separators that stand outside strings and brackets."""
+    parts, depth, start, i, quoted = [], 0, 0, 0, False
+    while i < len(text):
+        c = text[i]
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif depth == 0 and c in separators:
+            parts.append(text[start:i])
+            start = i + 1
+        i += 1
+    parts.append(text[start:])
+    return parts
+
+
+def statements(text):
+    """The statements of a save: a dot followed by a blank or the end."""
+    found, depth, start, quoted = [], 0, 0, False
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "." and depth == 0 and (i + 1 == len(text) or text[i + 1].isspace()):
+            found.append(text[start:i].strip())
+            start = i + 1
+        i += 1
+    rest = text[start:].strip()
+    if rest:
+        found.append(rest + " (no final dot)")
+    return found
+
+
+def molecule_start(statement):
+    """Where the body of a molecule "host [slots]" opens, or -1."""
+    depth, quoted, i = 0, False, 0
+    while i < len(statement):
+        c = statement[i]
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c == "[" and depth == 0 and i > 0 and statement[i - 1] == " ":
+            return i
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        i += 1
+    return -1
+
+
+def facts(text):
+    """A save as a sorted list of single facts: one per slot value."""
+    result = []
+    for statement in statements(text):
+        statement = " ".join(statement.split())
+        at = molecule_start(statement)
+        if at < 0 or not statement.endswith("]"):
+            result.append(statement)
+            continue
+        host, slots = statement[:at - 1], statement[at + 1:-1]
+        for slot in split_top(slots, ";"):
+            slot = slot.strip()
+            match = re.match(r"(.*?) (@?\*?(?:->>|->|=>>|=>)) (.*)$", slot)
+            if not match:
+                result.append(host + " " + slot)
+                continue
+            method, arrow, value = match.groups()
+            if value.startswith("{") and value.endswith("}") or value.startswith("(") and value.endswith(")"):
+                for element in split_top(value[1:-1], ","):
+                    result.append(f"{host} {method} {arrow} {element.strip()}")
+            else:
+                result.append(f"{host} {method} {arrow} {value}")
+    return sorted(result)
+
+
+def run(binary, folder, karmin, source):
+    env = {"PATH": "/nonexistent", "LANG": "C", "TERM": "dumb", "HOME": folder,
+           "TARNOCFG": os.path.join(source, "config", "tarno.cfg"),
+           "KARMINCFG": os.path.join(source, "config", "tarno.cfg"),
+           "TARNOHIS": os.path.join(folder, "tarno.his"), "KARMINHIS": os.path.join(folder, "tarno.his"),
+           "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0"),
+           "UBSAN_OPTIONS": os.environ.get("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")}
+    open(env["TARNOHIS"], "w").close()
+    stdin = "\n".join(['sys.consult@("prog.flp").', "sys.eval."] + SAVE) + "\n"
+    with open(os.path.join(folder, "stdin"), "w") as f:
+        f.write(stdin)
+    return subprocess.run([binary] + (["-karmin"] if karmin else []), input=stdin.encode(), cwd=folder, env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=SESSION_SECONDS)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--tarno", required=True)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--count", type=int, default=100)
+    parser.add_argument("--keep", default=None)
+    args = parser.parse_args()
+    source = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    keep = args.keep or tempfile.mkdtemp(prefix="tarno-roundtrip-")
+    counts = {"same": 0, "different": 0, "fault": 0, "slow": 0, "karmin": 0, "default": 0, "merged": 0}
+    for seed in range(args.seed, args.seed + args.count):
+        rng = random.Random(seed)
+        syntax = fuzz_binary.Syntax(rng.random() < 0.5)
+        counts["karmin" if syntax.karmin else "default"] += 1
+        folder = tempfile.mkdtemp(prefix="tarno-roundtrip-")
+        try:
+            with open(os.path.join(folder, "prog.flp"), "w") as f:
+                f.write(program(rng, syntax))
+            with open(os.path.join(folder, "b.xml"), "w") as f:
+                f.write("<lib><book year='1999'><title>T1</title></book></lib>\n")
+            try:
+                proc = run(os.path.abspath(args.tarno), folder, syntax.karmin, source)
+            except subprocess.TimeoutExpired:
+                counts["slow"] += 1
+                continue
+            log = proc.stdout.decode("utf-8", "replace")
+            with open(os.path.join(folder, "log"), "w") as f:
+                f.write(log)
+            if "EQUATING" in log or " = " in open(os.path.join(folder, "prog.flp")).read():
+                counts["merged"] += 1
+            first = os.path.join(folder, "first.flp")
+            second = os.path.join(folder, "second.flp")
+            texts = [open(p, encoding="utf-8", errors="replace").read() if os.path.exists(p) else None
+                     for p in (first, second)]
+            kind = None
+            if FAULT.search(log) or proc.returncode not in (0, 1):
+                kind = "fault"
+            elif texts[0] is not None and (texts[1] is None or facts(texts[0]) != facts(texts[1])):
+                kind = "different"
+            if kind:
+                counts[kind] += 1
+                target = os.path.join(keep, f"{kind}-{seed}")
+                shutil.copytree(folder, target, dirs_exist_ok=True)
+                with open(os.path.join(target, "args"), "w") as f:
+                    f.write("-karmin\n" if syntax.karmin else "\n")
+                print(f"seed {seed}: {kind}, kept in {target}", flush=True)
+            else:
+                counts["same"] += 1
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    print("sessions: {} ({} -karmin, {} default syntax, {} with equalities); {} saved the same facts twice, "
+          "{} differed, {} faulted, {} still running after {}s".format(
+              args.count, counts["karmin"], counts["default"], counts["merged"], counts["same"],
+              counts["different"], counts["fault"], counts["slow"], SESSION_SECONDS))
+    return 1 if counts["different"] or counts["fault"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
