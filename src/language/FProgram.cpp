@@ -2,18 +2,14 @@
 // and the shell commands "asFacts", "lastQuery" and "save".
 #include "language/FProgram.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <new>
 
 #include "language/vocabulary/SymTab.h"
 #include "runtime/ErrorHandler.h"
-#include "runtime/FLSysOStream.h"
 #include "runtime/FLSysString.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
+#include "runtime/OutputFile.h"
 
 namespace tarno {
 
@@ -179,25 +175,21 @@ FLSysObject* FProgram::save(ArgList* arguments) {
   if (!checkParams(arguments, "FLSysString", argument, nullptr)) return nullptr;
   const std::string fileName = static_cast<FLSysString*>(argument)->giveString();
 
-  // Created with rw-rw-r-- (before the umask), then written as a stream.
-  int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
-  if (fd < 0) {
-    CentralErrorHandler.Report(CannotOpenFile);
-    return nullptr;
-  }
-  ::close(fd);
-  std::ofstream* file = new std::ofstream(fileName, std::ios::out | std::ios::trunc);
-  if (!*file) {
-    delete file;
-    CentralErrorHandler.Report(CannotOpenFile);
-    return nullptr;
-  }
-  FLSysOStream* stream = new FLSysOStreamImpl<std::ofstream>(file, 1);
+  // The earlier file is replaced only by a complete one.
   OutputChannel* channel = new OutputChannel();
-  channel->setStream(stream);
-  MemoryManager::release(stream);
-  display(*channel);
-  MemoryManager::release(channel);  // the last reference to the stream closes the file
+  bool written = false;
+  {
+    ChannelToFile target(*channel);
+    if (target.start(fileName)) {
+      display(*channel);
+      written = target.finish();
+    }
+  }
+  MemoryManager::release(channel);
+  if (!written) {
+    CentralErrorHandler.Report(CannotOpenFile);
+    return nullptr;
+  }
   return lockedSelf();
 }
 

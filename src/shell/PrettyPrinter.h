@@ -5,7 +5,7 @@
 // file .karminoutput.html, which a browser is then asked to show.
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -19,6 +19,7 @@
 #include "runtime/FLSysOStream.h"
 #include "runtime/FLSysObject.h"
 #include "runtime/Meta.h"
+#include "runtime/OutputFile.h"
 
 namespace tarno {
 
@@ -87,8 +88,8 @@ class PrettyPrinter : public PPProtocol {
   int outputMode = First;
   int annotatedLiteralsOn = 0;
   leda_dictionary<InternalName, std::string> stringCache;
-  std::ofstream* htmlFile = nullptr;
-  FLSysOStreamImpl<std::ofstream>* htmlStream = nullptr;
+  DescriptorStream* htmlFile = nullptr;
+  FLSysOStreamImpl<DescriptorStream>* htmlStream = nullptr;
 };
 
 using PrettyPrinterMeta = Meta<PrettyPrinter>;

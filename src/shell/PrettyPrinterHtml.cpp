@@ -1,7 +1,6 @@
 // The "html" style of the answer printer: the answer file, quoted URLs of
 // answer texts as links, and the browser that shows the file.
 #include <dirent.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -18,6 +18,7 @@
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
+#include "runtime/OutputFile.h"
 
 extern char** environ;
 
@@ -26,15 +27,6 @@ namespace tarno {
 namespace {
 
 const char* const answerFileName = ".karminoutput.html";
-
-// Creates the file with permissions 0664 (before the file-creation mask) when
-// it is missing; answers whether it can be written.
-bool createAnswerFile(int flags) {
-  int fd = ::open(answerFileName, O_WRONLY | O_CREAT | flags, 0664);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
 
 std::string escapeHtml(const std::string& text, bool quotes) {
   std::string out;
@@ -106,26 +98,24 @@ void PrettyPrinter::writePageHead(std::ostream& stream) {
     stream << line << std::endl;
 }
 
+// The answer file has a name of its own choosing, so whatever else lies
+// under that name (a planted link) is replaced, never written through.
 void PrettyPrinter::openHtmlFile() {
   MemoryManager::release(htmlStream);
   htmlStream = nullptr;
-  if (!createAnswerFile(O_APPEND)) CentralErrorHandler.Report(FLSysObject::CannotOpenFile);
-  htmlFile = new std::ofstream(answerFileName, std::ios::out | std::ios::app);
-  htmlStream = new FLSysOStreamImpl<std::ofstream>(htmlFile, 1);
+  const int fd = openOwnFileForAppending(answerFileName);
+  if (fd < 0) CentralErrorHandler.Report(FLSysObject::CannotOpenFile);
+  htmlFile = new DescriptorStream(fd);
+  htmlStream = new FLSysOStreamImpl<DescriptorStream>(htmlFile, 1);
   writePageHead(*htmlFile);
   answerChannel.setStream(htmlStream);
 }
 
 void PrettyPrinter::restartHtmlFile() {
-  htmlFile->close();
-  if (createAnswerFile(O_TRUNC)) {
-    std::ofstream empty(answerFileName, std::ios::out | std::ios::trunc);
-    empty << " " << std::endl;
-  } else {
-    CentralErrorHandler.Report(FLSysObject::CannotOpenFile);
-  }
-  htmlFile->clear();
-  htmlFile->open(answerFileName, std::ios::out | std::ios::app);
+  std::unique_ptr<OutputFile> fresh = OutputFile::replacing(answerFileName);
+  if (fresh) *fresh << " " << std::endl;
+  if (!fresh || !fresh->close()) CentralErrorHandler.Report(FLSysObject::CannotOpenFile);
+  htmlFile->attach(openOwnFileForAppending(answerFileName));
   if (htmlStream) writePageHead(*htmlFile);
 }
 

@@ -15,6 +15,7 @@
 #include "access/export/TarnoFactsExportHandler.h"
 #include "runtime/FLSysString.h"
 #include "runtime/OutputChannel.h"
+#include "support/SmallFileSystem.h"
 
 namespace tarno {
 
@@ -381,6 +382,30 @@ TEST_F(Export, TargetFiles) {
     EXPECT_EQ(fileText(dir + "/ro.flp"), "kept");
   }
   std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// An export that does not fit on the disk is reported and leaves the earlier
+// export as it was, with no cut file beside it.
+TEST_F(Export, AFailedExportKeepsTheEarlierFile) {
+  testing::SmallFileSystem disk;
+  if (!disk.mounted) GTEST_SKIP() << testing::SmallFileSystem::whyNot;
+  testing::HandlerState handler;
+  ErrorChannelCapture errors(2);
+  fillPeople();
+  const std::string file = disk.file("out.flp");
+  exported(FLogicOutput, file);
+  ASSERT_EQ(fileText(file), "peter : person.\npeter [age -> 30].\n\n");
+
+  const std::string nick(200, 'n');
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    member(name, "person");
+    value(name, "age", str(nick));
+  }
+  EXPECT_EQ(exported(FLogicOutput, file), "");
+  EXPECT_NE(errors.text().find("Can't write to " + file), std::string::npos) << errors.text();
+  EXPECT_EQ(fileText(file), "peter : person.\npeter [age -> 30].\n\n");
+  EXPECT_EQ(disk.names(), std::vector<std::string>{"out.flp"});
 }
 
 TEST_F(Export, TheExportCommand) {

@@ -17,6 +17,7 @@
 #include "objectbase/ObjectBaseTestSupport.h"
 #include "runtime/OutputChannel.h"
 #include "support/ShellTestSupport.h"
+#include "support/SmallFileSystem.h"
 
 namespace tarno {
 
@@ -410,6 +411,41 @@ TEST_F(ObjectBaseFileDump, ReadOnlyFileOfAnotherUser) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   EXPECT_EQ(fileText(file), "kept\n");
+}
+
+// A save that fails half way (here: the disk is full) is reported and leaves
+// the earlier save as it was, with no cut file beside it; a later save that
+// fits replaces it.
+TEST_F(ObjectBaseFileDump, AFailedSaveKeepsTheEarlierFile) {
+  testing::SmallFileSystem disk;
+  if (!disk.mounted) GTEST_SKIP() << testing::SmallFileSystem::whyNot;
+  fillExample();
+  const std::string file = disk.file("saved.flp");
+  om->dump(FLogicOutput, file, "");
+  const std::string earlier = fileText(file);
+  ASSERT_EQ(earlier, dumped(FLogicOutput));
+
+  const std::string note(200, 'n');
+  for (int i = 0; i < 3000; ++i)
+    om->addProperty(obj("o" + std::to_string(i)), obj("note"), nullptr, 0, MtFunc, str(note));
+  FLSysOStream* before = debugChannel.giveCurrentStream();
+  reports.clear();
+  debug.clear();
+  om->dump(FLogicOutput, file, "");
+  EXPECT_EQ(reports.lastId(), "Cant Write file");
+  EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "Can't write to " + file);
+  EXPECT_EQ(debugChannel.giveCurrentStream(), before);
+  EXPECT_EQ(debug.text(), "");
+  EXPECT_EQ(fileText(file), earlier);
+  EXPECT_EQ(disk.names(), std::vector<std::string>{"saved.flp"});
+
+  om->clear();
+  om->addPredicate(pred("ok", 0), nullptr, 0);
+  reports.clear();
+  om->dump(FLogicOutput, file, "");
+  EXPECT_TRUE(reports.quiet());
+  EXPECT_EQ(fileText(file), "ok.\n\n");
+  EXPECT_EQ(disk.names(), std::vector<std::string>{"saved.flp"});
 }
 
 }  // namespace tarno

@@ -272,6 +272,51 @@ TEST_F(HtmlAnswerFile, PageHeadsAreAppendedAndClearRestarts) {
   EXPECT_EQ(file(), " \n" + head);
 }
 
+// Whatever is planted under the answer file's name (a symbolic link, even to
+// nothing, or a second hard link) is replaced by a file of the printer's own,
+// when the file is opened and when it is restarted; what it led to is kept.
+TEST_F(HtmlAnswerFile, APlantedLinkIsNeverWrittenThrough) {
+  const std::string head = "<HTML>\n<HEAD>\n<TITLE> KARMINs answer </TITLE>\n</HEAD>\n<BODY>\n";
+  const std::string victim = dir + "/victim", missing = dir + "/missing";
+  using Plant = int (*)(const char*, const char*);
+  const struct {
+    const char* kind;
+    Plant plant;
+    const char* target;  // "victim" or "missing"
+  } cases[] = {
+      {"symbolic link", ::symlink, "victim"}, {"dangling link", ::symlink, "missing"}, {"hard link", ::link, "victim"}};
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);  // no browser is started
+  ChannelCapture out{answerChannel};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::ofstream(victim) << "keep\n";
+    const std::string target = std::string(c.target) == "victim" ? victim : missing;
+    for (bool restart : {false, true}) {
+      if (restart) printer->style("html");
+      std::remove(".karminoutput.html");
+      ASSERT_EQ(c.plant(target.c_str(), ".karminoutput.html"), 0);
+      if (restart)
+        printer->clear();
+      else
+        printer->style("html");
+      EXPECT_EQ(file(), (restart ? " \n" : "") + head);
+      struct stat info {};
+      ASSERT_EQ(lstat(".karminoutput.html", &info), 0);
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(info.st_nlink, 1u);
+      std::ifstream in(victim);
+      std::stringstream kept;
+      kept << in.rdbuf();
+      EXPECT_EQ(kept.str(), "keep\n");
+      EXPECT_NE(::access(missing.c_str(), F_OK), 0);
+    }
+  }
+  for (int pushed = 0; pushed < 6; ++pushed) printer->style("bound");
+  setenv("PATH", path.c_str(), 1);
+  std::remove(victim.c_str());
+}
+
 // The printer keeps the answer file open after another style is chosen; the
 // "<BR>" written after the count line, without a line end, is in the file
 // all the same.

@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstdlib>
 #include <ext/stdio_filebuf.h>
+#include <memory>
 #include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
+#include "runtime/OutputFile.h"
 #include "xml/web/FileInfo.h"
 
 #ifndef TARNO_SGML_DATADIR
@@ -140,23 +142,17 @@ void NsgmlHandler::setDocType(const std::string& name, const std::string& file) 
 
 void NsgmlHandler::setTagFile(const std::string& file) { tagFile = file; }
 void NsgmlHandler::setTmpDir(const std::string& dir) { tmpDir = dir; }
+std::string NsgmlHandler::giveEsisPath() const { return pathInFolder(tmpDir, esisFile); }
 void NsgmlHandler::setSgmlErrFile(const std::string& file) { errorFile = file; }
 
 // A failing write is not reported: the parser then simply finds fewer entries.
+// The catalog is made afresh beside the old one, so nothing planted under its
+// name is written through.
 void NsgmlHandler::recreateCatalog() {
-  int fd = ::open(catalogFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
-  if (fd < 0) return;
-  std::string text = dclEntry + "\n" + dtdEntry + "\n" + entEntry + "\n" + docTypeEntry + "\n";
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ::close(fd);
+  std::unique_ptr<OutputFile> catalog = OutputFile::replacing(catalogFile);
+  if (!catalog) return;
+  *catalog << dclEntry << "\n" << dtdEntry << "\n" << entEntry << "\n" << docTypeEntry << "\n";
+  catalog->close();
 }
 
 std::string NsgmlHandler::sgmlDataDir() {

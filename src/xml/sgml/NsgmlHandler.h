@@ -157,7 +157,7 @@ class NsgmlHandler : public ManagedObject {
   bool giveOutputInvalid() const { return outputInvalid; }
   const std::string& giveCatalogFile() const { return catalogFile; }
   const std::string& giveTagFile() const { return tagFile; }
-  std::string giveEsisPath() const { return tmpDir + esisFile; }
+  std::string giveEsisPath() const;
   NsgmlWrapper& giveWrapper() { return wrapper; }
 
   // Where the shipped SGML declaration and catalog for XML live.

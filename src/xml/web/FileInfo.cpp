@@ -80,9 +80,14 @@ std::string fileNameSuffix(const std::string& urlPath) {
   return urlPath.empty() ? "" : "_" + lastPathComponent(urlPath).substr(0, MaxComponent);
 }
 
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
 std::string temporaryFileName(const std::string& tmpDir, const std::string& processTag, int count,
                               const std::string& urlPath) {
-  return tmpDir + ".wd" + processTag + std::to_string(count) + fileNameSuffix(urlPath);
+  return pathInFolder(tmpDir, ".wd" + processTag + std::to_string(count) + fileNameSuffix(urlPath));
 }
 
 int openTemporaryFile(const std::string& name) {

@@ -29,7 +29,11 @@ struct FileInfo {
   long long headerBytes = 0;            // HTTP header block at the file's start
 };
 
-// tmpDir + ".wd" + processTag + count, then the suffix: "_" and the last
+// The file `name` in `folder`: the name alone when the folder is empty, with
+// a "/" between the two unless the folder ends with one.
+std::string pathInFolder(const std::string& folder, const std::string& name);
+
+// In tmpDir, ".wd" + processTag + count, then the suffix: "_" and the last
 // component of a non-empty path, cut to 200 bytes.
 std::string fileNameSuffix(const std::string& urlPath);
 std::string temporaryFileName(const std::string& tmpDir, const std::string& processTag, int count,

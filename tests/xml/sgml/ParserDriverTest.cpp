@@ -86,9 +86,16 @@ TEST_F(ParserDriverTest, XmlRunsDecodeByXmlRules) {
             "?xml version=\"1.0\" encoding=\"ISO-8859-1\"\n(r\n-\xc3\xa9\n)r\nC\n");
 }
 
-TEST_F(ParserDriverTest, EsisPathIsTheTemporaryDirectoryTextAndTheFileName) {
-  handler->setTmpDir("/var/tmp/x");
-  EXPECT_EQ(handler->giveEsisPath(), "/var/tmp/x.nsgmltmpfile" + std::to_string(::getpid()));
+// The parser's file goes inside the temporary folder, named with or without
+// the final "/".
+TEST_F(ParserDriverTest, EsisPathIsInTheTemporaryFolder) {
+  const std::string file = ".nsgmltmpfile" + std::to_string(::getpid());
+  for (const char* folder : {"/var/tmp/x", "/var/tmp/x/"}) {
+    handler->setTmpDir(folder);
+    EXPECT_EQ(handler->giveEsisPath(), "/var/tmp/x/" + file) << folder;
+  }
+  handler->setTmpDir("");
+  EXPECT_EQ(handler->giveEsisPath(), file);
 }
 
 TEST_F(ParserDriverTest, UnwritableEsisFileIsReported) {

@@ -306,6 +306,11 @@ TEST_F(FetchTest, TemporaryFilesStayInTheirFolder) {
   web->setTmpDir(relative);
   EXPECT_EQ(fetch("file:" + directory.dir + "/doc.xml", "rel"), 1);
   EXPECT_EQ(facts("rel")[0], "file -> \"" + web->giveWorkingDir() + "/sub/" + tempName(2, "_doc.xml") + "\"");
+  // A folder named without the final "/" holds the files all the same.
+  std::string bare = "sub";
+  web->setTmpDir(bare);
+  EXPECT_EQ(fetch("file:" + directory.dir + "/doc.xml", "bare"), 1);
+  EXPECT_EQ(facts("bare")[0], "file -> \"" + web->giveWorkingDir() + "/sub/" + tempName(3, "_doc.xml") + "\"");
 
   // An unwritable temporary folder: reported, then the internal error fact,
   // with the text as written and nothing of the blank behind it.
@@ -314,7 +319,7 @@ TEST_F(FetchTest, TemporaryFilesStayInTheirFolder) {
   web->setTmpDir(missing);
   EXPECT_EQ(fetch("file:" + directory.dir + "/doc.xml", "nowhere"), 1);
   EXPECT_EQ(CentralErrorHandler.Actual().giveId(), "CantWrite");
-  EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "can't write to file : no/such/dir/" + tempName(3, "_doc.xml"));
+  EXPECT_EQ(CentralErrorHandler.Actual().giveMessage(), "can't write to file : no/such/dir/" + tempName(4, "_doc.xml"));
   EXPECT_EQ(facts("nowhere"), (std::vector<std::string>{"error ->> \"connect failed\"",
                                                         "error ->> \"internal error while accessing\""}));
 }
