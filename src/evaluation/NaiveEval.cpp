@@ -13,6 +13,7 @@
 #include "runtime/FLSysString.h"
 #include "runtime/Flags.h"
 #include "runtime/HelpPage.h"
+#include "runtime/MemoryBound.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
 #include "runtime/StatisticHandler.h"
@@ -82,7 +83,15 @@ FLSysObject* NaiveEval::help() {
   return lockedSelf();
 }
 
-bool NaiveEval::interrupted() { return BreakFlag || LeaveFlag; }
+bool NaiveEval::interrupted() { return stopRequested() || LeaveFlag; }
+
+void NaiveEval::endCancelled(int round) {
+  if (cancelledByMemoryBound())
+    debugChannel << memoryBoundCancel << " at round " << round << std::endl;
+  else
+    debugChannel << "evaluation cancelled at round " << round << std::endl;
+  BreakFlag = 0;
+}
 
 void NaiveEval::resetEvaluation(int) {
   round = 0;
@@ -171,8 +180,7 @@ int NaiveEval::evaluate(FProgram* program) {
     if (interrupted()) break;
   }
   if (interrupted()) {
-    debugChannel << "evaluation cancelled at round " << round << std::endl;
-    BreakFlag = 0;
+    endCancelled(round);
     return 0;
   }
   // An abandoned insertion or a broken matcher is no fixpoint.

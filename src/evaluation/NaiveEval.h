@@ -61,8 +61,12 @@ class NaiveEval : public Evaluation {
 
  protected:
   enum DebugBit : int { Rounds = 1, Insert = 2, Dump = 4, Watch = 8, Program = 16, Delta = 32, Trigger = 64 };
-  // The evaluation was asked to stop (SIGQUIT or SIGINT).
+  // The evaluation was asked to stop (SIGQUIT or SIGINT) or reached the
+  // memory bound.
   static bool interrupted();
+  // Writes the line that ends a cancelled evaluation at `round` and takes
+  // the cancel request back.
+  static void endCancelled(int round);
   // With the "program" switch: the program about to be evaluated.
   void showProgram(FProgram* program);
   // Files the retrieval time and the number of rounds.

@@ -203,8 +203,7 @@ int NaiveEvalWithInherit::evaluate(FProgram* program) {
   fileRoundStatistics();
   fileTriggerStatistics();
   if (interrupted()) {
-    debugChannel << "evaluation cancelled at round " << round << std::endl;
-    BreakFlag = 0;
+    endCancelled(round);
     lastRoundAbandoned = false;
     return 0;
   }

@@ -192,8 +192,7 @@ int PrSemiNaive::evaluate(FProgram* program) {
     if ((changed == 0 && !matcher->isOk()) || lastRoundAbandoned) failed = true;
   }
   if (interrupted()) {
-    debugChannel << "evaluation cancelled at round " << round << std::endl;
-    BreakFlag = 0;
+    endCancelled(round);
     endRun();
     return 0;
   }

@@ -2,13 +2,12 @@
 // is used as a stack, and the reference counting that hands blocks back.
 #include "runtime/MemoryManager.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/ManagedObject.h"
+#include "runtime/MemoryBound.h"
 
 namespace tarno {
 
@@ -35,15 +34,13 @@ std::size_t pendingCapacity = 0;
 constexpr std::size_t blockOffset =
     (sizeof(MMOListItem) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
 
-// The pools have no failure path: running out of memory ends the process.
+// The pools have no failure path: an allocation that fails takes the memory
+// reserve (which cancels the running statement) and is tried again; without
+// one left the process ends.
 void* allocateOrDie(std::size_t size) {
-  void* memory = std::malloc(size ? size : 1);
-  if (!memory) {
-    static const char message[] = "Memory allocation failed.\n";
-    ssize_t written = ::write(2, message, sizeof message - 1);
-    (void)written;
-    std::_Exit(1);
-  }
+  void* memory;
+  while (!(memory = std::malloc(size ? size : 1)))
+    if (!useMemoryReserve()) endOutOfMemory();
   return memory;
 }
 

@@ -11,7 +11,7 @@
 #include "language/FRule.h"
 #include "objectbase/Iterator.h"
 #include "runtime/ErrorHandler.h"
-#include "runtime/Flags.h"
+#include "runtime/MemoryBound.h"
 #include "runtime/HelpPage.h"
 #include "runtime/ManagedRef.h"
 #include "runtime/MemoryManager.h"
@@ -296,7 +296,7 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
   // flushed before a value is rendered for the first time and at the end.
   std::string line;
   for (int more = keys ? keys->first() : 0; more; more = keys->next()) {
-    if (BreakFlag) break;
+    if (stopRequested()) break;
     Iterator* rows = answer.getContextIterator(keys->atColumn(1), nullptr);
     if (!rows) continue;
     if (outputStyle == ResultSet && rows->width() != 1) {
@@ -305,8 +305,9 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
       MemoryManager::release(keys);
       return;
     }
-    // The cancel key is heeded between rows: one key group may hold millions.
-    for (int row = rows->first(); row && !BreakFlag; row = rows->next()) {
+    // The cancel key and the memory bound are heeded between rows: one key
+    // group may hold millions.
+    for (int row = rows->first(); row && !stopRequested(); row = rows->next()) {
       ++count;
       int column = 1;
       line.clear();
@@ -360,10 +361,11 @@ void PrettyPrinter::makeOutput(FRule* query, Operand& answer) {
   answerChannel << std::endl << "% " << static_cast<int>(count) << " output(s) printed " << std::endl;
   if (outputStyle == Html) answerChannel << "<BR>";
   if (BreakFlag) {
-    BreakFlag = 0;
     if (outputStyle == Html) answerChannel << "  <BR>";
     answerChannel << std::endl << "Printing aborted" << std::endl;
     if (outputStyle == Html) answerChannel << "<BR>";
+    if (cancelledByMemoryBound()) debugChannel << memoryBoundCancel << std::endl;
+    BreakFlag = 0;
   }
   if (outputStyle == Html) browserHandling();
 }

@@ -38,8 +38,9 @@ working directory and @SRC@ for the source tree; in the transcript and the
 expected files @PID@ stands for the process id of tarno. In the transcript and the
 expected files @SECONDS@ stands for any time as the timers write it
 ("0.00sec", "1min2.50sec", ...), @PID@ for any process id (the number in
-the names of temporary files) and @ROWS@ for any text, as many answer rows as
-a cancelled printing wrote before it stopped.
+the names of temporary files), @ROWS@ for any text, as many answer rows as
+a cancelled printing wrote before it stopped, and @ROUND@ for the number of
+the round at which an evaluation stopped.
 """
 import difflib, os, pty, re, resource, select, shlex, shutil, signal, subprocess, sys, tempfile, time
 
@@ -87,13 +88,14 @@ def start_servers(case, src):
 
 SECONDS = "@SECONDS@"
 # What the markers of variable output stand for in the expected texts.
-VARIABLE = {SECONDS: r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec", "@PID@": r"\d+", "@ROWS@": r"[\s\S]*?"}
+VARIABLE = {SECONDS: r"(?:\d+d)?(?:\d+h)?(?:\d+min)?\d+\.\d\dsec", "@PID@": r"\d+", "@ROWS@": r"[\s\S]*?",
+            "@ROUND@": r"\d+"}
 VARIABLE_SPLIT = re.compile("(" + "|".join(re.escape(marker) for marker in VARIABLE) + ")")
 
 
 def matches(got, want):
     """Whether the output is the expected one, @SECONDS@ standing for any time,
-    @PID@ for any process id and @ROWS@ for any text."""
+    @PID@ for any process id, @ROWS@ for any text and @ROUND@ for any round."""
     parts = VARIABLE_SPLIT.split(want)
     if len(parts) == 1:
         return got == want

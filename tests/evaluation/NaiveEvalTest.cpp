@@ -11,6 +11,7 @@
 #include "evaluation/NaiveEval.h"
 #include "evaluation/algebra/Operand.h"
 #include "runtime/Flags.h"
+#include "runtime/MemoryBound.h"
 #include "runtime/StatisticHandler.h"
 #include "support/ShellCall.h"
 
@@ -125,6 +126,21 @@ TEST_F(NaiveEvalTest, CancellingStopsAfterTheInterruptedBodyAndFilesNothing) {
   evaluator->resetEvaluation(0);
   EXPECT_EQ(evaluator->evaluate(p), 1);
   EXPECT_EQ(dump(), "p(1).\n\na(1).\n\nb(1).\n\nc(1).\n\n");
+}
+
+// Past the memory bound the evaluation ends as a cancel ends it, and says why.
+TEST_F(NaiveEvalTest, TheMemoryBoundCancelsTheEvaluation) {
+  algebra->beforeBody = [](int body) {
+    if (body == 5) setMemoryBound(1);
+  };
+  Capture debug{debugChannel};
+  const int result = evaluator->evaluate(program("p(1). a(X) :- p(X). b(X) :- a(X). c(X) :- b(X)."));
+  setMemoryBound(0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(debug.text(), "evaluation cancelled: memory bound reached at round 2\n");
+  EXPECT_EQ(BreakFlag, 0);
+  EXPECT_EQ(algebra->bodies, 5);
+  EXPECT_EQ(statistics(), "");
 }
 
 TEST_F(NaiveEvalTest, AnInterruptStopsTheEvaluationAtTheNextBody) {

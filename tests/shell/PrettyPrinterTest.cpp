@@ -19,6 +19,7 @@
 #include "objectbase/MainMemOM.h"
 #include "shell/PrettyPrinter.h"
 #include "runtime/Flags.h"
+#include "runtime/MemoryBound.h"
 #include "support/ShellTestSupport.h"
 
 namespace tarno {
@@ -125,6 +126,19 @@ TEST_F(AnswerPrinter, CancelledPrintingStopsBeforeTheNextKeyGroup) {
   BreakFlag = 1;
   EXPECT_EQ(printed(q, answer(q, {"X"}, {{a, {a}}, {b, {b}}})),
             "\n% 0 output(s) printed \n\nPrinting aborted\n");
+  EXPECT_EQ(BreakFlag, 0);
+}
+
+// Past the memory bound printing ends as a cancel ends it, and says why.
+TEST_F(AnswerPrinter, TheMemoryBoundEndsPrintingAsACancelDoes) {
+  FRule* q = query("?- p(X).");
+  InternalName a = object("a");
+  ChannelCapture debug{debugChannel};
+  setMemoryBound(1);
+  const std::string text = printed(q, answer(q, {"X"}, {{a, {a}}}));
+  setMemoryBound(0);
+  EXPECT_EQ(text, "\n% 0 output(s) printed \n\nPrinting aborted\n");
+  EXPECT_EQ(debug.text(), "evaluation cancelled: memory bound reached\n");
   EXPECT_EQ(BreakFlag, 0);
 }
 

@@ -5,7 +5,7 @@
 #include "evaluation/algebra/Operand2.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "evaluation/algebra/TupleSetOperand.h"
-#include "runtime/Flags.h"
+#include "runtime/MemoryBound.h"
 #include "runtime/OutputChannel.h"
 
 namespace tarno {
@@ -38,7 +38,7 @@ Operator* Operator::disableLiteralFlag() {
   return this;
 }
 
-bool Operator::breakRequested() { return BreakFlag != 0; }
+bool Operator::breakRequested() { return stopRequested(); }
 
 void Operator::displayInput(Operand* input, int number, OMAccess* access) {
   if (!input) return;

@@ -56,7 +56,8 @@ class Operator : public ManagedObject {
 
  protected:
   // Counts one row of work; every thousand rows or so it looks at the cancel
-  // request and answers true (and keeps answering true) once it is set.
+  // request and the memory bound and answers true (and keeps answering true)
+  // once either stops the statement.
   bool cancelled() {
     if (stopped) return true;
     if ((++ticks & 1023u) == 0 && breakRequested()) stopped = 1;

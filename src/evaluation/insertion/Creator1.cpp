@@ -15,6 +15,7 @@
 #include "objectbase/Iterator.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/ManagedRef.h"
+#include "runtime/MemoryBound.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
 
@@ -227,9 +228,17 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
     // Compiled at the first new row, once for this create: a term that
     // cannot be compiled is reported once and inserts nothing.
     std::vector<InsertExpr*> exprs;
-    for (int more = keys ? keys->first() : 0; more && changed != -1; more = keys->next()) {
+    // Past the memory bound the rows left are not inserted, and the
+    // evaluation ends as a cancel ends it.
+    unsigned rowCount = 0;
+    bool full = false;
+    for (int more = keys ? keys->first() : 0; more && changed != -1 && !full; more = keys->next()) {
       rows = bindings->getContextIterator(keys->atColumn(1), rows);
       for (int row = rows ? rows->first() : 0; row; row = rows->next()) {
+        if ((++rowCount & 1023u) == 0 && memoryBoundReached()) {
+          full = true;
+          break;
+        }
         if (currentMemo && currentMemo->checkAndInsert(rows, 1)) continue;
         if (exprs.empty())
           for (FTerm* term : terms) exprs.push_back(getInsertExpr(term));
