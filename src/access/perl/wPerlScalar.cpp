@@ -71,6 +71,13 @@ wPerlScalar::wPerlScalar(void* p, Force_Pointer_Type) {
   set_as_pointer(p);
 }
 
+wPerlScalar::wPerlScalar(void* p, const char* className) {
+  dTHXa(perlcall::ensure());
+  if (!my_perl) return;
+  value = newSV(0);
+  sv_setref_pv(value, className, p);
+}
+
 wPerlScalar::~wPerlScalar() { release(); }
 
 void wPerlScalar::release() {
@@ -155,6 +162,17 @@ void wPerlScalar::set_as_real(double d) {
     value = newSVnv(d);
 }
 
+void wPerlScalar::add_additional(int n) {
+  if (!value) return;
+  dTHXa(perlcall::enter());
+  // Only a plain scalar that may be changed has room for a second face.
+  if (!my_perl || SvREADONLY(value) || SvTYPE(value) > SVt_PVMG) return;
+  (void)SvUPGRADE(value, SVt_PVNV);
+  SvIV_set(value, n);
+  SvIsUV_off(value);
+  SvIOK_on(value);
+}
+
 void wPerlScalar::append(const void* bytes, unsigned n) {
   if (!value) {
     set_as_bytes(bytes ? bytes : "", bytes ? n : 0);
@@ -223,6 +241,13 @@ void* wPerlScalar::as_pointer() const {
   if (!value) return nullptr;
   dTHXa(perlcall::enter());
   return my_perl ? INT2PTR(void*, SvIV(value)) : nullptr;
+}
+
+void* wPerlScalar::as_object(const char* className) const {
+  if (!value || !className) return nullptr;
+  dTHXa(perlcall::enter());
+  if (!my_perl || !sv_isobject(value) || !sv_derived_from(value, className)) return nullptr;
+  return INT2PTR(void*, SvIV(SvRV(value)));
 }
 
 double wPerlScalar::as_real() const {

@@ -33,6 +33,8 @@ class wPerlScalar {
   wPerlScalar(double d);
   wPerlScalar(double d, Force_Real_Type) : wPerlScalar(d) {}
   wPerlScalar(void* p, Force_Pointer_Type);
+  // A reference to a new scalar holding p, blessed into the package className.
+  wPerlScalar(void* p, const char* className);
   ~wPerlScalar();
 
   wPerlScalar& operator=(const wPerlScalar& other);
@@ -44,6 +46,9 @@ class wPerlScalar {
   void set_as_integer(int n);
   void set_as_pointer(void* p);
   void set_as_real(double d);
+  // Sets the integer form of a value and keeps its real and string forms
+  // valid if they were, so that it has two faces; nothing when empty.
+  void add_additional(int n);
   void append(const void* bytes, unsigned n);
   void append(const wPerlScalar& other);
   void prepend(const void* bytes, unsigned n);
@@ -54,6 +59,9 @@ class wPerlScalar {
   int as_integer() const;
   void* as_pointer() const;
   double as_real() const;
+  // The pointer held by a blessed reference whose package is className or
+  // derives from it; null otherwise.
+  void* as_object(const char* className) const;
   unsigned length() const;
   bool defined() const;
   bool is_true() const;

@@ -285,5 +285,50 @@ TEST_F(PerlValuesTest, CallsAndReferences) {
   EXPECT_NE(wPerl::undef().get_ref(), nullptr);
 }
 
+// A pointer handed to Perl as an object of a package comes back only as an
+// object of that package or of one it derives from.
+TEST_F(PerlValuesTest, BlessedPointers) {
+  int thing = 7;
+  ASSERT_TRUE(wPerl::run()->eval("@Tarno::Special::ISA = ('Tarno::Thing'); 1").is_true());
+  wPerlScalar plain(&thing, "Tarno::Thing");
+  wPerlScalar special(&thing, "Tarno::Special");
+  wPerlScalar packageOf = wPerl::run()->eval("sub { ref $_[0] }");
+  EXPECT_STREQ(packageOf(plain).as_string(), "Tarno::Thing");
+  EXPECT_TRUE(plain.isa_scalar_ref());
+  const struct {
+    const wPerlScalar* value;
+    const char* className;
+    void* object;
+  } cases[] = {
+      {&plain, "Tarno::Thing", &thing},   {&special, "Tarno::Thing", &thing}, {&special, "Tarno::Special", &thing},
+      {&plain, "Tarno::Special", nullptr}, {&plain, "Other", nullptr},        {&plain, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className ? c.className : "no class");
+    EXPECT_EQ(c.value->as_object(c.className), c.object);
+  }
+  EXPECT_EQ(wPerlScalar(&thing, wPerlScalar::Force_Pointer_Type{}).as_object("Tarno::Thing"), nullptr);
+  EXPECT_EQ(wPerl::run()->eval("[7]").as_object("ARRAY"), nullptr);
+  EXPECT_EQ(wPerlScalar().as_object("Tarno::Thing"), nullptr);
+}
+
+// A value given an integer face keeps its string or real face: Perl reads the
+// number in arithmetic and the text as a string.
+TEST_F(PerlValuesTest, ValuesWithTwoFaces) {
+  wPerlScalar faces = wPerl::run()->eval("sub { ($_[0] + 0) . '/' . $_[0] }");
+  wPerlScalar named("seven");
+  named.add_additional(7);
+  EXPECT_EQ(named.as_integer(), 7);
+  EXPECT_STREQ(named.as_string(), "seven");
+  EXPECT_STREQ(faces(named).as_string(), "7/seven");
+  wPerlScalar real(2.5);
+  real.add_additional(3);
+  EXPECT_EQ(real.as_integer(), 3);
+  EXPECT_EQ(real.as_real(), 2.5);
+  wPerlScalar empty;
+  empty.add_additional(1);
+  EXPECT_FALSE(empty.defined());
+}
+
 }  // namespace
 }  // namespace tarno
