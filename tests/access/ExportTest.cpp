@@ -15,18 +15,14 @@
 #include "access/export/TarnoFactsExportHandler.h"
 #include "runtime/FLSysString.h"
 #include "runtime/OutputChannel.h"
+#include "support/FileText.h"
 #include "support/SmallFileSystem.h"
 
 namespace tarno {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::fileText;
 
 const std::string prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 

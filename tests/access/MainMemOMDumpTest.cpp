@@ -17,18 +17,14 @@
 #include "objectbase/ObjectBaseTestSupport.h"
 #include "runtime/OutputChannel.h"
 #include "support/ShellTestSupport.h"
+#include "support/FileText.h"
 #include "support/SmallFileSystem.h"
 
 namespace tarno {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::fileText;
 
 // A fresh directory for the files of one test, removed with its files.
 class TempDir {

@@ -15,18 +15,14 @@
 
 #include "runtime/OutputChannel.h"
 #include "runtime/OutputFile.h"
+#include "support/FileText.h"
 #include "support/SmallFileSystem.h"
 
 namespace tarno {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::fileText;
 
 class OutputFileTest : public ::testing::Test {
  protected:
