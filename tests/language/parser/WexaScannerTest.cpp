@@ -120,7 +120,7 @@ TEST(WexaScanner, ReportsCharactersAndOpenComments) {
       {"a\n\n#", "f.wx, line 3 : character '#' is not allowed", 0},
       {"a\r.\n", "f.wx, line 1 : character '\\x0D' is not allowed", 0},
       {"\r\n\r\nb(jos\xc3\xa9)", "f.wx, line 3 : character '\\xC3\\xA9' is not allowed", 0},
-      {"a \x1b[2J", "f.wx, line 1 : character '\\x1B' is not allowed", 0},
+      {"a \x1b[m", "f.wx, line 1 : character '\\x1B' is not allowed", 0},
       {"p.<!-- open\r\n -->\r\n", "f.wx, line 3 : EOF appeared in comment", 1},
       {"a %", "f.wx, line 1 : character '%' is not allowed", 0},
       {"p.<!-- open -->\n", "f.wx, line 2 : EOF appeared in comment", 1},
