@@ -10,6 +10,7 @@
 #include "objectbase/DumpFormatter.h"
 #include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
+#include "runtime/CancellableListing.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/ManagedRef.h"
 #include "runtime/MemoryManager.h"
@@ -34,7 +35,11 @@ Error cantWriteFile(const std::string& file) {
 
 }  // namespace
 
-void MainMemOM::dump(OutputMode mode) { dump(mode, "", "", ""); }
+// A dump on the channel is read by the user, who may cut it short.
+void MainMemOM::dump(OutputMode mode) {
+  CancellableListing listing(debugChannel);
+  dump(mode, "", "", "");
+}
 
 void MainMemOM::dump(OutputMode mode, const std::string& file, const std::string& document) {
   if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
@@ -108,7 +113,7 @@ void MainMemOM::dump(OutputMode mode, const std::string& root, const std::string
 
 void MainMemOM::dumpFramewise(OutputMode) {
   auto objects = ManagedRef<Iterator>::adopt(iterateOverAllObjects(nullptr));
-  for (int more = objects->first(); more; more = objects->next()) {
+  for (int more = objects->first(); more && !CancellableListing::cancelled(); more = objects->next()) {
     InternalName o = objects->atColumn(1);
     // The built-in classes of strings and numbers are the store's own.
     if (o == InternalName::StringType || o == InternalName::NumericType) continue;
@@ -116,7 +121,7 @@ void MainMemOM::dumpFramewise(OutputMode) {
   }
 
   auto predicates = ManagedRef<Iterator>::adopt(iterateOverPredFrames(nullptr));
-  for (int more = predicates->first(); more; more = predicates->next()) {
+  for (int more = predicates->first(); more && !CancellableListing::cancelled(); more = predicates->next()) {
     InternalName p = predicates->atColumn(1);
     if (MainMemPredFrame* frame = findPredFrame(p)) printPredFrame(p, frame);
     debugChannel << std::endl;
@@ -126,7 +131,7 @@ void MainMemOM::dumpFramewise(OutputMode) {
 void MainMemOM::dumpDebug() {
   auto listing = [](Iterator* taken, auto find) {
     auto names = ManagedRef<Iterator>::adopt(taken);
-    for (int more = names->first(); more; more = names->next()) {
+    for (int more = names->first(); more && !CancellableListing::cancelled(); more = names->next()) {
       InternalName x = names->atColumn(1);
       debugChannel << x.asString() << std::endl;
       if (Frame* frame = find(x)) frame->print(debugChannel);
@@ -145,7 +150,7 @@ int MainMemOM::printSFrame(OutputChannel&, std::string& method, std::string& par
   if (!dumpFormatter) return 1;
   setIterator = frame->getIterator(setIterator);
   int i = 0;
-  for (int more = setIterator->first(); more; more = setIterator->next())
+  for (int more = setIterator->first(); more && !CancellableListing::cancelled(); more = setIterator->next())
     dumpFormatter->outputElementOfResultSet(method, params, setIterator->atColumn(1), ++i);
   return 1;
 }
@@ -173,7 +178,7 @@ void MainMemOM::printOFrame(const InternalName& object, MainMemObjFrame* frame) 
   Iterator* slots = nullptr;
   for (MethodType arrow : slotOrder) {
     slots = frame->getIterator(arrow, slots);
-    for (int more = slots->first(); more; more = slots->next()) {
+    for (int more = slots->first(); more && !CancellableListing::cancelled(); more = slots->next()) {
       if (!written) {
         dumpFormatter->startObject(object, elementClass);
         dumpFormatter->startObjectBody();
@@ -218,7 +223,7 @@ void MainMemOM::printOFrameSlot(const InternalName& method, const InternalName& 
   if (!params) return;
   paramIterator = params->getIterator(paramIterator);
   const int width = paramIterator->width();
-  for (int more = paramIterator->first(); more;) {
+  for (int more = paramIterator->first(); more && !CancellableListing::cancelled();) {
     std::string rest = dumpFormatter->startParams();
     for (int i = 1; i < width; ++i) rest += dumpFormatter->addParam(i, paramIterator->atColumn(i));
     rest += dumpFormatter->closeParam();
@@ -236,7 +241,7 @@ void MainMemOM::printPredFrame(const InternalName& predicate, MainMemPredFrame* 
   tupleIterator = frame->getIterator(tupleIterator);
   const int width = tupleIterator->width();
   bool any = false;
-  for (int more = tupleIterator->first(); more; more = tupleIterator->next()) {
+  for (int more = tupleIterator->first(); more && !CancellableListing::cancelled(); more = tupleIterator->next()) {
     any = true;
     dumpFormatter->startPredFrame(name);
     for (int i = 1; i <= width; ++i) {
@@ -271,6 +276,7 @@ void MainMemOM::throughFormatter(const std::function<void()>& print) {
 }
 
 FLSysObject* MainMemOM::showFrame(std::string name, int arity) {
+  CancellableListing listing(debugChannel);
   if (arity >= 0) {
     FSymbol p = symbolTable->getFSymbol(name, InternalName::PredicateSym, arity);
     if (MainMemPredFrame* frame = findPredFrame(p)) {

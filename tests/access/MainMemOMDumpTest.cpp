@@ -15,6 +15,7 @@
 
 #include "access/FLDumpFormatter.h"
 #include "objectbase/ObjectBaseTestSupport.h"
+#include "runtime/Flags.h"
 #include "runtime/OutputChannel.h"
 #include "support/ShellTestSupport.h"
 
@@ -303,6 +304,25 @@ TEST_F(ObjectBaseFileDump, WritesTheFileWithItsPermissionsAndGivesTheChannelBack
   ::umask(mask);
   ASSERT_EQ(::stat(created.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0664u);
+}
+
+// The cancel key cuts short a dump shown on the channel, which ends as
+// cancelled printing does and uses the cancel up; a dump into a file is
+// written whole and leaves the cancel to the statement.
+TEST_F(ObjectBaseFileDump, CancelCutsShortADumpOnTheChannelOnly) {
+  fillExample();
+  const std::string whole = dumped(FLogicOutput);
+  for (OutputMode mode : {FLogicOutput, DebugOutput}) {
+    BreakFlag = 1;
+    EXPECT_EQ(dumped(mode), "\nPrinting aborted\n") << mode;
+    EXPECT_EQ(BreakFlag, 0);
+  }
+  const std::string file = dir.file("whole.flp");
+  BreakFlag = 1;
+  om->dump(FLogicOutput, file, "");
+  EXPECT_EQ(BreakFlag, 1);
+  BreakFlag = 0;
+  EXPECT_EQ(fileText(file), whole);
 }
 
 TEST_F(ObjectBaseFileDump, XMLFileWithDocumentType) {

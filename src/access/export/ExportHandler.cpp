@@ -1,8 +1,11 @@
 // The run of one export and the handling of its target file.
 #include "access/export/ExportHandler.h"
 
+#include <optional>
+
 #include "access/OMAccess.h"
 #include "objectbase/DumpFormatter.h"
+#include "runtime/CancellableListing.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
@@ -46,9 +49,13 @@ void ExportHandler::exportOM(ExportDetails& details) {
     return;
   }
 
+  // An export shown on the channel is read by the user, who may cut it short.
+  std::optional<CancellableListing> listing;
+  if (!toFile) listing.emplace(debugChannel);
   prepare(details);
   exportDoIt(details);
   finish(details);
+  listing.reset();
 
   if (!target.finish()) reportCantWrite(details.fileName);
 }

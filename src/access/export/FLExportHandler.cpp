@@ -6,6 +6,7 @@
 #include "access/FLDumpFormatter.h"
 #include "access/OMAccess.h"
 #include "access/iterators/DescIter.h"
+#include "runtime/CancellableListing.h"
 #include "runtime/ManagedRef.h"
 #include "runtime/OutputChannel.h"
 
@@ -22,7 +23,7 @@ void FLExportHandler::exportDoIt(ExportDetails& details) {
   if (!access) return;
   auto objects = ManagedRef<Iterator>::adopt(access->iterateOverAllObjects(nullptr));
   if (!objects) return;
-  for (int more = objects->first(); more; more = objects->next()) {
+  for (int more = objects->first(); more && !CancellableListing::cancelled(); more = objects->next()) {
     InternalName x = objects->atColumn(1);
     // The built-in classes of strings and numbers are the store's own.
     if (x == InternalName::StringType || x == InternalName::NumericType) continue;

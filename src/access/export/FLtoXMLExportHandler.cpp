@@ -7,6 +7,7 @@
 #include "access/XMLDumpFormatter.h"
 #include "access/iterators/DescIter.h"
 #include "access/iterators/DescIterWithResult.h"
+#include "runtime/CancellableListing.h"
 #include "runtime/ManagedRef.h"
 #include "runtime/OutputChannel.h"
 
@@ -145,7 +146,7 @@ void FLtoXMLExportHandler::exportDoIt(ExportDetails& details) {
            !(root != InternalName::UndefinedObject && access->isarelation(o, root, InhMember));
   };
   if (auto objects = IteratorRef::adopt(access->iterateOverAllObjects(nullptr)))
-    for (int more = objects->first(); more; more = objects->next()) {
+    for (int more = objects->first(); more && !CancellableListing::cancelled(); more = objects->next()) {
       const InternalName o = objects->atColumn(1);
       if (exported(o) && !nestedObjects->member(o)) outputObject(o, details.mode);
     }
@@ -154,7 +155,7 @@ void FLtoXMLExportHandler::exportDoIt(ExportDetails& details) {
   std::vector<InternalName> left;
   for (const InternalName& o : *nestedObjects) left.push_back(o);
   for (const InternalName& o : left)
-    if (!written.member(o) && exported(o)) outputObject(o, details.mode);
+    if (!written.member(o) && exported(o) && !CancellableListing::cancelled()) outputObject(o, details.mode);
 
   delete nestedObjects;
   nestedObjects = nullptr;
