@@ -5,5 +5,6 @@ namespace tarno {
 int EX_flag = 0;
 volatile std::sig_atomic_t BreakFlag = 0;
 volatile std::sig_atomic_t LeaveFlag = 0;
+volatile std::sig_atomic_t PromptWaiting = 0;
 
 }  // namespace tarno

@@ -484,7 +484,7 @@ FLSysObject* FLSysInterpreter::nestedShell() {
     std::string statement = getInputLine();
     if (statement.empty()) break;
     if (isEscape(last)) MemoryManager::release(last);
-    last = interpreteFile(statement, 1);
+    last = interpreteTyped(statement);
     if (last && !isEscape(last)) last = nullptr;
   }
   promptPrefix.pop_back();
@@ -516,6 +516,11 @@ std::string FLSysInterpreter::stripOff(const std::string& line) {
 }
 
 std::string FLSysInterpreter::getInputLine() {
+  // While the shell waits here nothing runs that a cancel could stop.
+  struct Waiting {
+    Waiting() { PromptWaiting = 1; }
+    ~Waiting() { PromptWaiting = 0; }
+  } waiting;
   std::string statement = "?- ";
   std::string prompt = promptPrefix + "?- ";
   bool first = true;
@@ -542,6 +547,15 @@ std::string FLSysInterpreter::getInputLine() {
 // The statement runner
 
 FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isLine) {
+  return runStatements(source, isLine ? Source::Text : Source::File);
+}
+
+FLSysObject* FLSysInterpreter::interpreteTyped(const std::string& text) {
+  return runStatements(text, Source::Typed);
+}
+
+FLSysObject* FLSysInterpreter::runStatements(const std::string& source, Source kind) {
+  const bool isLine = kind != Source::File;
   NestedRun run(source);
   if (!run.started) return nullptr;
   if (!symbols) {
@@ -549,10 +563,15 @@ FLSysObject* FLSysInterpreter::interpreteFile(const std::string& source, int isL
     symbols->initObjects();
   }
   auto parser = ManagedRef<FParser>::adopt(giveParser());
-  int opened = isLine ? parser->openLine(source) : parser->open(source);
+  int opened = kind == Source::Typed  ? parser->openPrompt(source)
+               : kind == Source::Text ? parser->openLine(source)
+                                      : parser->open(source);
   if (!opened) return nullptr;
   ClosingParser closing{*parser};
   while (!parser->eof()) {
+    // A cancel belongs to the statement that was running when it came: each
+    // typed statement starts without one.
+    if (kind == Source::Typed) BreakFlag = 0;
     int ok = 1;
     auto rule = ManagedRef<FRule>::adopt(parser->parse(symbols, &ok));
     if (!ok && parser->cancelled()) break;

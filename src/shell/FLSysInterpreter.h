@@ -41,6 +41,9 @@ class FLSysInterpreter : public FLSysObject {
   virtual FParser* giveParser();
   virtual void reconfigure(std::string configuration);
   virtual FLSysObject* interpreteFile(const std::string& source, int isLine);
+  // Runs statements typed at the prompt as interpreteFile runs a statement
+  // text, except that every statement of the text is a query.
+  FLSysObject* interpreteTyped(const std::string& text);
   virtual FLSysObject* forgetProgram();
   virtual FLSysObject* loadFacts(const std::string& fileName);
   virtual FLSysObject* queryhandle(FRule* rule);
@@ -95,6 +98,8 @@ class FLSysInterpreter : public FLSysObject {
   static Error NestingTooDeep(const std::string& source);
 
  private:
+  enum class Source { File, Text, Typed };
+  FLSysObject* runStatements(const std::string& source, Source kind);
   FLSysObject* assign(ParseTreeNode* term);
   FLSysObject* nestedShell();
   FLSysObject* lockedAnswer(FLSysObject* object);

@@ -5,7 +5,10 @@
 #include <cstdio>  // before the line editor, which uses FILE
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,14 +21,41 @@ namespace tarno {
 namespace {
 
 // The line editor's own reader retries a read that a signal interrupted, so
-// it would keep waiting after SIGINT. This reader gives up instead: once the
-// leave request is set it reports end of input (twice on a partly typed line,
-// which the editor first treats as a delete), and the line reader returns.
+// it would keep waiting after SIGINT. This reader waits for input with the
+// leave and cancel signals let in only during the wait, so that one that
+// arrives at any moment ends it. Once the leave request is set it reports
+// end of input (twice on a partly typed line, which the editor first treats
+// as a delete), and the line reader returns. A cancel at the prompt cancels
+// nothing: the prompt and the line typed so far are drawn again below.
 int leaveAwareGetc(FILE* stream) {
+  const int descriptor = fileno(stream);
+  sigset_t signals, waiting;
+  sigemptyset(&signals);
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
   for (;;) {
-    if (LeaveFlag) return EOF;
+    sigprocmask(SIG_BLOCK, &signals, &waiting);
+    const bool leaving = LeaveFlag != 0, cancelled = BreakFlag != 0;
+    int ready = 0;
+    if (!leaving && !cancelled) {
+      pollfd input{descriptor, POLLIN, 0};
+      ready = ::ppoll(&input, 1, nullptr, &waiting);
+    }
+    const int pollError = errno;
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    if (leaving) return EOF;
+    if (cancelled) {
+      BreakFlag = 0;
+      rl_crlf();
+      rl_on_new_line();
+      rl_redisplay();
+      continue;
+    }
+    if (ready < 0) {
+      if (pollError == EINTR) continue;
+      return EOF;
+    }
     unsigned char c;
-    ssize_t n = ::read(fileno(stream), &c, 1);
+    ssize_t n = ::read(descriptor, &c, 1);
     if (n == 1) return c;
     if (n == 0 || errno != EINTR) return EOF;
   }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,9 @@ Error startupError(int origin, const std::string& id, const std::string& message
   return Error(origin, 1, Error::RealError, id, message, place, "");
 }
 
+// Set by "-h": only the options were asked for.
+bool helpOnly = false;
+
 void reportMissingValue(const std::string& option) {
   if (option == "-e")
     CentralErrorHandler.Report(
@@ -61,11 +65,44 @@ void install(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
+// Ends the process by SIGPIPE, its default action, as programs whose output
+// pipe was closed end.
+[[noreturn]] void endByBrokenPipe() {
+  install(SIGPIPE, SIG_DFL, 0);
+  ::raise(SIGPIPE);
+  std::_Exit(1);
+}
+
+// Gives back every stream of the six channels, empties the registry of sys
+// and releases sys itself, so that every object it holds is destroyed (the
+// parser's temporary file and the fetched copies of documents go with them).
+void releaseWorld() {
+  for (OutputChannel* channel :
+       {&answerChannel, &errorChannel, &debugChannel, &helpChannel, &statisticChannel, &systemChannel})
+    channel->releaseStreams();
+  MemoryManager::lock(theWorld);
+  theWorld->clear();
+  MemoryManager::release(theWorld);
+  // The reference that creation gave goes too.
+  MemoryManager::release(std::exchange(theWorld, nullptr));
+  MemoryManager::garbageCollection(1);
+}
+
+// The leave path of SIGINT, SIGTERM and SIGHUP: after the statement that was
+// running, the farewell, the derived facts forgotten, everything released,
+// "Bye" and status 1. After SIGPIPE nobody reads the output any more: the
+// same clean-up without a word, and the process ends by that signal as
+// other programs writing into a closed pipe do.
 [[noreturn]] void leave() {
-  static const char text[] = "\b\b\bLeaving KARMIN...   ";
-  std::cout << std::flush;
-  writeRaw(text, sizeof text - 1);
-  theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+  const bool quiet = LeaveFlag == SIGPIPE;
+  if (!quiet) {
+    static const char text[] = "\b\b\bLeaving KARMIN...   ";
+    std::cout << std::flush;
+    writeRaw(text, sizeof text - 1);
+    theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+  }
+  releaseWorld();
+  if (quiet) endByBrokenPipe();
   std::cout << "Bye" << std::endl;
   std::exit(1);
 }
@@ -86,10 +123,15 @@ void replaceResult(FLSysObject*& last, FLSysObject* result) {
 void QuitSIGNALHANDLER(int) {
   static const char text[] = "\b\b\bCancelling...   ";
   BreakFlag = 1;
-  writeRaw(text, sizeof text - 1);
+  // At the prompt nothing runs: the line reader draws the prompt again.
+  if (!PromptWaiting) writeRaw(text, sizeof text - 1);
 }
 
-void IntSIGNALHANDLER(int) { LeaveFlag = 1; }
+// SIGINT, SIGTERM and SIGHUP ask to leave; SIGPIPE, which says that the
+// output is gone, asks to leave quietly and is not overridden by another.
+void IntSIGNALHANDLER(int signal) {
+  if (LeaveFlag != SIGPIPE) LeaveFlag = signal;
+}
 
 int isEnd(FLSysObject* result) {
   if (!result || !result->isA("FLSysEsc")) return 0;
@@ -184,6 +226,8 @@ void showOptions(int tarnoMode) {
       " -his <fileName>   : use non-default history file ",
       " -d                : start in trace mode",
       " -e <Integer>      : set output level for errors ",
+      " -karmin           : KARMIN configuration: plain F-Logic syntax,",
+      "                     files named by KARMINCFG and KARMINHIS ",
       " <list<fileName>>  : start and consult files (separated by blank) ",
       " -q                : quit after executing command line",
       "                     (no interactive mode) ",
@@ -256,6 +300,7 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
         showOptions(tarnoMode);
         argument.clear();
         EX_flag = -1;
+        helpOnly = true;
       } else if (pass == 5 && !argument.empty()) {
         replaceResult(last, sys->interpreteFile(argument, 0));
         argument.clear();
@@ -264,7 +309,8 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
           break;
         }
       }
-      if (i + 1 == count && pass == 3) setDefaults(cfgGiven, hisGiven, karminMode, tarnoMode, sys);
+      // Help alone needs no configuration and no history file.
+      if (i + 1 == count && pass == 3 && !helpOnly) setDefaults(cfgGiven, hisGiven, karminMode, tarnoMode, sys);
       if (i + 1 == count && pass == 4) {
         if (tarnoMode)
           sys->reconfigure("Tarno");
@@ -283,7 +329,7 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
 
 int runTarno(int argc, char** argv) {
   install(SIGQUIT, QuitSIGNALHANDLER, SA_RESTART);
-  install(SIGINT, IntSIGNALHANDLER, 0);
+  for (int leaving : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) install(leaving, IntSIGNALHANDLER, 0);
 
   std::cout << "This is Tarno, Version " << "3.15" << " <" << "19/02/01" << "> " << std::endl;
   Error::SetOutputFilter(2);
@@ -310,21 +356,15 @@ int runTarno(int argc, char** argv) {
     if (LeaveFlag) leave();
     last = releaseEscape(last);
     if (text.empty()) break;
-    last = theWorld->interpreteFile(text, 1);
+    last = theWorld->interpreteTyped(text);
   }
 
   releaseEscape(last);
   if (!EX_flag) theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
-  for (OutputChannel* channel :
-       {&answerChannel, &errorChannel, &debugChannel, &helpChannel, &statisticChannel, &systemChannel})
-    channel->releaseStreams();
-  MemoryManager::lock(theWorld);
-  theWorld->clear();
-  MemoryManager::release(theWorld);
-  // The reference that creation gave goes too: sys and everything it holds
-  // are destroyed, so the parser's temporary files and fetched copies go.
-  MemoryManager::release(std::exchange(theWorld, nullptr));
-  MemoryManager::garbageCollection(1);
+  releaseWorld();
+  // Output that went nowhere during the shutdown ends it as it would have
+  // ended the loop.
+  if (LeaveFlag == SIGPIPE) endByBrokenPipe();
   std::cout << "Bye" << std::endl;
   return startupStatus;
 }

@@ -50,6 +50,12 @@ int FParser::openLine(const std::string& text) {
   return 1;
 }
 
+int FParser::openPrompt(const std::string& text) {
+  if (!openLine(text)) return 0;
+  if (driver) driver->askEveryStatement();
+  return 1;
+}
+
 void FParser::close() {
   delete driver;
   driver = nullptr;

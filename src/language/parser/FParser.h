@@ -32,6 +32,9 @@ class InternalFParser {
   // True once a cancel request (Ctrl-\ or Ctrl-C) ended the input: the
   // statement being read then fails without a message.
   virtual bool cancelled() { return false; }
+  // From now on every statement is read as a query, as if it began with
+  // "?-" (statements typed at the prompt).
+  virtual void askEveryStatement() {}
 };
 
 class FParser : public FLSysObject {
@@ -47,6 +50,9 @@ class FParser : public FLSysObject {
   virtual int open(const std::string& name);
   // Reads from an in-memory copy of `text`; the file name is empty.
   virtual int openLine(const std::string& text);
+  // As openLine, for statements typed at the prompt: each of them is a
+  // query, also the second and later ones of one text.
+  int openPrompt(const std::string& text);
   // Standard input stays open (its error state is cleared); any other input
   // and the driver are destroyed.
   virtual void close();

@@ -63,10 +63,10 @@ NestingGauge::Kind InternalFLogicParser::nestingKind(int token) {
 }
 
 int InternalFLogicParser::yylex() {
-  int token = scanner->yylex();
+  int token = scanToken(QUERY);
   while (token == ILLEGAL_CHAR) {
     ok = 0;
-    token = scanner->yylex();
+    token = scanToken(QUERY);
   }
   token = gaugeDepth(token, nestingKind(token));
   const char* text = scanner->YYText();

@@ -70,10 +70,10 @@ NestingGauge::Kind InternalWexaParser::nestingKind(int token) {
 }
 
 int InternalWexaParser::yylex() {
-  int token = scanner->yylex();
+  int token = scanToken(QUERY);
   while (token == ILLEGAL_CHAR) {
     ok = 0;
-    token = scanner->yylex();
+    token = scanToken(QUERY);
   }
   token = gaugeDepth(token, nestingKind(token));
   // Error recovery that discards the final dot of the input would otherwise

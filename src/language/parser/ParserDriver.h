@@ -6,6 +6,7 @@
 
 #include <istream>
 #include <string>
+#include <utility>
 
 #include "language/parser/FParser.h"
 #include "language/parser/NestingGauge.h"
@@ -43,6 +44,7 @@ class ParserDriver : public InternalFParser {
     ruleVars = nullptr;
     FRule* rule = nullptr;
     lastToken = -1;
+    atStatementStart = true;
     int result = yyparse(rule);
     // The parser's stacks ran out: what they hold nests too deeply.
     if (result == 2) refuseTooDeep();
@@ -68,6 +70,7 @@ class ParserDriver : public InternalFParser {
   bool holdsUnreadInput() override { return scanner->unreadCharacters() > 0; }
 
   bool cancelled() override { return scanner->cancelled(); }
+  void askEveryStatement() override { asking = true; }
 
   // Runs the generated parser for one statement: 0 accepted, 1 failed, 2
   // parser stack exhausted.
@@ -147,6 +150,20 @@ class ParserDriver : public InternalFParser {
   // Clears what the driver keeps of the previous statement.
   virtual void startStatement() {}
 
+  // The scanner's next token. When every statement is asked, a statement
+  // that does not begin with `queryToken` is handed that token first and
+  // its own first token next (the scanner's text is still that token's).
+  int scanToken(int queryToken) {
+    if (heldToken >= 0) return std::exchange(heldToken, -1);
+    int token = scanner->yylex();
+    if (asking && atStatementStart && token != 0 && token != endOfRule && token != queryToken) {
+      heldToken = token;
+      token = queryToken;
+    }
+    atStatementStart = false;
+    return token;
+  }
+
  private:
   void refuse() {
     reportError("expression nested too deeply");
@@ -177,6 +194,11 @@ class ParserDriver : public InternalFParser {
   int lastToken = -1;
   std::string outerFileName;
   int outerLine;
+  // Every statement is a query (see scanToken).
+  bool asking = false;
+  bool atStatementStart = true;
+  // A statement's first token, held back while the query token goes first.
+  int heldToken = -1;
 };
 
 }  // namespace tarno

@@ -14,6 +14,7 @@
 
 #include "FLogicTestSupport.h"
 #include "language/parser/FParserFactory.h"
+#include "language/parser/WexaParser.h"
 
 namespace tarno::flogictest {
 namespace {
@@ -115,6 +116,32 @@ TEST(FParser, TypedLines) {
   EXPECT_EQ(reader.readAll(parser), (std::vector<Statement>{{1, "p(a).\n"}}));
   MemoryManager::release(parser);
   EXPECT_EQ(log.messages(), std::vector<std::string>{"line 1invalid expression after rule head"});
+}
+
+// Statements typed at the prompt are all queries, in both syntaxes: the
+// second and later ones of a text too, with or without their own "?-"; a
+// rule typed there is no query and fails.
+TEST(FParser, TypedStatementsAreAllQueries) {
+  struct Case {
+    const char* text;
+    std::vector<Statement> expected;
+  };
+  const Case cases[] = {
+      {"p(a). q(X).", {{1, "?- p(a).\n"}, {1, "?- q(X).\n"}}},
+      {"?- p(a). q(b). ?- r(c).", {{1, "?- p(a).\n"}, {1, "?- q(b).\n"}, {1, "?- r(c).\n"}}},
+      {"p(X) :- q(X). r(a).", {{0, ""}, {1, "?- r(a).\n"}}},
+      {"p(a).\n", {{1, "?- p(a).\n"}}},
+  };
+  for (bool wexa : {false, true}) {
+    for (const Case& c : cases) {
+      ReportLog log;
+      Reader reader;
+      FParser* parser = wexa ? static_cast<FParser*>(new WexaParser()) : new FLogicParser();
+      ASSERT_EQ(parser->openPrompt(c.text), 1);
+      EXPECT_EQ(reader.readAll(parser), c.expected) << c.text << (wexa ? " (Wexa)" : "");
+      MemoryManager::release(parser);
+    }
+  }
 }
 
 TEST(FParser, FilesNameTheirLines) {
