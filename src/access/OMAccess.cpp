@@ -190,6 +190,18 @@ void OMAccess::recordAnnotatedLiteral(const InternalName& annotated, const Inter
   annotatedLiterals.assign(annotated, literal);
 }
 
+void OMAccess::recordWrittenNumber(const InternalName& host, const InternalName& method, const InternalName& number,
+                                   const std::string& text) {
+  writtenNumbers.insert_or_assign(NumberKey{host, method, number}, text);
+}
+
+const std::string* OMAccess::writtenNumber(const InternalName& host, const InternalName& method,
+                                           const InternalName& number) const {
+  if (writtenNumbers.empty()) return nullptr;
+  const auto found = writtenNumbers.find(NumberKey{host, method, number});
+  return found == writtenNumbers.end() ? nullptr : &found->second;
+}
+
 InternalName OMAccess::mapStringToObj(std::string& text, InternalName::InternalType type) {
   SymTab* table = getSymTab();
   if (!table) return InternalName::UndefinedObject;
@@ -230,6 +242,7 @@ void OMAccess::insertTriggerList() {
 int OMAccess::clear() {
   // Annotated literals of the emptied base stand for nothing any more.
   annotatedLiterals.clear();
+  writtenNumbers.clear();
   return om ? om->clear() : 0;
 }
 

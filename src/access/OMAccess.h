@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "access/IdentifierTable.h"
@@ -93,6 +94,15 @@ class OMAccess : public FLSysObject {
   virtual InternalName resolveAnnotatedLiteral(InternalName x);
   // Records (or replaces) the plain literal behind an annotated literal.
   void recordAnnotatedLiteral(const InternalName& annotated, const InternalName& literal);
+  // A document's text that the store keeps as a number (a text child or an
+  // attribute value) is written otherwise than the number prints ("007",
+  // "1.50", "123456789012"): host[method ... number] keeps the text too, so
+  // that an export gives back what the document wrote.
+  void recordWrittenNumber(const InternalName& host, const InternalName& method, const InternalName& number,
+                           const std::string& text);
+  // That text, or null when the number was written as it prints.
+  const std::string* writtenNumber(const InternalName& host, const InternalName& method,
+                                   const InternalName& number) const;
   virtual int makeString(const InternalName& x, std::string& text, int quoting, int context);
   virtual int addObject(const FSymbol& symbol, InternalName& object);
   virtual int initializeObject(const FSymbol& symbol, const InternalName& x);
@@ -312,6 +322,18 @@ class OMAccess : public FLSysObject {
   std::pair<InternalName, InternalName> parentAndTag(const InternalName& node);
 
   IdentifierTable<InternalName> annotatedLiterals;
+  struct NumberKey {
+    InternalName host, method, number;
+    bool operator==(const NumberKey& other) const {
+      return host == other.host && method == other.method && number == other.number;
+    }
+  };
+  struct NumberKeyHash {
+    std::size_t operator()(const NumberKey& k) const {
+      return hashInto(hashInto(hashInto(0, k.host), k.method), k.number);
+    }
+  };
+  std::unordered_map<NumberKey, std::string, NumberKeyHash> writtenNumbers;
   OM* om;
   int inheritanceAccess;
   int signatureAccess;

@@ -19,8 +19,35 @@ std::string XMLDumpFormatter::escape(const std::string& text, bool inAttribute) 
       case '\'': out += "&apos;"; break;
       case '\t': out += inAttribute ? "&#9;" : "\t"; break;
       case '\n': out += inAttribute ? "&#10;" : "\n"; break;
-      case '\r': out += inAttribute ? "&#13;" : "\r"; break;
+      case '\r': out += "&#13;"; break;
       default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::string XMLDumpFormatter::storedCharacters(const std::string& text) {
+  std::string::size_type backslash = text.find('\\');
+  if (backslash == std::string::npos) return text;
+  auto octal = [&](std::string::size_type at) { return at < text.size() && text[at] >= '0' && text[at] <= '7'; };
+  std::string out(text, 0, backslash);
+  out.reserve(text.size());
+  for (std::string::size_type i = backslash; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+    } else if (text.compare(i, 6, "\\n\\012") == 0) {
+      out += '\n';
+      i += 5;
+    } else if (text.compare(i, 8, "\\n\\n\\012") == 0) {
+      // A carriage return and line feed, read in content that a DTD
+      // declares mixed: one line end.
+      out += '\n';
+      i += 7;
+    } else if (text[i + 1] == '0' && octal(i + 2) && text[i + 2] <= '3' && octal(i + 3)) {
+      out += static_cast<char>((text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += text[i];
     }
   }
   return out;
@@ -33,7 +60,7 @@ std::string XMLDumpFormatter::XMLText(const InternalName& x, bool inAttribute) {
   std::string stored;
   om->makeString(x, stored, 0, 0);
   if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') stored = stored.substr(1, stored.size() - 2);
-  return escape(stored, inAttribute);
+  return escape(storedCharacters(stored), inAttribute);
 }
 
 void XMLDumpFormatter::printProlog(const std::string& root, const std::string& idKind, const std::string& idText) {

@@ -48,15 +48,25 @@ class XMLDumpFormatter : public DumpFormatter {
   const std::string& giveBody() const { return body; }
 
   // A text as an attribute value or element content: "&", "<", ">" and "'"
-  // as entity references, so the document stays well-formed; in an
-  // attribute value also tabs and line ends, as character references, which
-  // reading it back would otherwise turn into blanks.
+  // as entity references, so the document stays well-formed; carriage
+  // returns as character references, which reading it back would otherwise
+  // turn into line feeds; in an attribute value also tabs and line feeds,
+  // which reading it back would otherwise turn into blanks.
   static std::string escape(const std::string& text, bool inAttribute = false);
+  // The characters a stored document text stands for. The document store
+  // keeps a text as the parser hands it over: a line end as "\n\012" (the
+  // record end and the line feed; "\n\n\012" for a carriage return and
+  // line feed in content that a DTD declares mixed) and any other control
+  // character as "\0" and two octal digits ("\011" a tab). A backslash
+  // that starts none of these stays itself: a lone "\n" is what the store
+  // keeps both for a backslash and n written in the document and for a lone
+  // carriage return, and the first is the text to keep.
+  static std::string storedCharacters(const std::string& text);
   // The identifier form of x, escaped so.
   std::string XMLValue(const InternalName& x);
-  // x as a document holds it: a string as its own characters (not the
-  // escapes of its printed form), anything else in its identifier form;
-  // escaped as above.
+  // x as a document holds it: a string as the characters it stands for
+  // (not the escapes of its printed form nor the store's), anything else in
+  // its identifier form; escaped as above.
   std::string XMLText(const InternalName& x, bool inAttribute);
 
  private:

@@ -2,6 +2,8 @@
 // that look like a stored document (children through ->>, attributes through
 // @->>, text through text(), signatures of the element classes), the answer
 // values of the "resultSet" style, and trees that link back or nest deep.
+// Text is written as the document had it: the content of an element with
+// text has no layout, which would read back as text of its own.
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -85,9 +87,7 @@ TEST_F(DocumentExport, TheAddressbookExampleByteForByte) {
                                "<!DOCTYPE addressbook SYSTEM \"addressbook.dtd\">\n"
                                " <addressbook id='d1' \n"
                                "   lang='en'>\n"
-                               "   <entry id='e1' >\n"
-                               "     Ann\n"
-                               "   </entry>\n"
+                               "   <entry id='e1' >Ann</entry>\n"
                                " </addressbook>\n";
   ExportDetails details;
   details.mode = ElementOutput;
@@ -138,14 +138,28 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
          t.declares("e", "a", MtAttrSig);
        },
        " <e id='x' />\n"},
-      {"two text values: two lines",
+      {"two text values without an element to stand between them: one run of text",
        [](DocumentExport& t) {
          t.element("x", "e");
          t.text("x", t.str("one"));
          t.text("x", t.str("two"));
          t.declares("e", "text()");
        },
-       " <e id='x' >\n   one\n   two\n </e>\n"},
+       " <e id='x' >onetwo</e>\n"},
+      {"texts and elements alternate, the content and all below it without layout",
+       [](DocumentExport& t) {
+         t.element("x", "e");
+         t.text("x", t.str("one"));
+         t.text("x", t.str("two"));
+         t.text("x", t.str("three"));
+         t.element("y", "k", "x");
+         t.element("z", "k", "x");
+         t.element("w", "k", "y");
+         t.declares("e", "text()");
+         t.declares("e", "k");
+         t.declares("k", "k");
+       },
+       " <e id='x' >one<k id='y' ><k id='w' /></k>two<k id='z' />three</e>\n"},
       {"no signatures: start tag only",
        [](DocumentExport& t) {
          t.element("x", "e");
@@ -193,7 +207,41 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
          t.declares("e", "a", MtAttrSig);
          t.declares("e", "text()");
        },
-       " <e id='x' \n   a='say \"hi\" \\ to&#9;all&#10;now'>\n   a \"b\" \\ c\n </e>\n"},
+       " <e id='x' \n   a='say \"hi\" \\ to&#9;all&#10;now'>a \"b\" \\ c</e>\n"},
+      {"the store's escapes as the characters they stand for: line ends, tabs and other control characters",
+       [](DocumentExport& t) {
+         t.element("x", "e");
+         t.attribute("x", "a", t.str("one\\n\\012two\\011three"));
+         t.text("x", t.str("one\\n\\012two\\011three\\015\\n\\n\\012\\n\\ \\01x"));
+         t.declares("e", "a", MtAttrSig);
+         t.declares("e", "text()");
+       },
+       " <e id='x' \n   a='one&#10;two&#9;three'>one\ntwo\tthree&#13;\n\\n\\ \\01x</e>\n"},
+      {"numbers as the document wrote them, else as they print",
+       [](DocumentExport& t) {
+         t.element("x", "e");
+         t.attribute("x", "a", integer(7));
+         t.attribute("x", "b", integer(7));
+         t.text("x", integer(-42));
+         t.access->recordWrittenNumber(t.obj("x"), t.obj("a"), integer(7), "007");
+         t.declares("e", "a", MtAttrSig);
+         t.declares("e", "b", MtAttrSig);
+         t.declares("e", "text()");
+       },
+       " <e id='x' \n   a='007'\n   b='7'>-42</e>\n"},
+      {"an element as an attribute value: the ID it carries, else its id attribute, else its identifier",
+       [](DocumentExport& t) {
+         t.element("x", "e");
+         t.access->insertProp(t.obj("y"), t.obj("xml_id"), nullptr, 0, MtSet, t.str("k1"));
+         t.attribute("z", "id", t.str("z1"));
+         t.attribute("x", "to", t.obj("y"));
+         t.attribute("x", "all", t.obj("y"));
+         t.attribute("x", "all", t.obj("z"));
+         t.attribute("x", "all", t.obj("w"));
+         t.declares("e", "to", MtAttrSig);
+         t.declares("e", "all", MtAttrSig);
+       },
+       " <e id='x' \n   to='k1'\n   all='k1 z1 w'/>\n"},
       {"methods with arguments and scalar methods are not children",
        [](DocumentExport& t) {
          t.element("x", "e");
@@ -213,7 +261,7 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
          t.declares("e", "k");
          t.declares("e", "text()");
        },
-       " <e id='x' \n   a='1 &lt; 2 &amp; 3 &gt; 2'>\n   &lt;b&gt;&amp;amp;&lt;/b&gt;\n   <k id='it&apos;s' />\n </e>\n"},
+       " <e id='x' \n   a='1 &lt; 2 &amp; 3 &gt; 2'>&lt;b&gt;&amp;amp;&lt;/b&gt;<k id='it&apos;s' /></e>\n"},
       {"children grouped by method, in the order of the descriptions",
        [](DocumentExport& t) {
          t.element("x", "e");
@@ -227,7 +275,7 @@ TEST_F(DocumentExport, ElementsOfTheFixture) {
          t.declares("a", "k");
          t.declares("b", "text()");
        },
-       " <e id='x' >\n   <b id='b1' />\n   <b id='b2' >\n     B\n   </b>\n   <a id='a1' >\n"
+       " <e id='x' >\n   <b id='b1' />\n   <b id='b2' >B</b>\n   <a id='a1' >\n"
        "     <k id='y' />\n   </a>\n </e>\n"},
   };
   for (const Case& c : cases) {
@@ -271,7 +319,7 @@ TEST_F(DocumentExport, AttributesOfAnAnnotatedLiteralStayOnItsStartLine) {
   declares("e", "text()");
   const std::string id = XMLDumpFormatter(om).XMLValue(node);
   EXPECT_EQ(written([&] { handler->outputObject(node, obj("e"), " ", 0); }),
-            " <e id='" + id + "' a='v' b='w'>\n   Ann\n </e>\n");
+            " <e id='" + id + "' a='v' b='w'>Ann</e>\n");
 }
 
 TEST_F(DocumentExport, AnExportWithoutObjectReportsTwiceAndWritesAnEmptyId) {
@@ -292,7 +340,7 @@ TEST_F(DocumentExport, AnswerValues) {
   EXPECT_EQ(answer(str("a<b")), "a&lt;b");
   EXPECT_EQ(answer(integer(42)), "42");
   // An element is named as its parent refers to it.
-  EXPECT_EQ(answer(obj("t")), "  <title id='t' >\n    T1\n  </title>\n");
+  EXPECT_EQ(answer(obj("t")), "  <title id='t' >T1</title>\n");
   // A value that no element holds is an element named object.
   EXPECT_EQ(answer(obj("peter")), "  <object id='peter' />\n");
   // An unbound value is no element of any document.
@@ -317,12 +365,13 @@ TEST_F(DocumentExport, AnElementIsNeverWrittenInsideItself) {
             " </e>\n");
 }
 
-TEST_F(DocumentExport, ADeepChainEndsAfter256Levels) {
+TEST_F(DocumentExport, ADeepChainIsWrittenWhole) {
   // c0 holds c1, which holds c2, ... 100,000 deep.
+  const int depth = 100000;
   declares("cell", "next");
   InternalName previous = obj("c0");
   access->insert(previous, obj("cell"), InhMember);
-  for (int i = 1; i <= 100000; ++i) {
+  for (int i = 1; i <= depth; ++i) {
     InternalName cell = obj("c" + std::to_string(i));
     access->insert(cell, obj("cell"), InhMember);
     access->insertProp(previous, obj("next"), nullptr, 0, MtSet, cell);
@@ -332,9 +381,14 @@ TEST_F(DocumentExport, ADeepChainEndsAfter256Levels) {
   std::istringstream lines(text);
   std::vector<std::string> all;
   for (std::string line; std::getline(lines, line);) all.push_back(line);
-  // 256 open elements, the start tag of the next, 256 end tags.
-  ASSERT_EQ(all.size(), 256u * 2 + 1);
-  EXPECT_EQ(all[256], std::string(1 + 2 * 256, ' ') + "<next id='c256' />");
+  // Every start tag, the empty last cell, every end tag; the indent stops
+  // growing.
+  ASSERT_EQ(all.size(), 2u * depth + 1);
+  const std::size_t deepest = all[depth].find('<');
+  EXPECT_LE(deepest, TarnoExportHandler::maxIndent + 1);
+  EXPECT_EQ(all[depth].substr(deepest), "<next id='c" + std::to_string(depth) + "' />");
+  EXPECT_EQ(all[depth + 1], std::string(deepest, ' ') + "</next>");
+  EXPECT_EQ(all[1], "   <next id='c1' >");
   EXPECT_EQ(all.back(), " </cell>");
 }
 

@@ -88,8 +88,44 @@ std::string TarnoExportHandler::classesOf(const InternalName& x) {
 void TarnoExportHandler::outputObject(const InternalName& x, const InternalName& tag, std::string indent,
                                       int noSignatureCheck) {
   if (!access || !formatter) return;
+  const std::size_t outer = openPath.size();
+  startElement(x, tag, indent, false, noSignatureCheck);
+  while (openPath.size() > outer) {
+    OpenElement& open = openPath.back();
+    if (open.next == open.pieces.size()) {
+      if (!open.inlineContent) debugChannel << open.indent;
+      debugChannel << "</" << open.name << ">";
+      if (!open.inlined) debugChannel << "\n";
+      onPath.del(open.node);
+      openPath.pop_back();
+      continue;
+    }
+    const Piece piece = std::move(open.pieces[open.next++]);
+    if (piece.child == InternalName::UndefinedObject) {
+      debugChannel << piece.text;
+      continue;
+    }
+    const bool inlined = open.inlineContent;
+    const std::string indent = open.indent.size() < maxIndent ? open.indent + "  " : open.indent;
+    if (!onPath.member(piece.child)) {
+      startElement(piece.child, piece.method, indent, inlined, 0);
+      continue;
+    }
+    // A child that is open already (a link back to an ancestor) is written
+    // as its start tag alone and not entered.
+    std::string id;
+    for (auto it = openPath.rbegin(); it != openPath.rend() && id.empty(); ++it)
+      if (it->node == piece.child) id = it->id;
+    debugChannel << (inlined ? "" : indent) << "<" << elementName(piece.method) << " id='" << id << "' />"
+                 << (inlined ? "" : "\n");
+  }
+  if (openPath.empty()) debugChannel << std::flush;
+}
+
+void TarnoExportHandler::startElement(const InternalName& x, const InternalName& tag, const std::string& indent,
+                                      bool inlined, int noSignatureCheck) {
   const std::string name = elementName(tag);
-  const std::string childIndent = indent + "  ";
+  const std::string childIndent = indent.size() < maxIndent ? indent + "  " : indent;
   // An attribute of the document named id is the element's id: a second id
   // attribute would make the start tag ill-formed.
   std::string attrs = " ", ownId;
@@ -100,25 +136,48 @@ void TarnoExportHandler::outputObject(const InternalName& x, const InternalName&
       outputAttribute(x, method, attrs, childIndent);
     }
   }
-  debugChannel << indent << "<" << name << " id='" << (ownId.empty() ? value(x) : ownId) << "'" << attrs;
-  openPath.push_back(x);
-  onPath.insert(x);
-
-  const std::vector<InternalName> children = writtenMethods(x, MtSet, noSignatureCheck);
-  if (!children.empty()) {
-    xml()->startObjectBody();
-    for (const InternalName& method : children) outputSubelements(x, method, childIndent);
+  const std::string id = ownId.empty() ? value(x) : ownId;
+  debugChannel << (inlined ? "" : indent) << "<" << name << " id='" << id << "'" << attrs;
+  std::vector<Piece> pieces = contentOf(x, noSignatureCheck);
+  if (pieces.empty()) {
+    debugChannel << "/>" << (inlined ? "" : "\n");
+    return;
   }
+  // Text of the element's own makes its content one run of characters:
+  // any layout in it would read back as text.
+  bool inlineContent = inlined;
+  for (const Piece& piece : pieces) inlineContent = inlineContent || piece.child == InternalName::UndefinedObject;
+  debugChannel << (inlineContent ? ">" : ">\n");
+  onPath.insert(x);
+  openPath.push_back(OpenElement{x, name, id, indent, inlined, inlineContent, std::move(pieces)});
+}
 
-  // A child never enters an element that is open, so x is on the path once.
-  openPath.pop_back();
-  onPath.del(x);
-
-  if (children.empty())
-    debugChannel << "/>\n";
-  else
-    debugChannel << indent << "</" << name << ">\n";
-  if (openPath.empty()) debugChannel << std::flush;
+std::vector<TarnoExportHandler::Piece> TarnoExportHandler::contentOf(const InternalName& x, int noSignatureCheck) {
+  std::vector<std::string> texts;
+  std::vector<Piece> children;
+  for (const InternalName& method : writtenMethods(x, MtSet, noSignatureCheck)) {
+    InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
+    auto data = IteratorRef::adopt(access->match(MtSet, pattern, 3, nullptr));
+    if (!data || !data->first()) continue;
+    const std::vector<InternalName> members = membersOf(data->atColumn(3));
+    data = IteratorRef();
+    if (isTextMethod(method)) {
+      for (const InternalName& c : members) texts.push_back(valueText(x, method, c, false));
+    } else {
+      for (const InternalName& c : members) children.push_back(Piece{"", c, method});
+    }
+  }
+  // Two texts of an element stood apart in the document, an element
+  // between them; written next to each other they would read back as one.
+  std::vector<Piece> pieces;
+  pieces.reserve(texts.size() + children.size());
+  std::size_t child = 0;
+  for (std::string& text : texts) {
+    pieces.push_back(Piece{std::move(text)});
+    if (child < children.size()) pieces.push_back(std::move(children[child++]));
+  }
+  for (; child < children.size(); ++child) pieces.push_back(std::move(children[child]));
+  return pieces;
 }
 
 // Each attribute stands on a line of its own (or behind a blank) and its
@@ -131,44 +190,52 @@ void TarnoExportHandler::outputAttribute(const InternalName& x, const InternalNa
 }
 
 std::string TarnoExportHandler::attributeText(const InternalName& x, const InternalName& method) {
+  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
+  auto data = IteratorRef::adopt(access->match(MtAttr, pattern, 3, nullptr));
   std::string text;
-  for (const InternalName& v : attributeValues(x, method)) {
-    if (!text.empty()) text += " ";
-    text += xml()->XMLText(v, true);
-  }
+  if (data && data->first())
+    for (const InternalName& member : membersOf(data->atColumn(3))) {
+      if (!text.empty()) text += " ";
+      text += valueText(x, method, member, true);
+    }
   return text;
 }
 
-std::vector<InternalName> TarnoExportHandler::attributeValues(const InternalName& x, const InternalName& method) {
-  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
-  auto data = IteratorRef::adopt(access->match(MtAttr, pattern, 3, nullptr));
-  std::vector<InternalName> values;
-  if (data && data->first())
-    for (const InternalName& member : membersOf(data->atColumn(3)))
-      values.push_back(access->resolveAnnotatedLiteral(member));
-  return values;
+namespace {
+
+bool isLiteral(const InternalName& x) {
+  const auto type = x.getType();
+  return type == InternalName::StringValue || type == InternalName::IntegerValue ||
+         type == InternalName::FloatValue;
 }
 
-void TarnoExportHandler::outputSubelements(const InternalName& x, const InternalName& method, std::string indent) {
-  InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
-  auto data = IteratorRef::adopt(access->match(MtSet, pattern, 3, nullptr));
-  if (!data || !data->first()) return;
-  const std::vector<InternalName> members = membersOf(data->atColumn(3));
-  data = IteratorRef();
+}  // namespace
 
-  if (isTextMethod(method)) {
-    for (const InternalName& c : members)
-      debugChannel << indent << xml()->XMLText(access->resolveAnnotatedLiteral(c), false) << "\n";
-    return;
+std::string TarnoExportHandler::valueText(const InternalName& host, const InternalName& method, const InternalName& v,
+                                          bool inAttribute) {
+  // An object as an attribute value is a reference (the store resolves
+  // IDREF values to the elements they name).
+  if (!isLiteral(v) && inAttribute) return referenceTo(v);
+  const InternalName literal = access->resolveAnnotatedLiteral(v);
+  if (literal.getType() != InternalName::StringValue)
+    if (const std::string* written = access->writtenNumber(host, method, literal))
+      return XMLDumpFormatter::escape(*written, inAttribute);
+  return xml()->XMLText(literal, inAttribute);
+}
+
+std::string TarnoExportHandler::referenceTo(const InternalName& x) {
+  // The store keeps an element's ID, whatever its attribute's name, under
+  // xml_id.
+  for (const char* name : {"xml_id", "id"}) {
+    InternalName method;
+    if (!access->getObjectOrPred(name, method, -1)) continue;
+    InternalName pattern[3] = {x, method, InternalName::UndefinedObject};
+    auto data = IteratorRef::adopt(access->match(name[0] == 'x' ? MtSet : MtAttr, pattern, 3, nullptr));
+    if (!data || !data->first()) continue;
+    for (const InternalName& member : membersOf(data->atColumn(3)))
+      if (isLiteral(member)) return valueText(x, method, member, true);
   }
-  for (const InternalName& c : members) {
-    // A child that is open already (a link back to an ancestor) or nested
-    // too deep is written as its start tag alone and not entered.
-    if (onPath.member(c) || static_cast<int>(openPath.size()) >= maxNesting)
-      debugChannel << indent << "<" << elementName(method) << " id='" << value(c) << "' />\n";
-    else
-      outputObject(c, method, indent, 0);
-  }
+  return value(x);
 }
 
 }  // namespace tarno

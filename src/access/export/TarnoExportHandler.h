@@ -6,6 +6,13 @@
 // element's classes declares are written (the DTD of the document, when it
 // was read with one). The answer printer writes each answer value through
 // outputObject(value, mode) without running an export.
+//
+// What is written reads back as the stored tree: texts as the characters
+// the document had, numbers as the document wrote them, a reference to an
+// element as the ID the element carries; the content of an element with
+// text is written without any layout, which would become text of its own.
+// The tree is walked with a stack of its open elements, so a document of any
+// depth is written whole.
 #pragma once
 
 #include <string>
@@ -38,24 +45,58 @@ class TarnoExportHandler : public XMLExportHandler {
   // Appends the attribute `method` of x to attrs (nothing for an empty value).
   virtual void outputAttribute(const InternalName& x, const InternalName& method, std::string& attrs,
                                std::string indent);
-  // Writes the children of x reached through `method`: text lines for
-  // text(), elements named after the method otherwise.
-  virtual void outputSubelements(const InternalName& x, const InternalName& method, std::string indent);
 
-  // How deep elements nest before a child is written as its start tag only.
-  static constexpr int maxNesting = 256;
+  // Indents grow by two blanks a level up to this width, so that the layout
+  // of a deep tree stays linear in its size.
+  static constexpr std::size_t maxIndent = 128;
 
  protected:
   // The object named by the root name carries the document type's identifiers.
   InternalName documentObject(const std::string& rootName) override;
 
  private:
+  // What an element holds, in the order written: texts (already escaped)
+  // and child elements with the method that names them.
+  struct Piece {
+    std::string text;
+    InternalName child = InternalName::UndefinedObject;
+    InternalName method = InternalName::UndefinedObject;
+  };
+  // An element whose start tag is written and whose content is not.
+  struct OpenElement {
+    InternalName node;
+    std::string name;
+    // The id its start tag wrote.
+    std::string id;
+    std::string indent;
+    // Written inside content without layout: no indent, no line end after.
+    bool inlined;
+    // Its own content without layout: it holds text.
+    bool inlineContent;
+    std::vector<Piece> pieces;
+    std::size_t next = 0;
+  };
+
+  // Writes the start tag of x and, when x has content, opens it on the
+  // stack. inlined: x stands inside content without layout.
+  void startElement(const InternalName& x, const InternalName& tag, const std::string& indent, bool inlined,
+                    int noSignatureCheck);
+  // The content of x: its texts and children, each text followed by a child
+  // while there are children, as the document had them between its
+  // elements.
+  std::vector<Piece> contentOf(const InternalName& x, int noSignatureCheck);
   // The element name of a tag; "object" for a value that no parent names
   // (or a tag without a name).
   std::string elementName(const InternalName& tag);
-  // The values of an attribute method of x, annotated literals resolved.
-  std::vector<InternalName> attributeValues(const InternalName& x, const InternalName& method);
-  // Those values as the text of one attribute value, separated by blanks.
+  // The text of an attribute value or text child v of host[method ...]:
+  // a literal as the document wrote it, an element as the ID it carries.
+  std::string valueText(const InternalName& host, const InternalName& method, const InternalName& v,
+                        bool inAttribute);
+  // The ID a reference to x names: x's own ID, else its document attribute
+  // named id, else its identifier, as its start tag writes it.
+  std::string referenceTo(const InternalName& x);
+  // The values of an attribute method of x, each with its written text,
+  // separated by blanks.
   std::string attributeText(const InternalName& x, const InternalName& method);
   bool isTextMethod(const InternalName& method);
   // The arity-0 methods of kind `type` described for x that are written.
@@ -67,8 +108,8 @@ class TarnoExportHandler : public XMLExportHandler {
   // Whether classes (by key) declare a method of a kind: the answers of
   // existsSignature for one export or one answer set.
   std::unordered_map<std::string, bool> declared;
-  // The elements open on the current nesting path.
-  std::vector<InternalName> openPath;
+  // The elements open on the current nesting path, innermost last.
+  std::vector<OpenElement> openPath;
   set<InternalName> onPath;
 };
 

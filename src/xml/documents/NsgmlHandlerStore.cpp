@@ -77,6 +77,17 @@ InternalName NsgmlHandler::literalOf(const std::string& text) {
   return lastLiteral;
 }
 
+void NsgmlHandler::keepWrittenNumber(const InternalName& host, const InternalName& method, const InternalName& literal,
+                                     const std::string& text) {
+  if (literal.getType() != InternalName::IntegerValue && literal.getType() != InternalName::FloatValue) return;
+  const std::string written = SGMLTreeElem::plainText(text);
+  // A float prints with the mark "#" in front, which exports leave out.
+  std::string printed;
+  omAccess->makeString(literal, printed, 0, 0);
+  if (!printed.empty() && printed.front() == '#') printed.erase(0, 1);
+  if (printed != written) omAccess->recordWrittenNumber(host, method, literal, written);
+}
+
 InternalName NsgmlHandler::prefixed(const ParseModeSpec& spec, const InternalName& method) {
   InternalName path;
   omAccess->insertPath(spec.prefix, method, nullptr, 0, MtFunc, path);
@@ -186,8 +197,10 @@ void NsgmlHandler::storeChild(InternalName& host, const InternalName& hostClass,
   if (name.empty()) {
     if (skipBlankText && isWhiteSpace(child->get_text())) return;
     InternalName literal = literalOf(child->get_text());
-    insertNodeIntoTree(child, host, hostClass, literal,
-                       spec.mode == 6 ? InternalName::textMethod : pcdataMethod, counter, spec);
+    const InternalName method = spec.mode == 6 ? InternalName::textMethod : pcdataMethod;
+    if (literal.getType() != InternalName::StringValue)
+      keepWrittenNumber(host, isNil(spec.prefix) ? method : prefixed(spec, method), literal, child->get_text());
+    insertNodeIntoTree(child, host, hostClass, literal, method, counter, spec);
   } else if (child->get_how() == '+') {
     const InternalName t = objectNamed(name);
     InternalName x;
@@ -330,6 +343,7 @@ void NsgmlHandler::storeAttributeValue(InternalName& host, InternalName& am, Met
   else
     object = omAccess->mapStrToObj(value, InternalName::FunctionSym);
   const InternalName m = isNil(spec.prefix) ? am : prefixed(spec, am);
+  if (object.getType() != InternalName::StringValue) keepWrittenNumber(host, m, object, value);
   omAccess->insertProp(host, m, nullptr, 0, arrow, object);
   omAccess->insert(m, InternalName::SGMLattr, InhMember);
 }

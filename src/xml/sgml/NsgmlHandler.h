@@ -207,6 +207,10 @@ class NsgmlHandler : public ManagedObject {
   InternalName objectNamed(const std::string& name);
   InternalName stringOf(const std::string& text);
   InternalName literalOf(const std::string& text);
+  // host[method ... literal] stores `text` as the number `literal`: the
+  // access layer keeps the text when the number prints otherwise.
+  void keepWrittenNumber(const InternalName& host, const InternalName& method, const InternalName& literal,
+                         const std::string& text);
   // The path object prefix.method of the parse mode's prefix.
   InternalName prefixed(const ParseModeSpec& spec, const InternalName& method);
   std::string printed(const InternalName& x);

@@ -4,14 +4,18 @@
 // attributes without a blank between them).
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "access/XMLDumpFormatter.h"
 #include "xml/web/XMLTestSupport.h"
 
 namespace tarno {
@@ -202,6 +206,141 @@ TEST_F(ExportRoundTrip, LongValuesAndMixedContentReadBack) {
   // Elements of their own, not those of the first document again.
   for (const InternalName& x : elements)
     EXPECT_EQ(std::find(first.begin(), first.end(), x), first.end()) << text(x);
+}
+
+// What xmllint writes, and its exit status, for a file read without its
+// bound on depth.
+std::string xmllint(const std::vector<std::string>& args, const fs::path& file) {
+  std::string command = "xmllint --huge";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    out += "[status " + std::to_string(::pclose(pipe)) + "]";
+  }
+  return out;
+}
+
+bool haveXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
+
+// Documents whose every stored value must come back: the tree as stored
+// (texts to the character, numbers with what the document wrote, links by
+// the ID of their target) is the same after the export is parsed again, and
+// xmllint reads the export as well-formed, with the texts of the document.
+class ExactRoundTrip : public ExportRoundTrip {
+ protected:
+  // A stored value: a literal as stored, with the text the document wrote
+  // for a number; an element by the ID it carries.
+  std::string valueListing(const InternalName& host, const InternalName& method, const InternalName& v) {
+    if (v.getType() == InternalName::StringValue || v.getType() == InternalName::IntegerValue ||
+        v.getType() == InternalName::FloatValue) {
+      const std::string* written = xml->writtenNumber(host, method, v);
+      return text(v) + (written ? " as " + *written : "");
+    }
+    const std::vector<InternalName> ids = values(v, obj("xml_id"), MtSet);
+    return ids.empty() ? "element without ID" : "#" + text(ids[0]);
+  }
+  // The element x named `name`: its attributes by name, its texts, its
+  // children, each in a canonical order (the store keeps no order). The
+  // export writes an element without an id attribute of its own with its
+  // identifier as id: read back, such an id attribute names an element of
+  // `written`, and is left out.
+  std::string listing(const InternalName& x, const std::string& name, const std::string& indent = "") {
+    written.insert(XMLDumpFormatter(om).XMLValue(x));
+    std::string out = indent + "<" + name + ">";
+    for (auto& [method, members] : byMethod(x, MtAttr)) {
+      if (method == "id" && members.size() == 1 && written.count(characters(members[0]))) continue;
+      std::vector<std::string> parts;
+      for (const InternalName& v : members) parts.push_back(valueListing(x, obj(method), v));
+      std::sort(parts.begin(), parts.end());
+      out += " @" + method + "=";
+      for (const std::string& part : parts) out += "[" + part + "]";
+    }
+    out += "\n";
+    std::vector<std::string> parts;
+    auto children = byMethod(x, MtSet);
+    for (const InternalName& piece : children["#text"])
+      parts.push_back(indent + "  text " + valueListing(x, InternalName::textMethod, piece) + "\n");
+    children.erase("#text");
+    for (auto& [method, members] : children)
+      for (const InternalName& c : members) parts.push_back(listing(c, method, indent + "  "));
+    std::sort(parts.begin(), parts.end());
+    for (const std::string& part : parts) out += part;
+    return out;
+  }
+  std::set<std::string> written;
+  // The top element of a document.
+  InternalName topOf(const InternalName& doc, const std::string& name) {
+    const std::vector<InternalName> tops = values(doc, obj(name), MtSet);
+    return tops.size() == 1 ? tops[0] : InternalName::UndefinedObject;
+  }
+};
+
+TEST_F(ExactRoundTrip, DocumentsReadBackToTheSameTree) {
+  struct Case {
+    const char* what;
+    std::string dtd;
+    std::string body;  // the top element a and all in it
+    std::vector<std::string> texts;  // XPath expressions whose strings xmllint must read alike
+  };
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<a" + std::string(i ? "" : " n=\"0\"") + ">";
+  deep += "leaf";
+  for (int i = 0; i < 300; ++i) deep += "</a>";
+  const std::vector<Case> cases = {
+      {"300 levels deep", "<!ELEMENT a (#PCDATA|a)*>\n<!ATTLIST a n CDATA #IMPLIED>\n", deep,
+       {"count(//a)", "string(//a[not(a)])"}},
+      {"references by IDREF and IDREFS, to IDs named id and otherwise",
+       "<!ELEMENT a (e*)>\n<!ELEMENT e (#PCDATA)>\n"
+       "<!ATTLIST e key ID #IMPLIED id ID #IMPLIED to IDREF #IMPLIED all IDREFS #IMPLIED>\n",
+       "<a><e key=\"k1\" to=\"k2\" all=\"k1 k2 i3\">E1</e><e key=\"k2\" to=\"i3\">E2</e>"
+       "<e id=\"i3\" to=\"k1\" all=\"i3\"/></a>",
+       {"string(//e[@to='k2']/@all)", "string(//e[@id='i3']/@to)", "count(//e[@key])"}},
+      {"texts with tabs, line ends and markup characters, in elements and attributes",
+       "<!ELEMENT a (#PCDATA|b)*>\n<!ATTLIST a v CDATA #IMPLIED>\n<!ELEMENT b (#PCDATA)>\n",
+       "<a v=\"one&#10;two&#9;three &amp; &lt;four&gt; 'five'\">line one\n\tline two\nthree<b> b\n</b>"
+       "and &amp; &lt;b&gt;<b>\t</b>\n  end \\ \n</a>",
+       {"string(/a/@v)", "string(/a/text()[1])", "string(/a/text()[3])", "string(/a)"}},
+      {"big, negative and zero-padded numbers in texts and attributes",
+       "<!ELEMENT a (n*)>\n<!ELEMENT n (#PCDATA)>\n<!ATTLIST n v CDATA #IMPLIED>\n",
+       "<a><n v=\"007\">123456789012</n><n v=\"-1.50\">-42</n><n v=\"1e3\">-0.000001</n><n>00</n></a>",
+       {"string(//n[1])", "string(//n[2]/@v)", "string(//n[3])", "string(//n[4])"}},
+  };
+  testing::Capture quiet(debugChannel), reports(errorChannel);
+  const bool lint = haveXmllint();
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each document in a folder of its own, beside its DTD d.dtd.
+    const std::string n = std::to_string(++number), folder = "c" + n + "/";
+    fs::create_directory(fs::path(directory.dir) / folder);
+    request(file(folder + "d.dtd", c.dtd), {InternalName::dtd}, obj("dtd" + n));
+    request(file(folder + "in.xml", "<!DOCTYPE a SYSTEM \"d.dtd\">\n" + c.body), {InternalName::xml}, obj("in" + n));
+    const InternalName top = topOf(obj("in" + n), "a");
+    ASSERT_NE(top, InternalName::UndefinedObject);
+    const std::string before = listing(top, "a");
+
+    // The export names the DTD, so that its IDs and references are known
+    // when it is read again.
+    xml->insertProp(obj("a"), obj("system"), nullptr, 0, MtFunc, str("d.dtd"));
+    const fs::path out = fs::path(directory.dir) / folder / "out.xml";
+    InternalName args[2] = {obj("a"), str(out.string())};
+    xml->insertProp(top, obj("export"), args, 2, MtFunc, obj("r"));
+    const std::string exported = readFile(out);
+
+    request(str("file:" + out.string()), {InternalName::xml}, obj("again" + n));
+    const InternalName again = topOf(obj("again" + n), "a");
+    ASSERT_NE(again, InternalName::UndefinedObject) << exported;
+    EXPECT_EQ(listing(again, "a"), before) << exported;
+    EXPECT_EQ(reports.text(), "");
+    if (!lint) continue;
+    EXPECT_EQ(xmllint({"--noout"}, out), "[status 0]") << exported;
+    for (const std::string& path : c.texts)
+      EXPECT_EQ(xmllint({"--xpath", path}, out), xmllint({"--xpath", path}, fs::path(directory.dir) / folder / "in.xml"))
+          << path << "\n" << exported;
+  }
 }
 
 // The checker itself refuses what the export used to write.
