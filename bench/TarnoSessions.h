@@ -29,6 +29,17 @@ inline const char* const xmlConfiguration =
     "?- sys[norm -> sys.classNormalizer.new@(sys.fli)].\n"
     "?- sys.prn.annotatedLiterals@(\"on\").\n";
 
+// Writes `text` into the file `name`.
+inline void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
+
+// The number of lines of a file.
+inline std::size_t lines(const std::string& name) {
+  std::ifstream in(name);
+  std::size_t count = 0;
+  for (std::string line; std::getline(in, line);) ++count;
+  return count;
+}
+
 // The tarno binary a benchmark runs: the one named in argv[at], else the one
 // built beside the benchmark.
 inline std::string tarnoBinary(int argc, char** argv, int at) {

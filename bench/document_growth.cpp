@@ -26,8 +26,6 @@ using namespace tarno::bench;
 
 namespace {
 
-void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-
 long fileSize(const std::string& name) {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;

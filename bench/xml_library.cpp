@@ -30,20 +30,14 @@
 namespace fs = std::filesystem;
 
 using tarno::bench::haveXmllint;
+using tarno::bench::lines;
 using tarno::bench::Run;
 using tarno::bench::runProgram;
 using tarno::bench::statisticTimes;
+using tarno::bench::write;
 
 namespace {
 
-void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-
-std::size_t lines(const std::string& name) {
-  std::ifstream in(name);
-  std::size_t count = 0;
-  for (std::string line; std::getline(in, line);) ++count;
-  return count;
-}
 
 long fileSize(const std::string& name) {
   struct stat info {};
