@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=(cmake g++ make ninja-build python3 googletest libgtest-dev libgmock-dev
           bison flex libreadline-dev libosp-dev libperl-dev libcurl4-openssl-dev
-          python3-pyftpdlib clang libclang-rt-dev gringo)
+          python3-pyftpdlib clang libclang-rt-dev gringo libxml2-utils)
 
 install_missing() {
   local missing=()
