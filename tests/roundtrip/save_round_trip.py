@@ -43,9 +43,9 @@ def program(rng, syntax):
     return "\n".join(lines) + "\n"
 
 
-def split_top(text, separators):
-    """Splits at the separators that stand outside strings and brackets."""
-    parts, depth, start, i, quoted = [], 0, 0, 0, False
+def top_level(text):
+    """The positions and characters of text outside strings and brackets."""
+    depth, i, quoted = 0, 0, False
     while i < len(text):
         c = text[i]
         if quoted:
@@ -59,35 +59,29 @@ def split_top(text, separators):
             depth += 1
         elif c in ")]}":
             depth -= 1
-        elif depth == 0 and c in separators:
+        elif depth == 0:
+            yield i, c
+        i += 1
+
+
+def split_top(text, separators):
+    """Splits at the separators that stand outside strings and brackets."""
+    parts, start = [], 0
+    for i, c in top_level(text):
+        if c in separators:
             parts.append(text[start:i])
             start = i + 1
-        i += 1
     parts.append(text[start:])
     return parts
 
 
 def statements(text):
     """The statements of a save: a dot followed by a blank or the end."""
-    found, depth, start, quoted = [], 0, 0, False
-    i = 0
-    while i < len(text):
-        c = text[i]
-        if quoted:
-            if c == "\\":
-                i += 1
-            elif c == '"':
-                quoted = False
-        elif c == '"':
-            quoted = True
-        elif c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-        elif c == "." and depth == 0 and (i + 1 == len(text) or text[i + 1].isspace()):
+    found, start = [], 0
+    for i, c in top_level(text):
+        if c == "." and (i + 1 == len(text) or text[i + 1].isspace()):
             found.append(text[start:i].strip())
             start = i + 1
-        i += 1
     rest = text[start:].strip()
     if rest:
         found.append(rest + " (no final dot)")
