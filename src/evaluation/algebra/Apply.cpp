@@ -11,6 +11,12 @@ namespace {
 
 bool isArithmetic(MethodType type) { return type >= MtPlus && type <= MtDivide; }
 
+bool isLiteral(const InternalName& x) {
+  const auto type = x.getType();
+  return type == InternalName::StringValue || type == InternalName::IntegerValue ||
+         type == InternalName::FloatValue;
+}
+
 const char* methodTypeText(MethodType type) {
   switch (type) {
     case MtFunc: return ".";
@@ -49,6 +55,7 @@ Apply::Apply(std::string name, int arity, MethodType type, Axis axis, int n, led
   if (!isArithmetic(type))
     for (int i = 0; i < this->n; ++i)
       if (keyPosition(i) != 1 && !this->piFlags[i]) addSetSelection(i);
+  groupWalk = walksFromGroups();
 }
 
 Apply::Apply() : result(nullptr), type(MtAny), axis(NoAxis) { ok = 0; }
@@ -64,14 +71,18 @@ Operand* Apply::compute(leda_list<Operand*>& inputs, OMAccess* om) {
   if (!ok) return nullptr;
   beginCompute(om, inputs);
   result = new SetOperand(pattern, Operand::RowSet);
-  matchAll(mapConstants(arguments.data()), inputs, arguments.data(), argumentCount, result,
-           [this] { internalCompute(); });
+  if (groupWalk)
+    matchOnce(mapConstants(arguments.data()), inputs, result, [this] { walkFromGroups(); });
+  else
+    matchAll(mapConstants(arguments.data()), inputs, arguments.data(), argumentCount, result,
+             [this] { internalCompute(); });
   SetOperand* answer = result;
   result = nullptr;
   return answer;
 }
 
-void Apply::internalCompute() {
+template <class Visit>
+void Apply::forEachDenoted(Visit&& visit) {
   arguments[arity] = InternalName::UndefinedObject;
   Iterator* match = access->match(type, axis, arguments.data(), arity + 1, nullptr);
   if (!match) return;
@@ -84,17 +95,239 @@ void Apply::internalCompute() {
       members = access->getSetIterator(denoted, members);
       if (!members) continue;
       if (selectionFlag && !checkSelCond(match)) continue;
-      fillResultRow(match, row.data());
-      for (int member = members->first(); member; member = members->next())
-        emitRow(result, literalFlag ? InternalName::UndefinedObject : members->atColumn(1), match, row.data());
+      for (int member = members->first(); member; member = members->next()) visit(match, members->atColumn(1));
     } else {
       if (selectionFlag && !checkSelCond(match)) continue;
-      fillResultRow(match, row.data());
-      emitRow(result, literalFlag ? InternalName::UndefinedObject : denoted, match, row.data());
+      visit(match, denoted);
     }
   }
   MemoryManager::release(match);
   MemoryManager::release(members);
+}
+
+void Apply::internalCompute() {
+  forEachDenoted([this](Iterator* match, const InternalName& node) {
+    fillResultRow(match, row.data());
+    emitRow(result, literalFlag ? InternalName::UndefinedObject : node, match, row.data());
+  });
+}
+
+// Nested walks file every node reached from a host once for each input row
+// of that host: D//d//d reaches the nodes below each d once per node above
+// it, and a sibling step lists the whole family once per member. Where the
+// rows filed depend on the host only through the nodes it reaches, hosts
+// are grouped by the values their input rows give, and each group is
+// walked once: a descendant walk skips a host that an earlier host of its
+// group reached (all that lies below it was reached too), a sibling walk
+// reads a family from two of its members at most (every member is another
+// member's sibling). The result keeps its key and row order whatever the
+// order of filing.
+bool Apply::walksFromGroups() const {
+  if (isArithmetic(type) || (axis != DescendantAxis && axis != SiblingAxis)) return false;
+  if (brokenTables || arity != 2 || n != 1 || selectionFlag || setSelectionFlags[0] || keyPositions[0] != 0)
+    return false;
+  if (hasConstantAt(1) || iterated.size() != 1 || iterated[0] != 0 || givenVariables.empty()) return false;
+  if (!iteratedJoins.empty() || !iteratedAtomEqualities.empty()) return false;
+  for (const Binding& b : bindingsByOperand[0])
+    if (b.p != 0) return false;
+  for (const MatchVariable& v : matchVariables)
+    if (v.a != 2 && v.a != 3) return false;
+  return true;
+}
+
+void Apply::walkFromGroups() {
+  reachedRanges.clear();
+  reachedRows.clear();
+  parents.clear();
+  cycles.clear();
+  verdicts.clear();
+  reachedIn.clear();
+  // The input rows' values, each once (a group), and for each group the
+  // hosts, in key order, that have a row giving them.
+  const int width = static_cast<int>(givenVariables.size());
+  RowStore wideValues(width);
+  IdentifierTable<std::uint32_t> singleValues;
+  std::vector<InternalName> groupValues;
+  std::vector<InternalName> lastHost;
+  std::vector<std::pair<std::uint32_t, InternalName>> members;
+  std::vector<InternalName> given(width);
+  auto groupOf = [&]() -> std::uint32_t {
+    const auto next = static_cast<std::uint32_t>(lastHost.size());
+    const std::uint32_t group =
+        width == 1 ? *singleValues.try_emplace(given[0], next).first
+                   : wideValues.insertRow(InternalName::UndefinedObject, given.data());
+    if (group == next) {
+      groupValues.insert(groupValues.end(), given.begin(), given.end());
+      lastHost.push_back(InternalName::UndefinedObject);
+    }
+    return group;
+  };
+  Iterator* rows = nullptr;
+  for (int more = 1; more && !cancelled(); more = keyIterators[0]->next()) {
+    applyBindings(arguments.data(), argumentCount);
+    const InternalName host = arguments[0];
+    rows = inputOperands[0]->getContextIterator(host, rows);
+    if (!rows) continue;
+    for (int row = rows->first(); row && !cancelled(); row = rows->next()) {
+      for (int j = 0; j < width; ++j) given[j] = rows->atColumn(givenVariables[j].col);
+      const std::uint32_t group = groupOf();
+      if (lastHost[group] == host) continue;
+      lastHost[group] = host;
+      members.emplace_back(group, host);
+    }
+  }
+  MemoryManager::release(rows);
+  // The hosts grouped, keeping their order within each group.
+  std::vector<std::uint32_t> start(lastHost.size() + 1, 0);
+  for (const auto& member : members) ++start[member.first + 1];
+  for (std::size_t group = 1; group < start.size(); ++group) start[group] += start[group - 1];
+  std::vector<InternalName> hosts(members.size());
+  {
+    std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+    for (const auto& member : members) hosts[at[member.first]++] = member.second;
+  }
+  members = {};
+  for (std::uint32_t group = 0; group + 1 < start.size() && !cancelled(); ++group) {
+    const InternalName* first = hosts.data() + start[group];
+    const InternalName* last = hosts.data() + start[group + 1];
+    const InternalName* values = groupValues.data() + static_cast<std::size_t>(group) * width;
+    if (axis == DescendantAxis)
+      walkGroupDown(first, last, group + 1, values);
+    else
+      walkGroupAcross(first, last, values);
+  }
+}
+
+void Apply::walkGroupDown(const InternalName* first, const InternalName* last, std::uint32_t stamp,
+                          const InternalName* given) {
+  walked.clear();
+  skipped.clear();
+  auto reached = [&](const InternalName& node) {
+    const std::uint32_t* in = reachedIn.lookup(node);
+    return in && *in == stamp;
+  };
+  for (const InternalName* host = first; host != last; ++host) {
+    if (cancelled()) return;
+    if (reached(*host)) {
+      skipped.push_back(*host);
+      continue;
+    }
+    walked.push_back(*host);
+    const auto range = reachedFrom(*host);
+    for (std::uint32_t at = range.first; at < range.second; at += reachedWidth())
+      reachedIn.assign(reachedRows[at], stamp);
+    fileReached(range, given);
+  }
+  // A skipped host reaches nothing new, unless a walked host lies below it
+  // too, which takes a cycle of parent links: then its own walk is read.
+  if (skipped.empty()) return;
+  for (const InternalName& host : walked)
+    if (!reached(host) && liesOnCycle(host)) {
+      for (const InternalName& other : skipped) fileReached(reachedFrom(other), given);
+      return;
+    }
+}
+
+void Apply::walkGroupAcross(const InternalName* first, const InternalName* last, const InternalName* given) {
+  IdentifierTable<int> walkedPerParent;
+  for (const InternalName* at = first; at != last; ++at) {
+    const InternalName& host = *at;
+    if (cancelled()) return;
+    auto [parent, added] = parents.try_emplace(host, InternalName::UndefinedObject);
+    if (added) *parent = access->getMyParent(host);
+    int& walked = *walkedPerParent.try_emplace(*parent, 0).first;
+    if (walked == 2) continue;
+    ++walked;
+    fileReached(reachedFrom(host), given);
+  }
+}
+
+std::pair<std::uint32_t, std::uint32_t> Apply::reachedFrom(const InternalName& host) {
+  if (const auto* known = reachedRanges.lookup(host)) return *known;
+  const auto begin = static_cast<std::uint32_t>(reachedRows.size());
+  const bool ordinary = axis == DescendantAxis && !isLiteral(host) &&
+                        !access->isarelation(host, InternalName::textMethod, InhMember);
+  if (!ordinary || !verdicts.lookup(host) || !readBelow(host)) {
+    reachedRows.resize(begin);
+    arguments[0] = host;
+    forEachDenoted([this](Iterator* match, const InternalName& node) {
+      reachedRows.push_back(node);
+      for (const MatchVariable& v : matchVariables) reachedRows.push_back(match->atColumn(v.a));
+    });
+    if (ordinary) learnBelow(host, begin);
+  }
+  const std::pair<std::uint32_t, std::uint32_t> range{begin, static_cast<std::uint32_t>(reachedRows.size())};
+  reachedRanges.assign(host, range);
+  return range;
+}
+
+// What a node's descendants are reached with does not depend on the host
+// they are reached from (below a host in the class of text nodes every node
+// is reached): after one walk, the walks from the nodes below its host are
+// the entries of the nodes below them.
+void Apply::learnBelow(const InternalName& host, std::uint32_t begin) {
+  const auto end = static_cast<std::uint32_t>(reachedRows.size());
+  for (std::uint32_t at = begin; at < end; at += reachedWidth()) verdicts.try_emplace(reachedRows[at], at + 1);
+  Iterator* below = access->match(InternalName::UndefinedObject, host, InhParent, nullptr);
+  bool cycle = false;
+  if (below)
+    for (int more = below->first(); more; more = below->next()) {
+      const InternalName node = below->atColumn(1);
+      if (node == host)
+        cycle = true;
+      else if (node.getType() != InternalName::SetFrameName)
+        verdicts.try_emplace(node, 0);
+    }
+  MemoryManager::release(below);
+  cycles.assign(host, cycle);
+}
+
+bool Apply::readBelow(const InternalName& host) {
+  Iterator* below = access->match(InternalName::UndefinedObject, host, InhParent, nullptr);
+  if (!below) return true;
+  const int width = reachedWidth();
+  bool complete = true, cycle = false;
+  for (int more = below->first(); more && complete; more = below->next()) {
+    const InternalName node = below->atColumn(1);
+    if (node == host) {
+      cycle = true;
+      continue;
+    }
+    const std::uint32_t* verdict = verdicts.lookup(node);
+    complete = verdict != nullptr;
+    if (!complete || *verdict == 0) continue;
+    for (int column = 0; column < width; ++column) {
+      const InternalName value = reachedRows[*verdict - 1 + column];
+      reachedRows.push_back(value);
+    }
+  }
+  MemoryManager::release(below);
+  if (complete) cycles.assign(host, cycle);
+  return complete;
+}
+
+void Apply::fileReached(std::pair<std::uint32_t, std::uint32_t> range, const InternalName* given) {
+  const int width = reachedWidth();
+  for (std::uint32_t at = range.first; at < range.second && !cancelled(); at += width) {
+    const InternalName* entry = reachedRows.data() + at;
+    for (std::size_t v = 0; v < matchVariables.size(); ++v) row[matchVariables[v].r] = entry[1 + v];
+    for (std::size_t v = 0; v < givenVariables.size(); ++v) row[givenVariables[v].r] = given[v];
+    result->insert(literalFlag ? InternalName::UndefinedObject : entry[0], row.data());
+  }
+}
+
+bool Apply::liesOnCycle(const InternalName& node) {
+  // The walks that read the nodes below a host have noted whether the host
+  // was among them.
+  auto [known, added] = cycles.try_emplace(node, 0);
+  if (!added) return *known;
+  Iterator* above = access->match(node, InternalName::UndefinedObject, InhParent, nullptr);
+  bool found = false;
+  if (above)
+    for (int more = above->first(); more && !found; more = above->next()) found = above->atColumn(2) == node;
+  MemoryManager::release(above);
+  *cycles.lookup(node) = found;
+  return found;
 }
 
 void Apply::display() const {

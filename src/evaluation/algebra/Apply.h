@@ -3,8 +3,11 @@
 // set value) or the arithmetic result, under which the rows are filed.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "access/IdentifierTable.h"
 #include "evaluation/algebra/BaseOperator.h"
 #include "language/vocabulary/LanguageEnums.h"
 
@@ -29,11 +32,54 @@ class Apply : public BaseOperator {
   virtual void internalCompute();
 
  private:
+  // Calls visit(match, node) for every node the step denotes from the
+  // current arguments: the value, or each member of a set value.
+  template <class Visit>
+  void forEachDenoted(Visit&& visit);
+  // Whether the rows this step files depend on a host only through the
+  // nodes it reaches along a descendant or sibling axis, and on the input
+  // only through its rows' values: then hosts whose input rows agree are
+  // walked from together, each node reached once per group.
+  bool walksFromGroups() const;
+  // The computation by groups of hosts that share an input row.
+  void walkFromGroups();
+  // The hosts of one group, [first, last), with the values of its input
+  // rows; `stamp` marks the nodes reached for this group.
+  void walkGroupDown(const InternalName* first, const InternalName* last, std::uint32_t stamp,
+                     const InternalName* given);
+  void walkGroupAcross(const InternalName* first, const InternalName* last, const InternalName* given);
+  // The nodes reached from a host with the match columns the rows take, read
+  // once per computation: [begin, end) in `reachedRows`, one entry of
+  // reachedWidth() identifiers per node (the node first).
+  std::pair<std::uint32_t, std::uint32_t> reachedFrom(const InternalName& host);
+  int reachedWidth() const { return 1 + static_cast<int>(matchVariables.size()); }
+  // Records which nodes below the host the walk just read (entries from
+  // `begin`) reached, and which it passed over.
+  void learnBelow(const InternalName& host, std::uint32_t begin);
+  // Appends the entries of the nodes below the host from what earlier walks
+  // learnt; false when a node below it was never met.
+  bool readBelow(const InternalName& host);
+  // Files the rows of the reached entries with the input row's values.
+  void fileReached(std::pair<std::uint32_t, std::uint32_t> range, const InternalName* given);
+  // Whether the node leads up to itself by parent links.
+  bool liesOnCycle(const InternalName& node);
+
   SetOperand* result;
   MethodType type;
   Axis axis;
   std::vector<InternalName> row;
   std::vector<InternalName> arguments;  // the atom positions and the free result position
+  bool groupWalk = false;
+  // Per computation of a walk by groups.
+  IdentifierTable<std::pair<std::uint32_t, std::uint32_t>> reachedRanges;
+  std::vector<InternalName> reachedRows;
+  IdentifierTable<InternalName> parents;
+  // Per node met below a walk's host: 0 when passed over, else 1 + the
+  // offset of its entry in `reachedRows`.
+  IdentifierTable<std::uint32_t> verdicts;
+  IdentifierTable<char> cycles;
+  IdentifierTable<std::uint32_t> reachedIn;  // node -> stamp of the last group that reached it
+  std::vector<InternalName> walked, skipped;
 };
 
 }  // namespace tarno

@@ -97,6 +97,10 @@ class BaseOperator : public Operator {
   template <class Match>
   void matchAll(bool constantsMapped, leda_list<Operand*>& inputs, InternalName* arguments, int limit,
                 SetOperand*& result, Match&& match);
+  // The same course with one call of `match` for all bindings, which reads
+  // the inputs' keys itself (positioned on their first keys).
+  template <class Match>
+  void matchOnce(bool constantsMapped, leda_list<Operand*>& inputs, SetOperand*& result, Match&& match);
   // Starts a computation over the access layer and the inputs.
   void beginCompute(OMAccess* om, leda_list<Operand*>& inputs);
   // row[r] := column a of the match row, for every match-row result variable.
@@ -192,9 +196,15 @@ void BaseOperator::forEachBinding(InternalName* arguments, int limit, Match&& ma
 template <class Match>
 void BaseOperator::matchAll(bool constantsMapped, leda_list<Operand*>& inputs, InternalName* arguments, int limit,
                            SetOperand*& result, Match&& match) {
+  matchOnce(constantsMapped, inputs, result, [&] { forEachBinding(arguments, limit, match); });
+}
+
+template <class Match>
+void BaseOperator::matchOnce(bool constantsMapped, leda_list<Operand*>& inputs, SetOperand*& result,
+                             Match&& match) {
   if (!constantsMapped || !initializeOperandIter(inputs)) return;
   if (debugFlag) display();
-  forEachBinding(arguments, limit, match);
+  match();
   if (wasCancelled()) result = emptyResultAfterCancel(result);
   if (debugFlag) displayResult(result);
 }
