@@ -287,7 +287,7 @@ SGMLTreeElem* NsgmlHandler::parseDocument(const std::string& file, bool remote, 
                            ? static_cast<std::uint64_t>(status.st_size) : 0;
   wrapper.setBounds(16 * size + (1u << 20), MaxDepth);
   wrapper.setReadPolicy(remote, remote ? remoteAllowList(file) : std::set<std::string>());
-  wrapper.setDocument(file, remote ? std::string() : origin);
+  wrapper.setDocument(file, remote ? std::string() : origin, documentName);
   wrapper.setHtmlForm(html);
   wrapper.setFileDes(fd);
   std::vector<char*> argv;

@@ -72,9 +72,9 @@ void NsgmlWrapper::setReadPolicy(bool restricted, const std::set<std::string>& a
   htmlApp->setReadPolicy(restricted, allowed);
 }
 
-void NsgmlWrapper::setDocument(const std::string& file, const std::string& origin) {
-  xmlApp->setDocument(file, origin);
-  htmlApp->setDocument(file, origin);
+void NsgmlWrapper::setDocument(const std::string& file, const std::string& origin, const std::string& shown) {
+  xmlApp->setDocument(file, origin, shown);
+  htmlApp->setDocument(file, origin, shown);
 }
 
 EsisCancel NsgmlWrapper::giveCancelReason() const { return current().giveCancelReason(); }

@@ -35,8 +35,9 @@ class NsgmlWrapper {
   // With `restricted`, the following runs read only files in `allowed`.
   void setReadPolicy(bool restricted, const std::set<std::string>& allowed);
   // The document file of the following runs; when it is a copy of the file
-  // `origin`, relative system identifiers name files in `origin`'s folder.
-  void setDocument(const std::string& file, const std::string& origin);
+  // `origin`, relative system identifiers name files in `origin`'s folder;
+  // messages call it `shown` when that is not empty.
+  void setDocument(const std::string& file, const std::string& origin, const std::string& shown);
   // Why the last run was cancelled, if it was.
   EsisCancel giveCancelReason() const;
 

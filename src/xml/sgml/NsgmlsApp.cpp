@@ -77,9 +77,24 @@ void NsgmlsApp::setReadPolicy(bool newRestricted, const std::set<std::string>& n
   allowed = newAllowed;
 }
 
-void NsgmlsApp::setDocument(const std::string& file, const std::string& origin) {
+void NsgmlsApp::setDocument(const std::string& file, const std::string& origin, const std::string& shown) {
   documentFile = file;
   documentOrigin = origin;
+  documentShown = shown;
+}
+
+// A place in the document is written as the framework writes it (line and
+// column), under the name the user knows the document by rather than the
+// name of the temporary copy that was parsed.
+void NsgmlsApp::printLocation(const ExternalInfo* info, Offset off) {
+  StorageObjectLocation place;
+  if (documentShown.empty() || !info || !ExtendEntityManager::externalize(info, off, place) ||
+      place.actualStorageId != convertInput(documentFile.c_str()) || place.lineNumber == (unsigned long)-1) {
+    MessageReporter::printLocation(info, off);
+    return;
+  }
+  os() << convertInput(documentShown.c_str()) << ':' << place.lineNumber;
+  if (place.columnNumber != 0 && place.columnNumber != (unsigned long)-1) os() << ':' << place.columnNumber - 1;
 }
 
 std::vector<NsgmlsApp::CatalogStamp> NsgmlsApp::stampCatalogs() const {

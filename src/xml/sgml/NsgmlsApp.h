@@ -38,9 +38,13 @@ class NsgmlsApp : public OpenSP::ParserApp {
   void setBounds(std::uint64_t maxChars, unsigned maxDepth);
   void setReadPolicy(bool restricted, const std::set<std::string>& allowed);
   // The document file of the coming runs, a copy of `origin` when that is
-  // not empty (see GuardedStorageManager).
-  void setDocument(const std::string& file, const std::string& origin);
+  // not empty (see GuardedStorageManager); messages about places in it name
+  // `shown` (when not empty) in place of the file.
+  void setDocument(const std::string& file, const std::string& origin, const std::string& shown);
   EsisCancel giveCancelReason() const { return cancelReason; }
+
+ protected:
+  void printLocation(const OpenSP::ExternalInfo* info, OpenSP::Offset off) override;
 
  private:
   // A catalog file as the last entity manager read it: its name and text
@@ -66,6 +70,7 @@ class NsgmlsApp : public OpenSP::ParserApp {
   std::set<std::string> allowed;
   std::string documentFile;
   std::string documentOrigin;
+  std::string documentShown;
 
   OpenSP::Ptr<OpenSP::ExtendEntityManager> ownEntityManager;
   GuardedStorageManager* guard = nullptr;  // owned by ownEntityManager
