@@ -11,12 +11,6 @@ namespace {
 
 bool isArithmetic(MethodType type) { return type >= MtPlus && type <= MtDivide; }
 
-bool isLiteral(const InternalName& x) {
-  const auto type = x.getType();
-  return type == InternalName::StringValue || type == InternalName::IntegerValue ||
-         type == InternalName::FloatValue;
-}
-
 const char* methodTypeText(MethodType type) {
   switch (type) {
     case MtFunc: return ".";
@@ -142,23 +136,26 @@ void Apply::walkFromGroups() {
   cycles.clear();
   verdicts.clear();
   reachedIn.clear();
+  memberHost.clear();
+  memberNext.clear();
   // The input rows' values, each once (a group), and for each group the
-  // hosts, in key order, that have a row giving them.
+  // hosts, in key order, that have a row giving them: a list through
+  // memberNext from the group's first member.
   const int width = static_cast<int>(givenVariables.size());
   RowStore wideValues(width);
   IdentifierTable<std::uint32_t> singleValues;
   std::vector<InternalName> groupValues;
-  std::vector<InternalName> lastHost;
-  std::vector<std::pair<std::uint32_t, InternalName>> members;
+  std::vector<std::uint32_t> firstMember, lastMember;
   std::vector<InternalName> given(width);
   auto groupOf = [&]() -> std::uint32_t {
-    const auto next = static_cast<std::uint32_t>(lastHost.size());
+    const auto next = static_cast<std::uint32_t>(firstMember.size());
     const std::uint32_t group =
         width == 1 ? *singleValues.try_emplace(given[0], next).first
                    : wideValues.insertRow(InternalName::UndefinedObject, given.data());
     if (group == next) {
       groupValues.insert(groupValues.end(), given.begin(), given.end());
-      lastHost.push_back(InternalName::UndefinedObject);
+      firstMember.push_back(RowStore::None);
+      lastMember.push_back(RowStore::None);
     }
     return group;
   };
@@ -171,52 +168,43 @@ void Apply::walkFromGroups() {
     for (int row = rows->first(); row && !cancelled(); row = rows->next()) {
       for (int j = 0; j < width; ++j) given[j] = rows->atColumn(givenVariables[j].col);
       const std::uint32_t group = groupOf();
-      if (lastHost[group] == host) continue;
-      lastHost[group] = host;
-      members.emplace_back(group, host);
+      std::uint32_t& last = lastMember[group];
+      if (last != RowStore::None && memberHost[last] == host) continue;
+      const auto member = static_cast<std::uint32_t>(memberHost.size());
+      memberHost.push_back(host);
+      memberNext.push_back(RowStore::None);
+      (last == RowStore::None ? firstMember[group] : memberNext[last]) = member;
+      last = member;
     }
   }
   MemoryManager::release(rows);
-  // The hosts grouped, keeping their order within each group.
-  std::vector<std::uint32_t> start(lastHost.size() + 1, 0);
-  for (const auto& member : members) ++start[member.first + 1];
-  for (std::size_t group = 1; group < start.size(); ++group) start[group] += start[group - 1];
-  std::vector<InternalName> hosts(members.size());
-  {
-    std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
-    for (const auto& member : members) hosts[at[member.first]++] = member.second;
-  }
-  members = {};
-  for (std::uint32_t group = 0; group + 1 < start.size() && !cancelled(); ++group) {
-    const InternalName* first = hosts.data() + start[group];
-    const InternalName* last = hosts.data() + start[group + 1];
+  for (std::uint32_t group = 0; group < firstMember.size() && !cancelled(); ++group) {
     const InternalName* values = groupValues.data() + static_cast<std::size_t>(group) * width;
     if (axis == DescendantAxis)
-      walkGroupDown(first, last, group + 1, values);
+      walkGroupDown(firstMember[group], group + 1, values);
     else
-      walkGroupAcross(first, last, values);
+      walkGroupAcross(firstMember[group], values);
   }
 }
 
-void Apply::walkGroupDown(const InternalName* first, const InternalName* last, std::uint32_t stamp,
-                          const InternalName* given) {
+void Apply::walkGroupDown(std::uint32_t first, std::uint32_t stamp, const InternalName* given) {
   walked.clear();
   skipped.clear();
   auto reached = [&](const InternalName& node) {
     const std::uint32_t* in = reachedIn.lookup(node);
     return in && *in == stamp;
   };
-  for (const InternalName* host = first; host != last; ++host) {
+  for (std::uint32_t member = first; member != RowStore::None; member = memberNext[member]) {
+    const InternalName host = memberHost[member];
     if (cancelled()) return;
-    if (reached(*host)) {
-      skipped.push_back(*host);
+    if (reached(host)) {
+      skipped.push_back(host);
       continue;
     }
-    walked.push_back(*host);
-    const auto range = reachedFrom(*host);
-    for (std::uint32_t at = range.first; at < range.second; at += reachedWidth())
-      reachedIn.assign(reachedRows[at], stamp);
-    fileReached(range, given);
+    walked.push_back(host);
+    const std::vector<std::uint32_t>& found = reachedFrom(host);
+    for (std::uint32_t at : found) reachedIn.assign(reachedRows[at], stamp);
+    fileReached(found, given);
   }
   // A skipped host reaches nothing new, unless a walked host lies below it
   // too, which takes a cycle of parent links: then its own walk is read.
@@ -228,10 +216,10 @@ void Apply::walkGroupDown(const InternalName* first, const InternalName* last, s
     }
 }
 
-void Apply::walkGroupAcross(const InternalName* first, const InternalName* last, const InternalName* given) {
+void Apply::walkGroupAcross(std::uint32_t first, const InternalName* given) {
   IdentifierTable<int> walkedPerParent;
-  for (const InternalName* at = first; at != last; ++at) {
-    const InternalName& host = *at;
+  for (std::uint32_t member = first; member != RowStore::None; member = memberNext[member]) {
+    const InternalName host = memberHost[member];
     if (cancelled()) return;
     auto [parent, added] = parents.try_emplace(host, InternalName::UndefinedObject);
     if (added) *parent = access->getMyParent(host);
@@ -242,23 +230,25 @@ void Apply::walkGroupAcross(const InternalName* first, const InternalName* last,
   }
 }
 
-std::pair<std::uint32_t, std::uint32_t> Apply::reachedFrom(const InternalName& host) {
-  if (const auto* known = reachedRanges.lookup(host)) return *known;
-  const auto begin = static_cast<std::uint32_t>(reachedRows.size());
-  const bool ordinary = axis == DescendantAxis && !isLiteral(host) &&
-                        !access->isarelation(host, InternalName::textMethod, InhMember);
-  if (!ordinary || !verdicts.lookup(host) || !readBelow(host)) {
-    reachedRows.resize(begin);
+const std::vector<std::uint32_t>& Apply::reachedFrom(const InternalName& host) {
+  entries.clear();
+  const auto* known = reachedRanges.lookup(host);
+  const bool ordinary =
+      !known && axis == DescendantAxis && !access->isarelation(host, InternalName::textMethod, InhMember);
+  if (!known && (!ordinary || !verdicts.lookup(host) || !readBelow(host))) {
+    entries.clear();
+    const auto begin = static_cast<std::uint32_t>(reachedRows.size());
     arguments[0] = host;
     forEachDenoted([this](Iterator* match, const InternalName& node) {
       reachedRows.push_back(node);
       for (const MatchVariable& v : matchVariables) reachedRows.push_back(match->atColumn(v.a));
     });
     if (ordinary) learnBelow(host, begin);
+    known = &*reachedRanges.try_emplace(host, {begin, static_cast<std::uint32_t>(reachedRows.size())}).first;
   }
-  const std::pair<std::uint32_t, std::uint32_t> range{begin, static_cast<std::uint32_t>(reachedRows.size())};
-  reachedRanges.assign(host, range);
-  return range;
+  if (known)
+    for (std::uint32_t at = known->first; at < known->second; at += reachedWidth()) entries.push_back(at);
+  return entries;
 }
 
 // What a node's descendants are reached with does not depend on the host
@@ -285,7 +275,6 @@ void Apply::learnBelow(const InternalName& host, std::uint32_t begin) {
 bool Apply::readBelow(const InternalName& host) {
   Iterator* below = access->match(InternalName::UndefinedObject, host, InhParent, nullptr);
   if (!below) return true;
-  const int width = reachedWidth();
   bool complete = true, cycle = false;
   for (int more = below->first(); more && complete; more = below->next()) {
     const InternalName node = below->atColumn(1);
@@ -295,20 +284,16 @@ bool Apply::readBelow(const InternalName& host) {
     }
     const std::uint32_t* verdict = verdicts.lookup(node);
     complete = verdict != nullptr;
-    if (!complete || *verdict == 0) continue;
-    for (int column = 0; column < width; ++column) {
-      const InternalName value = reachedRows[*verdict - 1 + column];
-      reachedRows.push_back(value);
-    }
+    if (complete && *verdict != 0) entries.push_back(*verdict - 1);
   }
   MemoryManager::release(below);
   if (complete) cycles.assign(host, cycle);
   return complete;
 }
 
-void Apply::fileReached(std::pair<std::uint32_t, std::uint32_t> range, const InternalName* given) {
-  const int width = reachedWidth();
-  for (std::uint32_t at = range.first; at < range.second && !cancelled(); at += width) {
+void Apply::fileReached(const std::vector<std::uint32_t>& reached, const InternalName* given) {
+  for (std::uint32_t at : reached) {
+    if (cancelled()) return;
     const InternalName* entry = reachedRows.data() + at;
     for (std::size_t v = 0; v < matchVariables.size(); ++v) row[matchVariables[v].r] = entry[1 + v];
     for (std::size_t v = 0; v < givenVariables.size(); ++v) row[givenVariables[v].r] = given[v];

@@ -43,24 +43,25 @@ class Apply : public BaseOperator {
   bool walksFromGroups() const;
   // The computation by groups of hosts that share an input row.
   void walkFromGroups();
-  // The hosts of one group, [first, last), with the values of its input
-  // rows; `stamp` marks the nodes reached for this group.
-  void walkGroupDown(const InternalName* first, const InternalName* last, std::uint32_t stamp,
-                     const InternalName* given);
-  void walkGroupAcross(const InternalName* first, const InternalName* last, const InternalName* given);
-  // The nodes reached from a host with the match columns the rows take, read
-  // once per computation: [begin, end) in `reachedRows`, one entry of
-  // reachedWidth() identifiers per node (the node first).
-  std::pair<std::uint32_t, std::uint32_t> reachedFrom(const InternalName& host);
+  // The hosts of one group, a list from `first` through memberNext, with
+  // the values of its input rows; `stamp` marks the nodes reached for it.
+  void walkGroupDown(std::uint32_t first, std::uint32_t stamp, const InternalName* given);
+  void walkGroupAcross(std::uint32_t first, const InternalName* given);
+  // The nodes reached from a host with the match columns the rows take: the
+  // offsets of their entries in `reachedRows`, reachedWidth() identifiers
+  // each (the node first). A host's own walk is read once per computation;
+  // below a walked host the entries are those the walk found. The list is
+  // valid until the next call.
+  const std::vector<std::uint32_t>& reachedFrom(const InternalName& host);
   int reachedWidth() const { return 1 + static_cast<int>(matchVariables.size()); }
   // Records which nodes below the host the walk just read (entries from
   // `begin`) reached, and which it passed over.
   void learnBelow(const InternalName& host, std::uint32_t begin);
-  // Appends the entries of the nodes below the host from what earlier walks
+  // Lists the entries of the nodes below the host from what earlier walks
   // learnt; false when a node below it was never met.
   bool readBelow(const InternalName& host);
-  // Files the rows of the reached entries with the input row's values.
-  void fileReached(std::pair<std::uint32_t, std::uint32_t> range, const InternalName* given);
+  // Files a row for each entry with the input row's values.
+  void fileReached(const std::vector<std::uint32_t>& reached, const InternalName* given);
   // Whether the node leads up to itself by parent links.
   bool liesOnCycle(const InternalName& node);
 
@@ -80,6 +81,9 @@ class Apply : public BaseOperator {
   IdentifierTable<char> cycles;
   IdentifierTable<std::uint32_t> reachedIn;  // node -> stamp of the last group that reached it
   std::vector<InternalName> walked, skipped;
+  std::vector<InternalName> memberHost;
+  std::vector<std::uint32_t> memberNext;
+  std::vector<std::uint32_t> entries;
 };
 
 }  // namespace tarno
