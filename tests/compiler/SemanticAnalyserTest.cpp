@@ -276,6 +276,20 @@ TEST(SemanticAnalyserTest, NegationOverDerivedFactsIsStratified) {
       {"a(X) :- p(X), not X[m -> 1]. X[M -> 2] :- q(X), M = m.", {"X[M -> 2] :- q(X), M = m.", "a(X) :- p(X), not X[m -> 1]."}},
       {"a(X) :- p(X), not X : c. X : d :- q(X).", {"X:d :- q(X).", "a(X) :- p(X), not X:c."}},
       {"a(X) :- p(X), not q(X). X = Y :- r(X), r(Y).", {"X = Y :- r(X), r(Y).", "a(X) :- p(X), not q(X)."}},
+      // a test of an object goes after the rules whose heads make it
+      {"r(nu) :- p(X), not t(X). n(X) :- p(X), S = nu.", {}},
+      {"t(X) :- s(X). r(nu) :- p(X), not t(X). n(X) :- p(X), S = nu.",
+       {"t(X) :- s(X).", "r(nu) :- p(X), not t(X).n(X) :- p(X), S = nu."}},
+      {"t(X) :- s(X). r(g(X)) :- p(X), not t(X). n(X) :- p(X), A = g(X), not q(A).",
+       {"t(X) :- s(X).", "r(g(X)) :- p(X), not t(X).n(X) :- p(X), A = g(X), not q(A)."}},
+      {"t(X) :- s(X). r(g(X)) :- p(X), not t(X). n(X) :- p(X), not g(a) = g(a).",
+       {"t(X) :- s(X).", "r(g(X)) :- p(X), not t(X).", "n(X) :- p(X), not g(a) = g(a)."}},
+      // a test whose variables stored facts bind does not wait for the object
+      {"t(X) :- s(X). r(g(X)) :- p(X), not t(X). n(X) :- p(X), q(A), A = g(X), not A = g(a).",
+       {"t(X) :- s(X).n(X) :- p(X), q(A), A = g(X), not A = g(a).", "r(g(X)) :- p(X), not t(X)."}},
+      // a constant that a fact names exists from the start
+      {"q(nu). t(X) :- s(X). r(nu) :- p(X), not t(X). n(X) :- p(X), S = nu.",
+       {"q(nu).t(X) :- s(X).n(X) :- p(X), S = nu.", "r(nu) :- p(X), not t(X)."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -297,6 +311,10 @@ TEST(SemanticAnalyserTest, RecursionThroughNegationOrAggregationIsRefused) {
       {"p(X) :- q(X), not r(X). r(X) :- s(X), p(X). t(X) :- r(X).", {"p(X) :- q(X), not r(X)."}},
       {"c(N) :- q(X), N = count{Y ; c(Y)}.", {"c(N) :- q(X), N = count{Y ; c(Y)}."}},
       {"X[m -> 1] :- q(X), M = n, not X[M -> 1].", {"X[m -> 1] :- q(X), M = n, not X[M -> 1]."}},
+      // whether the object exists depends on the negation that makes it
+      {"r(nu) :- p(X), not t(X). t(X) :- p(X), S = nu.", {"r(nu) :- p(X), not t(X)."}},
+      {"r(nu) :- p(X), not t(X). t(X) :- p(X), N = count{T ; q(S), T = nu}.",
+       {"r(nu) :- p(X), not t(X).", "t(X) :- p(X), N = count{T ; q(S), T = nu}."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 
 #include "compiler/PtnScanner.h"
@@ -17,6 +18,7 @@
 #include "language/FProgram.h"
 #include "language/FRule.h"
 #include "language/FTermList.h"
+#include "language/FVar.h"
 #include "language/FunctionTerm.h"
 #include "language/PTerm.h"
 #include "language/Reference.h"
@@ -26,7 +28,9 @@ namespace tarno {
 
 namespace {
 
-enum KeyKind : std::int64_t { PredicateKey, MethodKey, AnyMethodKey, IsaKey, AllKey };
+// ObjectKey stands for the objects of one functor (a symbol constant or a
+// function symbol) that rule heads make.
+enum KeyKind : std::int64_t { PredicateKey, MethodKey, AnyMethodKey, IsaKey, AllKey, ObjectKey };
 
 struct Key {
   KeyKind kind;
@@ -38,6 +42,12 @@ struct KeyUse {
   bool negative;
 };
 
+std::int64_t keyCode(const Key& key) {
+  const FSymbol& s = key.symbol;
+  return (static_cast<std::int64_t>(key.kind) << 56) ^ (static_cast<std::int64_t>(s.getType()) << 48) ^
+         (static_cast<std::int64_t>(s.getArity() & 0xff) << 40) ^ static_cast<std::uint32_t>(s.getKey());
+}
+
 Key methodKeyOf(const Path* method) {
   if (method && PtnScanner::kindOf(method) == PtnScanner::NodeKind::Function) {
     auto* name = static_cast<const FunctionTerm*>(method);
@@ -46,10 +56,34 @@ Key methodKeyOf(const Path* method) {
   return {AnyMethodKey, FSymbol()};
 }
 
-// Collects the keys a rule head derives or a rule body reads.
+// Ground terms in the order of FunctionTerm::comp.
+struct TermOrder {
+  bool operator()(const FunctionTerm* a, const FunctionTerm* b) const { return a->comp(*b) < 0; }
+};
+using TermSet = std::set<const FunctionTerm*, TermOrder>;
+
+bool isGround(const FunctionTerm* term) {
+  leda_list<FSymbol> variables;
+  term->appendVars(variables);
+  return variables.empty();
+}
+
+// The objects of a function term that may not exist yet: those of its
+// functor, unless it is ground and among the terms facts name (known), which
+// exist from the start.
+bool mayBeMade(FunctionTerm* term, const TermSet& known) {
+  return term->giveValue().getType() == InternalName::FunctionSym && !(isGround(term) && known.count(term));
+}
+
+// Collects the keys a rule head derives or a rule body reads. A head makes
+// the objects it names. A test of objects in a body (a built-in such as "="
+// or a comparison, or a bare object) fails while an object it names does not
+// exist, which matters when the test binds a variable or has none (S = c,
+// c = c; not where stored facts bind its variables, X = c after p(X)): such a
+// test reads the objects it names.
 class KeyCollector : public PtnScanner {
  public:
-  explicit KeyCollector(bool head) : head(head) {}
+  KeyCollector(bool head, const TermSet& known) : head(head), known(known) {}
 
   std::vector<KeyUse> keys;
 
@@ -60,13 +94,32 @@ class KeyCollector : public PtnScanner {
     --aggregateDepth;
   }
 
-  void transpose() override {}
+  // The reads of the tests, once the whole body has told which variables
+  // its stored facts bind.
+  void finish() {
+    for (const Test& test : tests) {
+      bool binds = !test.negated && std::any_of(test.variables.begin(), test.variables.end(), [&](const FSymbol& v) {
+        return std::find(bound.begin(), bound.end(), v) == bound.end();
+      });
+      if (test.variables.empty() || binds)
+        for (const FSymbol& functor : test.functors) keys.push_back({{ObjectKey, functor}, test.negative});
+    }
+    tests.clear();
+  }
+
+  void transpose() override {
+    if (readsFacts) bound.insert(bound.end(), variables.begin(), variables.end());
+    readsFacts = false;
+    named.clear();
+    variables.clear();
+  }
   void transpose(FTermList*) override {}
   void transpose(FLiteral*) override {}
   void transpose(PTerm* term, int) override {
     // In a head only "=" passes the analysis; it merges objects.
     if (term->isBuiltInPred()) {
       if (head) add({AllKey, FSymbol()});
+      test();
       return;
     }
     add({PredicateKey, term->givePredicate()});
@@ -76,22 +129,71 @@ class KeyCollector : public PtnScanner {
   void transpose(Spec* spec, int, int) override { add(methodKeyOf(spec->giveMethod())); }
   void transpose(FMolecule*) override { add({IsaKey, FSymbol()}); }
   void transpose(Reference* reference, int) override { add(methodKeyOf(reference->giveMethod())); }
-  void transpose(FunctionTerm*, int) override {}
-  void transpose(FVar*) override {}
-  void unspecifiedObj() override { add({AllKey, FSymbol()}); }
+  void transpose(FunctionTerm* term, int) override {
+    if (!mayBeMade(term, known)) return;
+    if (head)
+      add({ObjectKey, term->giveValue()});
+    else
+      named.push_back(term->giveValue());
+  }
+  void transpose(FVar* variable) override { variables.push_back(variable->giveRepresentation()); }
+  void unspecifiedObj() override {
+    add({AllKey, FSymbol()});
+    test();
+  }
 
  private:
-  void add(Key key) { keys.push_back({key, !head && (negated || aggregateDepth > 0)}); }
+  struct Test {
+    std::vector<FSymbol> functors;
+    std::vector<FSymbol> variables;
+    bool negated;
+    bool negative;
+  };
+
+  void add(Key key) {
+    keys.push_back({key, !head && (negated || aggregateDepth > 0)});
+    if (!head && !negated && key.kind != AllKey) readsFacts = true;
+  }
+  void test() {
+    if (!head && !named.empty()) tests.push_back({named, variables, negated != 0, negated || aggregateDepth > 0});
+    named.clear();
+    variables.clear();
+  }
 
   bool head;
+  const TermSet& known;
   int aggregateDepth = 0;
+  // The functors and variables met since the current literal began.
+  std::vector<FSymbol> named;
+  std::vector<FSymbol> variables;
+  // Whether the current literal reads stored facts, and the variables such
+  // literals bind.
+  bool readsFacts = false;
+  std::vector<FSymbol> bound;
+  std::vector<Test> tests;
 };
 
-std::int64_t keyCode(const Key& key) {
-  const FSymbol& s = key.symbol;
-  return (static_cast<std::int64_t>(key.kind) << 56) ^ (static_cast<std::int64_t>(s.getType()) << 48) ^
-         (static_cast<std::int64_t>(s.getArity() & 0xff) << 40) ^ static_cast<std::uint32_t>(s.getKey());
-}
+// The terms the program's facts name, at any depth.
+class TermCollector : public PtnScanner {
+ public:
+  TermSet found;
+
+  using PtnScanner::scan;
+  void transpose() override {}
+  void transpose(FTermList*) override {}
+  void transpose(FLiteral*) override {}
+  void transpose(PTerm*, int) override {}
+  void transpose(ArithmeticExpr*) override {}
+  void transpose(AggExpr*) override {}
+  void transpose(Spec*, int, int) override {}
+  void transpose(FMolecule*) override {}
+  void transpose(Reference*, int) override {}
+  void transpose(FunctionTerm* term, int) override {
+    if (isGround(term)) found.insert(term);
+  }
+  void transpose(FVar*) override {}
+  void unspecifiedObj() override {}
+};
 
 }  // namespace
 
@@ -164,12 +266,18 @@ void Stratifier::build(FProgram* program) {
   g.everythingRead = g.newNode();
   g.everythingDerived = g.newNode();
 
+  TermCollector facts;
+  for (auto item = program->first(); item; item = program->succ(item)) {
+    FRule* rule = nullptr;
+    if (program->analyze(item, rule) == FRule::Fact) facts.scan(rule->giveHead());
+  }
   for (size_t r = 0; r < g.rules.size(); ++r) {
-    KeyCollector derived(true);
+    KeyCollector derived(true, facts.found);
     derived.scan(g.rules[r]->giveHead());
     for (const KeyUse& use : derived.keys) g.edge(g.derivedNode(use.key), static_cast<int>(r));
-    KeyCollector read(false);
+    KeyCollector read(false, facts.found);
     read.scan(g.rules[r]->giveBody());
+    read.finish();
     for (const KeyUse& use : read.keys) g.edge(static_cast<int>(r), g.readNode(use.key), use.negative);
   }
 
