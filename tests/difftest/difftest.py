@@ -18,7 +18,8 @@ atomizing writes there. A program whose negation or aggregation depends on
 its own result (the category "unstratified") must be refused with the
 analysis's message. Programs of the category "equality" have no reference:
 every evaluator must answer what the naive one in the plain configuration
-answers, and report the same refusals. Every mismatch is shown once per
+answers, and report the same refusals; objects that equalities leave without
+a name are told apart by the order of their identifiers. Every mismatch is shown once per
 program with a minimal reproducer: the program cut down, item by item and
 literal by literal, to what still shows a mismatch under the same evaluator.
 The exit status is 1 when there was any mismatch.
@@ -48,6 +49,8 @@ REFUSAL = "Negation or aggregation in this rule depends on the rule's own result
 # however loaded the machine is.
 TIMEOUT = 600
 ANSWER_ROW = re.compile(r"[A-Z]\w*/")
+# An object without a name, as tarno prints its identifier.
+OBJECT_ID = re.compile(r"\bo(\d+)\b")
 
 
 # -- terms as both engines print them ---------------------------------------
@@ -228,7 +231,24 @@ def run_tarno(tarno, cfg, evaluator, program, work):
                     row = parse_row(line)
                     rows.add(tuple(row.get(c, "?") for c in columns))
             result[(prefix, kind, name, tuple(types))] = rows
+    if program.cross:
+        result = renumber_objects(result)
     return result, "\n".join(errors), output
+
+
+def renumber_objects(result):
+    """The answers with the objects that equalities left without a name
+    (o102) numbered 1, 2, ... in the order of their identifiers, which
+    depends on how many objects the configuration made before."""
+    found = sorted({int(m) for rows in result.values() for row in rows for term in row
+                    for m in OBJECT_ID.findall(term)})
+    if not found:
+        return result
+    number = {str(n): f"o#{k + 1}" for k, n in enumerate(found)}
+
+    def rename(term):
+        return OBJECT_ID.sub(lambda m: number[m.group(1)], term)
+    return {rel: {tuple(rename(t) for t in row) for row in rows} for rel, rows in result.items()}
 
 
 def show_relation(program, rel):

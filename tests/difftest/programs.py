@@ -961,14 +961,13 @@ class Generator:
         return rel
 
     def objects(self, sources, derived):
-        """Creators, and namers above them. Nothing orders a rule that names
-        an object after the rules that make it but what it reads, so the
-        creators read facts and relations of the first stratum only."""
+        """Creators, and namers above them. Creators read facts and relations
+        of any stratum, so that some objects come into being only after a
+        negation or an aggregate."""
         rng = self.rng
-        first = sources + [rel for rel in derived if self.stratum[self.key_of(rel)] == 0]
         made = []
         for index in range(rng.randint(2, 4)):
-            made += [rel for rel in self.creator(first, index) if rel not in made]
+            made += [rel for rel in self.creator(sources + derived, index) if rel not in made]
         top = max(self.stratum.values(), default=0) + 1
         return made + [self.namer(index, sources + derived + made, made, top)
                        for index in range(rng.randint(1, 3))]
@@ -985,9 +984,16 @@ class Generator:
             self.fact(Atom("eq", "", [Const(left), Const(right)]))
         pairs = [r for r in self.program.relations.values() if r[0] == "pred" and r[2] == ["s", "s"]]
         if pairs and rng.random() < 0.3:
-            name = rng.choice(pairs)[1]
-            self.add(Rule(Atom("eq", "", [Var("V0"), Var("V00")]),
-                          [Literal("atom", atom=Atom("pred", name, [Var("V0"), Var("V00")]), negated=False)]))
+            # A derived equality can change what any negation or aggregate
+            # reads, so it may only follow from relations that none of them
+            # depends on: one that keeps the program stratified.
+            rng.shuffle(pairs)
+            for _, name, _ in pairs:
+                rule = Rule(Atom("eq", "", [Var("V0"), Var("V00")]),
+                            [Literal("atom", atom=Atom("pred", name, [Var("V0"), Var("V00")]), negated=False)])
+                if not negative_cycle(self.program.copy(self.program.items + [rule])):
+                    self.add(rule)
+                    break
         scope = []
         whole = self.var(scope, "s")
         self.program.queries.append([Literal("cmp", op="=", left=whole,
@@ -1022,17 +1028,76 @@ class Generator:
         return self.program
 
 
+def split_args(text):
+    """The arguments of a function term's text between its brackets."""
+    args, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        depth += 1 if ch == "(" else -1 if ch == ")" else 0
+        if ch == "," and depth == 0:
+            args.append(text[start:i])
+            start = i + 1
+    return args + [text[start:]]
+
+
+def subterms(term):
+    """(text, functor) of every symbol and function term in term, at any
+    depth; text is None for a term with variables."""
+    if isinstance(term, Func):
+        found = [t for a in term.args for t in subterms(a)]
+        ground = all(text is not None for text, _ in found) and all(not isinstance(a, (Var, Arith))
+                                                                    for a in term.args)
+        return found + [(term.tarno() if ground else None, f"{term.name}/{len(term.args)}")]
+    if not isinstance(term, Const) or term.text[0] in '"#-' or term.text[0].isdigit():
+        return []
+    name, _, rest = term.text.partition("(")
+    if not rest:
+        return [(term.text, name + "/0")]
+    args = split_args(rest[:-1])
+    return [t for a in args for t in subterms(Const(a))] + [(term.text, f"{name}/{len(args)}")]
+
+
+def object_keys(terms, known):
+    """The keys of the objects terms name that facts do not name (known):
+    rule heads make them, tests of objects read them."""
+    return ["object:" + functor for t in terms for text, functor in subterms(t) if text not in known]
+
+
 def negative_cycle(program):
     """Whether some negated literal or aggregate reads a key that depends on
-    the rule's own head: tarno refuses such a program."""
+    the rule's own head, also through the equalities that rules derive and
+    the objects that heads make: tarno refuses such a program."""
+    known = {text for item in program.items if not item.body for t in item.head.args for text, _ in subterms(t)}
+
+    def reads(literal, negated, bound):
+        """(key, negative) pairs of a body literal. A test of objects reads
+        them when it has no variables or binds one that no stored fact
+        does."""
+        if literal.kind == "atom":
+            return [(literal.atom.key, negated or literal.negated)]
+        if literal.kind == "cmp":
+            names = names_of([literal.left, literal.right])
+            if names and (literal.negated or set(names) <= bound):
+                return []
+            return [(k, negated or literal.negated) for k in object_keys([literal.left, literal.right], known)]
+        return [pair for l in literal.body for pair in reads(l, True, bound)]
+
+    def binding(literals):
+        return {n for l in literals if l.kind == "atom" and not l.negated for n in names_of(l.atom.args)} | \
+            {n for l in literals if l.kind == "agg" for n in binding(l.body)}
+
     edges = {}
     negative = []
     for item in program.items:
+        if not item.body:
+            continue
+        bound = binding(item.body)
+        derived = [item.head.key] + object_keys(item.head.args, known)
         for literal in item.body:
-            pos, neg = literal.keys()
-            for k in pos + neg:
-                edges.setdefault(item.head.key, set()).add(k)
-            negative += [(item.head.key, k) for k in neg]
+            for key, negated in reads(literal, False, bound):
+                for d in derived:
+                    edges.setdefault(d, set()).add(key)
+                if negated:
+                    negative += [(d, key) for d in derived]
 
     def reaches(start, goal):
         seen, todo = set(), [start]
@@ -1043,6 +1108,10 @@ def negative_cycle(program):
             if k not in seen:
                 seen.add(k)
                 todo += edges.get(k, ())
+                # Rules with "=" heads merge objects of every relation, so
+                # whatever reads a key also reads what they derive.
+                if k != "=":
+                    todo.append("=")
         return False
 
     return any(reaches(read, head) for head, read in negative)
