@@ -14,12 +14,16 @@ over a second random graph (--nl-nodes, --nl-edges); same generation also
 runs over a binary tree of T nodes (node i has the children 2i+1 and 2i+2).
 
 For every engine and program it prints the wall time of the whole process,
-the tuples derived, the rounds and the peak memory; for tarno also its own
-evaluation and retrieval times from the statistics. --compare OTHER runs a
-second tarno binary (an older build, say) beside the first in the same run;
---only picks some of the graphs (random, chain, nonlinear, tree).
+its processor time, the tuples derived, the rounds and the peak memory; for
+tarno also its own evaluation and retrieval times from the statistics; then
+the processor time of tarno's semi-naive evaluation against each peer's and
+the best peer's. --rounds R runs every engine R times, interleaved, and keeps
+each one's fastest run (on a busy machine the least disturbed one).
+--compare OTHER runs a second tarno binary (an older build, say) beside the
+first in the same run; --only picks some of the graphs (random, chain,
+nonlinear, tree).
 
-Usage: bench/closure.py TARNO [--compare OTHER] [--nodes 500] [--edges 2500] [--seed 1] [--chain 1000]
+Usage: bench/closure.py TARNO [--compare OTHER] [--rounds 1] [--nodes 500] [--edges 2500] [--seed 1] [--chain 1000]
                         [--nl-nodes 1000] [--nl-edges 1500] [--tree 2000] [--only random,chain,nonlinear,tree]
 """
 import argparse
@@ -167,19 +171,22 @@ def main():
     parser.add_argument("--tree", type=int, default=2000)
     parser.add_argument("--compare", help="a second tarno binary, run beside the first")
     parser.add_argument("--only", default="random,chain,nonlinear,tree")
+    parser.add_argument("--rounds", type=int, default=1, help="runs of every engine, interleaved; the fastest counts")
     options = parser.parse_args()
     binaries = [("tarno", os.path.abspath(options.tarno))]
     if options.compare:
         binaries.append(("other", os.path.abspath(options.compare)))
 
     engines = []
+    peers = []
     for tag, binary in binaries:
         engines += [(f"{tag} naive", lambda *a, b=binary: tarno(b, "classNaiveEval", *a)),
                     (f"{tag} semi-naive", lambda *a, b=binary: tarno(b, "classPrSemiNaive", *a, mode="seminaive"))]
     if ensure_peer("gringo", "gringo"):
-        engines.append(("gringo", gringo))
+        peers.append(("gringo", gringo))
     if ensure_peer("swipl", "swi-prolog-nox"):
-        engines.append(("swi-prolog tabled", swipl))
+        peers.append(("swi-prolog tabled", swipl))
+    engines += peers
 
     graphs = [("random", f"random N={options.nodes} M={options.edges} seed={options.seed}",
                random_graph(options.nodes, options.edges, options.seed), ("tc", "sg")),
@@ -189,18 +196,31 @@ def main():
               ("tree", f"binary tree of {options.tree}", binary_tree(options.tree), ("sg",))]
     wanted = set(options.only.split(","))
     graphs = [(label, graph, programs) for key, label, graph, programs in graphs if key in wanted]
-    print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
+    print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors, {options.rounds} round(s)")
     print(f"{'graph':<32} {'program':<8} {'engine':<18} {'wall s':>8} {'cpu s':>8} {'tuples':>9} {'rounds':>7} "
           f"{'peak MiB':>9}")
     with tempfile.TemporaryDirectory(prefix="tarno-closure-") as work:
         for label, graph, programs in graphs:
             for key in programs:
                 name, program = PROGRAMS[key]
-                for engine, runner in engines:
-                    r = runner(name, program, graph, work)
+                best = {}
+                for _ in range(options.rounds):
+                    for engine, runner in engines:
+                        r = runner(name, program, graph, work)
+                        if engine not in best or r["cpu"] < best[engine]["cpu"]:
+                            best[engine] = r
+                for engine, _ in engines:
+                    r = best[engine]
                     print(f"{label:<32} {key:<8} {engine:<18} {r['wall']:8.2f} {r['cpu']:8.2f} {r['tuples']:9d} "
                           f"{r['rounds']:>7} "
                           f"{r['peak']:9.1f}  {r['note']}", flush=True)
+                if peers:
+                    ours = best["tarno semi-naive"]["cpu"]
+                    ratios = [f"{ours / max(best[p]['cpu'], 0.01):.2f}x {p}" for p, _ in peers]
+                    fastest = min(best[p]["cpu"] for p, _ in peers)
+                    print(f"{'':<32} {key:<8} tarno semi-naive processor time: {', '.join(ratios)}, "
+                          f"{ours / max(fastest, 0.01):.2f}x the best peer "
+                          f"(load average {os.getloadavg()[0]:.1f})", flush=True)
 
 
 if __name__ == "__main__":
