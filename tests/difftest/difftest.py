@@ -29,6 +29,7 @@ import multiprocessing
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -377,6 +378,10 @@ def reproducer(seed, program, found):
     return "\n".join(lines)
 
 
+def stop(*_):
+    raise KeyboardInterrupt
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tarno", required=True, help="the tarno binary")
@@ -402,19 +407,31 @@ def main():
     shown = Counter()
     failing = Counter()
     mismatches = 0
+    last = None
+    stopped = False
     with multiprocessing.Pool(args.jobs) as pool:
-        for seed, category, features, found, text, report in pool.imap(check, tasks):
-            categories[category] += 1
-            shown.update(features)
-            if args.print:
-                print(f"% seed {seed} ({category})\n{text}")
-            if found:
-                failing[category] += 1
-                mismatches += len(found)
-                print(f"=== seed {seed} ({category}): {len(found)} mismatch(es)")
-                for variant, what, detail in found:
-                    print(f"  {variant}: {what}: {detail}")
-                print(report, flush=True)
+        # Stopped by an interrupt or a termination signal, a long run still
+        # sums up the programs it finished (the workers keep the default).
+        signal.signal(signal.SIGTERM, stop)
+        try:
+            results = pool.imap(check, tasks)
+            for seed, category, features, found, text, report in results:
+                categories[category] += 1
+                shown.update(features)
+                if args.print:
+                    print(f"% seed {seed} ({category})\n{text}")
+                if found:
+                    failing[category] += 1
+                    mismatches += len(found)
+                    print(f"=== seed {seed} ({category}): {len(found)} mismatch(es)")
+                    for variant, what, detail in found:
+                        print(f"  {variant}: {what}: {detail}")
+                    print(report, flush=True)
+                last = seed
+        except KeyboardInterrupt:
+            pool.terminate()
+            stopped = True
+            print(f"stopped after seed {last}", flush=True)
     left_out = f", {len(excluded)} left out" if excluded else ""
     print(f"programs: {sum(categories.values())} (seeds {args.seed}..{args.seed + args.count - 1}{left_out})")
     for category in sorted(categories):
@@ -422,7 +439,7 @@ def main():
     for feature in sorted(shown):
         print(f"  with {feature}: {shown[feature]}")
     print(f"mismatches: {mismatches} in {sum(failing.values())} programs")
-    return 1 if mismatches else 0
+    return 1 if mismatches or stopped else 0
 
 
 if __name__ == "__main__":
