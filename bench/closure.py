@@ -18,12 +18,14 @@ its processor time, the tuples derived, the rounds and the peak memory; for
 tarno also its own evaluation and retrieval times from the statistics; then
 the processor time of tarno's semi-naive evaluation against each peer's and
 the best peer's. --rounds R runs every engine R times, interleaved, and keeps
-each one's fastest run (on a busy machine the least disturbed one).
+each one's fastest run (on a busy machine the least disturbed one);
+--no-naive leaves out the naive evaluation, which only shows what
+semi-naive saves.
 --compare OTHER runs a second tarno binary (an older build, say) beside the
 first in the same run; --only picks some of the graphs (random, chain,
 nonlinear, tree).
 
-Usage: bench/closure.py TARNO [--compare OTHER] [--rounds 1] [--nodes 500] [--edges 2500] [--seed 1] [--chain 1000]
+Usage: bench/closure.py TARNO [--compare OTHER] [--rounds 1] [--no-naive] [--nodes 500] [--edges 2500] [--seed 1] [--chain 1000]
                         [--nl-nodes 1000] [--nl-edges 1500] [--tree 2000] [--only random,chain,nonlinear,tree]
 """
 import argparse
@@ -172,6 +174,7 @@ def main():
     parser.add_argument("--compare", help="a second tarno binary, run beside the first")
     parser.add_argument("--only", default="random,chain,nonlinear,tree")
     parser.add_argument("--rounds", type=int, default=1, help="runs of every engine, interleaved; the fastest counts")
+    parser.add_argument("--no-naive", action="store_true", help="leave out tarno's naive evaluation")
     options = parser.parse_args()
     binaries = [("tarno", os.path.abspath(options.tarno))]
     if options.compare:
@@ -180,8 +183,9 @@ def main():
     engines = []
     peers = []
     for tag, binary in binaries:
-        engines += [(f"{tag} naive", lambda *a, b=binary: tarno(b, "classNaiveEval", *a)),
-                    (f"{tag} semi-naive", lambda *a, b=binary: tarno(b, "classPrSemiNaive", *a, mode="seminaive"))]
+        if not options.no_naive:
+            engines.append((f"{tag} naive", lambda *a, b=binary: tarno(b, "classNaiveEval", *a)))
+        engines.append((f"{tag} semi-naive", lambda *a, b=binary: tarno(b, "classPrSemiNaive", *a, mode="seminaive")))
     if ensure_peer("gringo", "gringo"):
         peers.append(("gringo", gringo))
     if ensure_peer("swipl", "swi-prolog-nox"):
