@@ -30,6 +30,12 @@ bool nameChar(Char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '.
 
 std::u32string key(const Char* p, size_t n) { return std::u32string(p, p + n); }
 
+// The entities XML defines itself: the parser knows them without a
+// declaration.
+bool predefined(const std::u32string& name) {
+  return name == U"amp" || name == U"lt" || name == U"gt" || name == U"apos" || name == U"quot";
+}
+
 // Only the replacement text of an internal general text entity is parsed
 // again when it is expanded; other texts are taken as they stand.
 bool rescanned(const Entity& entity) {
@@ -42,6 +48,14 @@ std::uint64_t ownSize(const Entity& entity) {
   return internal ? internal->string().size() : 0;
 }
 
+// About the characters the parser writes to its error file for a reference
+// it cannot resolve (an error and a warning, with their places).
+constexpr std::uint64_t UnresolvedReferenceChars = 256;
+
+std::uint64_t costOf(const Entity& entity, std::uint64_t unresolved) {
+  return plus(ownSize(entity), times(unresolved, UnresolvedReferenceChars));
+}
+
 }  // namespace
 
 void EntityExpansionGuard::declare(const ConstPtr<Entity>& entity, bool ignored) {
@@ -51,11 +65,16 @@ void EntityExpansionGuard::declare(const ConstPtr<Entity>& entity, bool ignored)
   const StringC& name = entity->name();
   std::u32string named = key(name.data(), name.size());
   generalEntities[named] = entity.pointer();
-  if (undeclared.erase(named)) sizes.clear();
+  if (undeclared.erase(named)) {
+    sizes.clear();
+    ownCosts.clear();
+  }
 }
 
-std::unordered_map<const Entity*, std::uint64_t> EntityExpansionGuard::references(const Entity& entity) {
+std::unordered_map<const Entity*, std::uint64_t> EntityExpansionGuard::references(const Entity& entity,
+                                                                                  std::uint64_t& unresolved) {
   std::unordered_map<const Entity*, std::uint64_t> found;
+  unresolved = 0;
   if (!rescanned(entity)) return found;
   const StringC& text = entity.asInternalEntity()->string();
   for (size_t i = 0; i + 1 < text.size(); ++i) {
@@ -64,13 +83,22 @@ std::unordered_map<const Entity*, std::uint64_t> EntityExpansionGuard::reference
     while (end < text.size() && nameChar(text[end])) ++end;
     std::u32string name = key(text.data() + i + 1, end - i - 1);
     auto named = generalEntities.find(name);
-    if (named != generalEntities.end())
+    if (named != generalEntities.end()) {
       ++found[named->second];
-    else
+    } else if (!predefined(name)) {
       undeclared.insert(name);
+      ++unresolved;
+    }
     i = end - 1;
   }
   return found;
+}
+
+std::uint64_t EntityExpansionGuard::ownCost(const Entity& entity) {
+  if (auto known = ownCosts.find(&entity); known != ownCosts.end()) return known->second;
+  std::uint64_t unresolved = 0;
+  references(entity, unresolved);
+  return ownCosts[&entity] = costOf(entity, unresolved);
 }
 
 // Depth first with a stack of its own: a chain of entities may be longer
@@ -87,8 +115,10 @@ std::uint64_t EntityExpansionGuard::expansionSize(const Entity& root) {
   std::unordered_map<const Entity*, bool> measuring;
   auto open = [&](const Entity* entity) {
     measuring[entity] = true;
-    auto found = references(*entity);
-    return Frame{entity, {found.begin(), found.end()}, 0, ownSize(*entity)};
+    std::uint64_t unresolved = 0;
+    auto found = references(*entity, unresolved);
+    ownCosts[entity] = costOf(*entity, unresolved);
+    return Frame{entity, {found.begin(), found.end()}, 0, ownCosts[entity]};
   };
   std::vector<Frame> stack;
   stack.push_back(open(&root));
@@ -119,7 +149,7 @@ bool EntityExpansionGuard::admit(const Entity& entity) {
   if (maxChars == 0) return true;
   std::uint64_t size = expansionSize(entity);
   if (size > maxChars || produced > maxChars - size) return false;
-  produced += ownSize(entity);
+  produced += ownCost(entity);
   return true;
 }
 

@@ -6,6 +6,10 @@
 // knows the size of an internal entity's expansion before a reference to it
 // is expanded (its replacement text plus the expansions of the general
 // entities that text references, memoised) and is asked at every reference.
+// A reference in a replacement text to a name that is not declared expands
+// to nothing, but each time it is met the parser writes messages about it to
+// its error file: it counts as the characters of those messages, so that
+// nested entities cannot multiply them without bound either.
 #pragma once
 
 #include <cstdint>
@@ -41,17 +45,23 @@ class EntityExpansionGuard {
   // included (saturated, never wrapping).
   std::uint64_t expansionSize(const OpenSP::Entity& entity);
   // The general entities the replacement text of `entity` references, each
-  // with the number of its references; names not yet declared are noted.
-  std::unordered_map<const OpenSP::Entity*, std::uint64_t> references(const OpenSP::Entity& entity);
+  // with the number of its references; names not yet declared are noted,
+  // and their references counted in `unresolved`.
+  std::unordered_map<const OpenSP::Entity*, std::uint64_t> references(const OpenSP::Entity& entity,
+                                                                       std::uint64_t& unresolved);
+  // What one expansion of `entity` costs itself, nested expansions aside:
+  // its replacement text and the messages of its unresolved references.
+  std::uint64_t ownCost(const OpenSP::Entity& entity);
 
   std::uint64_t maxChars;
   std::uint64_t produced = 0;
   // The declarations in force, by name, and every entity declared.
   std::unordered_map<std::u32string, const OpenSP::Entity*> generalEntities;
   std::unordered_map<const OpenSP::Entity*, OpenSP::ConstPtr<OpenSP::Entity>> declared;
-  // Expansion sizes, valid until a name that was referenced undeclared is
-  // declared.
+  // Expansion sizes and own costs, valid until a name that was referenced
+  // undeclared is declared.
   std::unordered_map<const OpenSP::Entity*, std::uint64_t> sizes;
+  std::unordered_map<const OpenSP::Entity*, std::uint64_t> ownCosts;
   std::unordered_set<std::u32string> undeclared;
 };
 

@@ -142,6 +142,53 @@ TEST_F(ParserSafetyTest, ExpansionInValuesIsRefusedBeforeTheValueIsBuilt) {
   EXPECT_EQ(reports.text(), "");
 }
 
+// Entities u0 ... u<levels>: u0 holds ten references to the undeclared name
+// "none", each further one ten references to the one before.
+std::string unresolvedLadder(int levels) {
+  std::string text = "<!ENTITY u0 \"";
+  for (int j = 0; j < 10; ++j) text += "&none;";
+  text += "\">\n";
+  for (int i = 1; i <= levels; ++i) {
+    text += "<!ENTITY u" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) text += "&u" + std::to_string(i - 1) + ";";
+    text += "\">\n";
+  }
+  return text;
+}
+
+// A reference to an undeclared name expands to nothing, but the parser
+// writes an error and a warning to its error file each time it meets one: a
+// document of a few hundred bytes whose entities hold 10,000 of them would
+// write megabytes of messages and take minutes. They count towards the
+// bound as the messages they write, so the reference is refused first;
+// a few of them are still expanded and reported.
+TEST_F(ParserSafetyTest, UnresolvedReferencesCountAsTheMessagesTheyWrite) {
+  handler->setSgmlErrFile("errors");
+  const std::string attlist = "<!ATTLIST r a CDATA #IMPLIED>\n";
+  const struct {
+    const char* title;
+    std::string document;
+    std::string tree;
+    bool refused;
+  } cases[] = {
+      {"attribute value", "<!DOCTYPE r [" + attlist + unresolvedLadder(3) + "]><r a='x&u3;y'/>", "(error)", true},
+      {"element content", "<!DOCTYPE r [" + unresolvedLadder(3) + "]><r>x<e>&u3;</e>y</r>", "(r \"x\" (e))", true},
+      {"a few in content", "<!DOCTYPE r [" + unresolvedLadder(1) + "]><r>x&u1;y</r>", "(r \"xy\")", false},
+  };
+  for (const auto& c : cases) {
+    ReportCapture reports;
+    esisOf(c.document);
+    EXPECT_EQ(treeText(tree), c.tree) << c.title;
+    const std::string errors = readFile("errors");
+    EXPECT_LT(errors.size(), 1u << 16) << c.title;
+    EXPECT_EQ(errors.find("\"none\"") != std::string::npos, !c.refused) << c.title;
+    EXPECT_EQ(reports.text().find("*** ERROR : DocumentTooLarge\ndocument too large after entity expansion: d.xml") !=
+                  std::string::npos,
+              c.refused)
+        << c.title << reports.text();
+  }
+}
+
 std::string nested(unsigned depth) {
   std::string doc;
   for (unsigned i = 0; i < depth; ++i) doc += "<e>";
