@@ -172,6 +172,8 @@ class MainMemOM : public OM {
   void dropPredFrame(const FSymbol& p);
   // Declares equal to x every class between x and y on a subclass cycle.
   int equalizePath(const InternalName& x, const InternalName& y);
+  // Takes `c :: c` out of the store, where a merge has put it.
+  void dropOwnSubclass(const InternalName& c);
 
   // Read access to the tables, for the store's other parts and for checks.
   const SymbolNameTable& giveNameTable() const { return nameTable; }

@@ -278,10 +278,20 @@ int MainMemOM::mergeFirstObject(InternalName& survivor) {
   equalizePath(kept, replaced);
   meltObjFrames(replaced, kept);
   replace(replaced, kept);
+  dropOwnSubclass(kept);
   ReplacedByTable.insert(replaced, kept);
   PendingEqualTable.del(replaced);
   survivor = kept;
   return 1;
+}
+
+// Every class is a subclass of itself without a fact that says so: the store
+// refuses `c :: c`, and a save could not bring one back. Merging a class with
+// one of its sub- or superclasses must not leave such a fact behind.
+void MainMemOM::dropOwnSubclass(const InternalName& c) {
+  if (MainMemObjFrame* frame = findObjFrame(c))
+    if (MainMemSetFrame* superclasses = findSetFrame(frame->getSuperClassInfo())) superclasses->remove(c);
+  if (NameSet* subclasses = heldSet(SuperClassToClassTable, c)) subclasses->del(c);
 }
 
 int MainMemOM::equalizePath(const InternalName& x, const InternalName& y) {

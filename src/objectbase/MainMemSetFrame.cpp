@@ -35,6 +35,12 @@ int MainMemSetFrame::replace(const InternalName& oldName, const InternalName& ne
   return 1;
 }
 
+int MainMemSetFrame::remove(const InternalName& element) {
+  if (!elements.member(element)) return 0;
+  elements.del(element);
+  return 1;
+}
+
 void MainMemSetFrame::print(OutputChannel& channel) {
   channel << "{";
   const char* separator = "";

@@ -28,6 +28,8 @@ class MainMemSetFrame : public SetFrame {
   // 0 when oldName is no element; otherwise oldName gives way to newName
   // (which may be an element already) and the answer is 1.
   virtual int replace(const InternalName& oldName, const InternalName& newName);
+  // 1 when element was an element and is gone, 0 otherwise.
+  int remove(const InternalName& element);
 
  private:
   NameSet elements;

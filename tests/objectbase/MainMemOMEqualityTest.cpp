@@ -406,6 +406,45 @@ TEST_F(ObjectBaseEquality, SubclassCycleCollapses) {
   EXPECT_TRUE(om->givePendingEqualTable().empty());
 }
 
+// A class merged with one of its sub- or superclasses is its own subclass
+// without a fact saying so, as when `c :: c` is told directly: no merge leaves
+// that fact in the class's superclasses or in the inverse table, and the
+// other superclasses stay.
+TEST_F(ObjectBaseEquality, MergedClassesKeepNoSubclassFactOfTheirOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> subclasses;
+    const char* left;
+    const char* right;
+    std::vector<const char*> superclasses;  // of the survivor
+  } cases[] = {
+      {"a class equated to its superclass", {{"a", "b"}}, "a", "b", {}},
+      {"a superclass equated to its subclass", {{"a", "b"}}, "b", "a", {}},
+      {"the ends of a chain", {{"a", "b"}, {"b", "c"}}, "a", "c", {}},
+      {"other superclasses stay", {{"a", "b"}, {"a", "d"}, {"b", "e"}}, "a", "b", {"d", "e"}},
+      {"a cycle closed through a third class, which joins them", {{"thing", "man"}, {"man", "person"}, {"person", "thing"}},
+       "man", "thing", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    om->clear();
+    for (const auto& [sub, super] : c.subclasses) om->addIsaInfo(obj(sub), obj(super), InhSubclass);
+    ASSERT_EQ(om->declareAsEqual(obj(c.left), obj(c.right), 0), 1);
+    EXPECT_EQ(om->makeEqual(), 1);
+    const InternalName one = named(c.left);
+    std::vector<InternalName> expected;
+    for (const char* super : c.superclasses) expected.push_back(named(super));
+    std::sort(expected.begin(), expected.end(),
+              [](const InternalName& x, const InternalName& y) { return compare(x, y) < 0; });
+    ObjectFrame* frame = om->getObjectFrame(one);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(column1(om->getSetIterator(frame->getSuperClassInfo(), nullptr)), expected);
+    const std::vector<InternalName> below = members(om->giveSuperClassToClassTable(), one);
+    EXPECT_EQ(std::count(below.begin(), below.end(), one), 0);
+    EXPECT_TRUE(om->givePendingEqualTable().empty());
+  }
+}
+
 // Symbols collected by a survivor move on when it is replaced itself, also
 // when it was not made from a symbol (a function term).
 TEST_F(ObjectBaseEquality, CollectedSymbolsFollowTheLastSurvivor) {

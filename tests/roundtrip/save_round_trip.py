@@ -9,10 +9,11 @@ a consulted program of facts and rules (objects, function terms, paths,
 equalities, signatures, predicates, sometimes a document) is evaluated, then
     sys.om.saveAs@("first.flp"). sys.forgetIDB. sys.load@("first.flp").
     sys.om.saveAs@("second.flp").
-A session whose saves differ, or whose run dies or reports a sanitizer error,
-is a failure; its files are kept under DIR (default: a temporary folder) to
-be run again by hand. A session still running after its time limit (a
-random recursive rule may derive without end) is only counted.
+Before them, every run tries the fixed programs of CASES, saves that once did
+not read back. A session whose saves differ, or whose run dies or reports a
+sanitizer error, is a failure; its files are kept under DIR (default: a
+temporary folder) to be run again by hand. A session still running after its
+time limit (a random recursive rule may derive without end) is only counted.
 """
 import argparse, os, random, re, shutil, subprocess, sys, tempfile
 
@@ -23,6 +24,18 @@ SESSION_SECONDS = 60
 SAVE = ['sys.om.saveAs@("first.flp").', "sys.forgetIDB.", 'sys.load@("first.flp").',
         'sys.om.saveAs@("second.flp").']
 DOCUMENT = '"file:b.xml" isa url. "file:b.xml".parse@(xml).'
+# Programs whose saves once differed: (name, -karmin?, program).
+CASES = [
+    # A subclass cycle makes its classes one object, which is its own
+    # subclass without a fact that says so.
+    ("subclass cycle", True, "thing :: man.\nman :: person.\nperson :: thing.\nf(o) : man.\n"),
+    ("class equated to its superclass", True, "a :: b.\nb :: c.\nx : a.\na = c.\n"),
+    ("subclass cycle, default syntax", False, "thing subcl man.\nman subcl person.\nperson subcl thing.\n"),
+    ("text node member of itself", True, "text() : text().\n"),
+    ("merged paths and function terms", False,
+     "c[m -> c]. c[m -> z]. y[k -> c]. y[k -> e]. c[k -> e]. c[k -> b]. f(y) = y. z[n -> y]. z[n -> z].\n"
+     "f(f(e).n, y) = c.n.\n"),
+]
 FAULT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|AddressSanitizer:DEADLYSIGNAL")
 
 
@@ -159,52 +172,59 @@ def main():
     args = parser.parse_args()
     source = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     keep = args.keep or tempfile.mkdtemp(prefix="tarno-roundtrip-")
+    binary = os.path.abspath(args.tarno)
+
+    def session(name, karmin, text):
+        """Runs one session of the program text: "same", "different", "fault" or "slow"."""
+        folder = tempfile.mkdtemp(prefix="tarno-roundtrip-")
+        try:
+            with open(os.path.join(folder, "prog.flp"), "w") as f:
+                f.write(text)
+            with open(os.path.join(folder, "b.xml"), "w") as f:
+                f.write("<lib><book year='1999'><title>T1</title></book></lib>\n")
+            try:
+                proc = run(binary, folder, karmin, source)
+            except subprocess.TimeoutExpired:
+                return "slow"
+            log = proc.stdout.decode("utf-8", "replace")
+            with open(os.path.join(folder, "log"), "w") as f:
+                f.write(log)
+            texts = [open(p, encoding="utf-8", errors="replace").read() if os.path.exists(p) else None
+                     for p in (os.path.join(folder, "first.flp"), os.path.join(folder, "second.flp"))]
+            kind = "same"
+            if FAULT.search(log) or proc.returncode not in (0, 1):
+                kind = "fault"
+            elif texts[0] is not None and (texts[1] is None or facts(texts[0]) != facts(texts[1])):
+                kind = "different"
+            if kind != "same":
+                target = os.path.join(keep, f"{kind}-{name}")
+                shutil.copytree(folder, target, dirs_exist_ok=True)
+                with open(os.path.join(target, "args"), "w") as f:
+                    f.write("-karmin\n" if karmin else "\n")
+                print(f"{name}: {kind}, kept in {target}", flush=True)
+            return kind
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    failed = 0
+    for name, karmin, text in CASES:
+        if session(name.replace(" ", "-").replace(",", ""), karmin, text) != "same":
+            failed += 1
     counts = {"same": 0, "different": 0, "fault": 0, "slow": 0, "karmin": 0, "default": 0, "merged": 0}
     for seed in range(args.seed, args.seed + args.count):
         rng = random.Random(seed)
         syntax = fuzz_binary.Syntax(rng.random() < 0.5)
         counts["karmin" if syntax.karmin else "default"] += 1
-        folder = tempfile.mkdtemp(prefix="tarno-roundtrip-")
-        try:
-            with open(os.path.join(folder, "prog.flp"), "w") as f:
-                f.write(program(rng, syntax))
-            with open(os.path.join(folder, "b.xml"), "w") as f:
-                f.write("<lib><book year='1999'><title>T1</title></book></lib>\n")
-            try:
-                proc = run(os.path.abspath(args.tarno), folder, syntax.karmin, source)
-            except subprocess.TimeoutExpired:
-                counts["slow"] += 1
-                continue
-            log = proc.stdout.decode("utf-8", "replace")
-            with open(os.path.join(folder, "log"), "w") as f:
-                f.write(log)
-            if "EQUATING" in log or " = " in open(os.path.join(folder, "prog.flp")).read():
-                counts["merged"] += 1
-            first = os.path.join(folder, "first.flp")
-            second = os.path.join(folder, "second.flp")
-            texts = [open(p, encoding="utf-8", errors="replace").read() if os.path.exists(p) else None
-                     for p in (first, second)]
-            kind = None
-            if FAULT.search(log) or proc.returncode not in (0, 1):
-                kind = "fault"
-            elif texts[0] is not None and (texts[1] is None or facts(texts[0]) != facts(texts[1])):
-                kind = "different"
-            if kind:
-                counts[kind] += 1
-                target = os.path.join(keep, f"{kind}-{seed}")
-                shutil.copytree(folder, target, dirs_exist_ok=True)
-                with open(os.path.join(target, "args"), "w") as f:
-                    f.write("-karmin\n" if syntax.karmin else "\n")
-                print(f"seed {seed}: {kind}, kept in {target}", flush=True)
-            else:
-                counts["same"] += 1
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+        text = program(rng, syntax)
+        if " = " in text:
+            counts["merged"] += 1
+        counts[session(f"seed-{seed}", syntax.karmin, text)] += 1
+    print("fixed programs: {} of {} saved the same facts twice".format(len(CASES) - failed, len(CASES)))
     print("sessions: {} ({} -karmin, {} default syntax, {} with equalities); {} saved the same facts twice, "
           "{} differed, {} faulted, {} still running after {}s".format(
               args.count, counts["karmin"], counts["default"], counts["merged"], counts["same"],
               counts["different"], counts["fault"], counts["slow"], SESSION_SECONDS))
-    return 1 if counts["different"] or counts["fault"] else 0
+    return 1 if failed or counts["different"] or counts["fault"] else 0
 
 
 if __name__ == "__main__":
