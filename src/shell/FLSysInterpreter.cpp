@@ -313,9 +313,22 @@ void FLSysInterpreter::reconfigure(std::string configuration) {
 
 FParser* FLSysInterpreter::giveParser() { return parserFactory->giveParser(); }
 
+// The shell's own drop of the program (after a configuration named with -c,
+// after a syntax error in a consulted file) drops what the driver collected,
+// also when only the placeholder is installed: nobody asked for a command that
+// needs a driver, so nothing is reported.
 FLSysObject* FLSysInterpreter::forgetProgram() {
   if (!interpreter) return this;
-  return interpreter->forgetProgram(nullptr);
+  return interpreter->FLogicInterpreter::forgetProgram(nullptr);
+}
+
+FLSysObject* FLSysInterpreter::forgetIDB(bool registeredOnly) {
+  interpreter->resetEvaluation();
+  std::string statements;
+  for (const char* name : {"theOMAccess", "prn"})
+    if (!registeredOnly || findAttrItem(name))
+      statements += (statements.empty() ? "?- sys." : " ?- sys.") + std::string(name) + ".clear[].";
+  return interpreteFile(statements, 1);
 }
 
 FLSysObject* FLSysInterpreter::debugOn() {
@@ -377,8 +390,7 @@ const Command<FLSysInterpreter> FLSysInterpreter::commands[] = {
      {{"forgetProgram", {"clear the current program"}}}},
     {"forgetIDB", quietArgs(),
      [](FLSysInterpreter& self, CommandCall&) {
-       self.interpreter->resetEvaluation();
-       return commandAnswer(self.interpreteFile("?- sys.theOMAccess.clear[]. ?- sys.prn.clear[].", 1));
+       return commandAnswer(self.forgetIDB(false));
      },
      {{"forgetIDB", {"clear the object manager"}}}},
     {"garbageCollection", freeArgs(),
@@ -578,7 +590,7 @@ FLSysObject* FLSysInterpreter::runStatements(const std::string& source, Source k
     if (!ok && parser->cancelled()) break;
     if (!ok) {
       if (!isLine) {
-        interpreter->forgetProgram(nullptr);
+        forgetProgram();
         errorChannel << "The program consulted so far is dropped; consult the files again once corrected."
                      << std::endl;
       }

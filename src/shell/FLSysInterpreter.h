@@ -45,6 +45,11 @@ class FLSysInterpreter : public FLSysObject {
   // text, except that every statement of the text is a query.
   FLSysObject* interpreteTyped(const std::string& text);
   virtual FLSysObject* forgetProgram();
+  // Resets the evaluation and clears the access layer "theOMAccess" and the
+  // answer printer "prn", as the command "forgetIDB" does; registeredOnly
+  // passes over those the configuration did not register (the end of a run
+  // forgets what there is, where the command reports an unknown name).
+  FLSysObject* forgetIDB(bool registeredOnly);
   virtual FLSysObject* loadFacts(const std::string& fileName);
   virtual FLSysObject* queryhandle(FRule* rule);
   virtual void clear();

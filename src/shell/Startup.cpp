@@ -14,6 +14,7 @@
 
 #include "access/DumpFormatters.h"
 #include "shell/ClassObjects.h"
+#include "shell/FLogicInterpreter.h"
 #include "shell/PrettyPrinter.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/FLSysEsc.h"
@@ -39,6 +40,38 @@ Error startupError(int origin, const std::string& id, const std::string& message
 
 // Set by "-h": only the options were asked for.
 bool helpOnly = false;
+
+// The configuration file named with "-c", once one was consulted.
+std::string givenConfiguration;
+
+// The bundled configuration and the set-up script beside it, by their full
+// names while the sources tarno was built from are still in place.
+std::string bundled(const std::string& name) {
+  const std::string full = std::string(TARNO_SOURCE_DIR) + "/" + name;
+  std::error_code ignored;
+  return std::filesystem::exists(full, ignored) ? full : name;
+}
+
+// Started without a working program driver, no query can be answered: says
+// so once, with what start-up tried and how to start on the bundled
+// configuration.
+void noticeMissingEngine(FLSysInterpreter* sys, int karminMode, const std::string& tried) {
+  if (sys->giveInterpreter() && sys->giveInterpreter()->isOk()) return;
+  const std::string configuration = bundled("config/tarno.cfg");
+  std::string remedy;
+  if (!givenConfiguration.empty())
+    remedy = "give -c " + configuration;
+  else if (karminMode)
+    remedy = "run " + bundled("setup.sh") + " run -karmin or set KARMINCFG=" + configuration;
+  else
+    remedy = "run " + bundled("setup.sh") + " run or set TARNOCFG=" + configuration;
+  errorChannel << "tarno has no engine and cannot answer queries: " << tried << ".\n"
+               << "To start on the bundled configuration, " << remedy << "." << std::endl;
+}
+
+std::string configurationFile(const std::string& name, const std::string& how) {
+  return "the configuration file " + name + " " + how + " did not build one";
+}
 
 void reportMissingValue(const std::string& option) {
   if (option == "-e")
@@ -88,6 +121,16 @@ void releaseWorld() {
   MemoryManager::garbageCollection(1);
 }
 
+// The end of a run forgets the derived facts as the command "forgetIDB" does,
+// but an access layer or answer printer that the configuration did not
+// register is nothing to clear, not an unknown name to report.
+void forgetAtEnd() {
+  if (theWorld->findAttrItem("theOMAccess") && theWorld->findAttrItem("prn"))
+    theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+  else
+    theWorld->forgetIDB(true);
+}
+
 // The leave path of SIGINT, SIGTERM and SIGHUP: after the statement that was
 // running, the farewell, the derived facts forgotten, everything released,
 // "Bye" and status 1. After SIGPIPE nobody reads the output any more: the
@@ -99,7 +142,7 @@ void releaseWorld() {
     static const char text[] = "\b\b\bLeaving KARMIN...   ";
     std::cout << std::flush;
     writeRaw(text, sizeof text - 1);
-    theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+    forgetAtEnd();
   }
   releaseWorld();
   if (quiet) endByBrokenPipe();
@@ -197,6 +240,15 @@ void setDefaults(int cfgGiven, int hisGiven, int karminMode, int tarnoMode, FLSy
     cfgVariable = "TARNOCFG";
     hisVariable = "TARNOHIS";
   }
+  std::string tried;
+  if (cfgGiven)
+    tried = configurationFile(givenConfiguration, "given with -c");
+  else if (!configuration)
+    tried = karminMode ? "neither KARMINCFG nor DEFAULTCFG is set" : "TARNOCFG is not set";
+  else if (karminMode && !std::getenv("KARMINCFG"))
+    tried = "KARMINCFG is not set and " + configurationFile(configuration, "named by DEFAULTCFG");
+  else
+    tried = configurationFile(configuration, "named by " + std::string(karminMode ? "KARMINCFG" : "TARNOCFG"));
   FLSysObject* result = nullptr;
   if (!cfgGiven) {
     if (configuration)
@@ -214,7 +266,10 @@ void setDefaults(int cfgGiven, int hisGiven, int karminMode, int tarnoMode, FLSy
           1, "NoDefaultHis", " Environment variable " + hisVariable + " doesn't contain path to configuration file",
           "main(int argc,char** argv)"));
   }
-  if (isEnd(result)) EX_flag = -1;
+  if (isEnd(result))
+    EX_flag = -1;
+  else
+    noticeMissingEngine(sys, karminMode, tried);
   releaseEscape(result);
 }
 
@@ -289,6 +344,7 @@ void interpOptions(int argc, char** argv, FLSysInterpreter* sys) {
         } else if (argument == "-c") {
           replaceResult(last, sys->interpreteFile(value, 0));
           sys->forgetProgram();
+          givenConfiguration = value;
           cfgGiven = 1;
         } else {
           gethistory(value);
@@ -360,7 +416,7 @@ int runTarno(int argc, char** argv) {
   }
 
   releaseEscape(last);
-  if (!EX_flag) theWorld->interpreteFile("?- sys.forgetIDB[].", 1);
+  if (!EX_flag) forgetAtEnd();
   releaseWorld();
   // Output that went nowhere during the shutdown ends it as it would have
   // ended the loop.

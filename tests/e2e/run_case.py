@@ -29,8 +29,8 @@ A case is a folder:
   limits        bounds the program runs under, one a line: "memory MIB" (its
                 address space) or "cpu SECONDS" (its processor time); past
                 either it fails instead of taking the machine
-The working directory holds tarno.cfg, a copy of default.cfg beside this
-script, and an empty tarno.his, unless files/ brings its own. The program runs with LANG=C, TERM=dumb, COLUMNS=250, HOME set
+The working directory holds tarno.cfg, a copy of the bundled configuration
+config/tarno.cfg, and an empty tarno.his, unless files/ brings its own. The program runs with LANG=C, TERM=dumb, COLUMNS=250, HOME set
 to the working directory, TARNOCFG and KARMINCFG to its tarno.cfg and
 TARNOHIS and KARMINHIS to its tarno.his, changed by the lines of env.
 In args, env, the transcript and the expected files @TMP@ stands for the
@@ -288,7 +288,7 @@ def main():
                 with open(path, "wb") as f:
                     f.write(data)
         if not os.path.exists(os.path.join(tmp, "tarno.cfg")):
-            shutil.copyfile(os.path.join(os.path.dirname(__file__), "default.cfg"), os.path.join(tmp, "tarno.cfg"))
+            shutil.copyfile(os.path.join(src, "config", "tarno.cfg"), os.path.join(tmp, "tarno.cfg"))
         if not os.path.exists(os.path.join(tmp, "tarno.his")):
             open(os.path.join(tmp, "tarno.his"), "w").close()
         # A wide screen, so that the line editor echoes long statements whole.
