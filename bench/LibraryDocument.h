@@ -49,4 +49,24 @@ inline void writeLibrary(const std::string& name, std::size_t bytes, long books,
   out << "</library>\n";
 }
 
+// Writes a library without a DTD whose books carry three attributes (an id,
+// two book references and a year) and four child elements (a title, two
+// authors, one with a non-ASCII letter, and a note with markup and a tab),
+// until the file holds `bytes` bytes or `books` books (0: no such bound).
+inline void writeAttributeLibrary(const std::string& name, std::size_t bytes, long books) {
+  std::ofstream out(name, std::ios::binary);
+  out << "<?xml version=\"1.0\"?>\n<library>\n";
+  std::size_t written = 0;
+  for (long i = 0; (bytes == 0 || written < bytes) && (books == 0 || i < books); ++i) {
+    std::ostringstream text;
+    text << "<book id=\"b" << i << "\" refs=\"b" << i / 2 << " b" << i / 3 << "\" year=\"" << 1900 + i % 120
+         << "\">\n  <title>Title " << i << " &amp; more</title>\n  <author>Author " << i % 977
+         << "</author>\n  <author>Caf\xc3\xa9 " << i % 31 << "</author>\n  <note><em>First</em> edition</note>\n</book>\n";
+    const std::string book = text.str();
+    out << book;
+    written += book.size();
+  }
+  out << "</library>\n";
+}
+
 }  // namespace tarno::bench

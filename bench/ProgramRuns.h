@@ -55,14 +55,17 @@ inline bool onPath(const std::string& command) {
   return runProgram({"sh", "-c", "command -v " + command}, "", "/dev/null").status == 0;
 }
 
-// True once xmllint is on the path, installing its package when it is not.
-inline bool haveXmllint() {
-  if (onPath("xmllint")) return true;
-  std::printf("xmllint is missing: installing libxml2-utils\n");
+// True once `command` is on the path, installing `package` with apt-get when
+// it is not.
+inline bool havePeer(const std::string& command, const std::string& package) {
+  if (onPath(command)) return true;
+  std::printf("%s is missing: installing %s\n", command.c_str(), package.c_str());
   std::fflush(stdout);
   const std::string sudo = ::geteuid() == 0 ? "" : "sudo ";
-  runProgram({"sh", "-c", sudo + "apt-get install -y --no-install-recommends libxml2-utils"}, "", "/dev/null");
-  return onPath("xmllint");
+  runProgram({"sh", "-c", sudo + "apt-get install -y --no-install-recommends " + package}, "", "/dev/null");
+  return onPath(command);
 }
+
+inline bool haveXmllint() { return havePeer("xmllint", "libxml2-utils"); }
 
 }  // namespace tarno::bench
