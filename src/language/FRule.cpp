@@ -3,6 +3,7 @@
 #include "language/FRule.h"
 
 #include <new>
+#include <unordered_set>
 
 #include "language/vocabulary/SymTab.h"
 #include "runtime/ErrorHandler.h"
@@ -13,21 +14,27 @@ namespace tarno {
 
 const std::string FRule::FRuleString = "FRule";
 
+namespace {
+// The file names rules come from, each kept once: every rule of a consulted
+// file names the same file.
+const std::string* internedFileName(std::string name) {
+  static auto* const names = new std::unordered_set<std::string>();
+  return &*names->insert(std::move(name)).first;
+}
+}  // namespace
+
 FRule::FRule(FTermList* head, FLiteralList* body, SymTab* variables, std::string fileName, int line, bool atomized)
     : head(head),
       body(body),
       variables(variables),
       line(line),
-      fileNameText(std::move(fileName)),
+      fileNameText(internedFileName(std::move(fileName))),
       atomized(atomized),
       negated(body ? body->isNegated() : 0) {
   className = &FRuleString;
   MemoryManager::lock(head);
   MemoryManager::lock(body);
-  if (variables)
-    MemoryManager::lock(variables);
-  else
-    this->variables = new SymTab();  // a rule table: no predefined symbols
+  MemoryManager::lock(variables);
 }
 
 FRule::FRule(const FRule& other)
@@ -39,8 +46,7 @@ FRule::FRule(const FRule& other)
       fileNameText(other.fileNameText),
       atomized(other.atomized),
       negated(other.negated) {
-  variables = other.variables ? new SymTab(*other.variables) : new SymTab();
-  if (!variables) CentralErrorHandler.Report(OutOfMemory);
+  if (other.variables) variables = new SymTab(*other.variables);
   if (other.body) body = other.body->deepCopy();
   if (other.head) head = other.head->deepCopy();
 }
@@ -51,24 +57,33 @@ FRule::~FRule() {
   MemoryManager::release(variables);
 }
 
+namespace {
+// The table a rule without one prints with: empty, never written to.
+SymTab* emptyVariables() {
+  static SymTab* const empty = new SymTab();
+  return empty;
+}
+}  // namespace
+
 void FRule::print(OutputChannel& channel, SymTab* symbols, SymTab*) const {
+  SymTab* names = namingVariables();
   if (head) {
-    head->print(channel, symbols, variables);
+    head->print(channel, symbols, names);
     if (body) {
       channel << " :- ";
-      body->print(channel, symbols, variables);
+      body->print(channel, symbols, names);
     }
   } else {
     channel << "?- ";
-    if (body) body->print(channel, symbols, variables);
+    if (body) body->print(channel, symbols, names);
   }
   channel << "." << std::endl;
 }
 
 FRule* FRule::deepCopy() const {
-  if (!head && !body) return new FRule(nullptr, nullptr, nullptr, fileNameText, line, false);
+  if (!head && !body) return new FRule(nullptr, nullptr, nullptr, *fileNameText, line, false);
   FRule* copy = new FRule(*this);
-  if ((head && !copy->head) || (body && !copy->body) || !copy->variables) {
+  if ((head && !copy->head) || (body && !copy->body)) {
     MemoryManager::release(copy);
     return nullptr;
   }
@@ -101,7 +116,12 @@ int FRule::isA(const std::string& name) const { return name == FRuleString ? 1 :
 
 FTermList* FRule::giveHead() const { return head; }
 FLiteralList* FRule::giveBody() const { return body; }
-SymTab* FRule::giveVariables() const { return variables; }
+SymTab* FRule::namingVariables() const { return variables ? variables : emptyVariables(); }
+
+SymTab* FRule::giveVariables() const {
+  if (!variables) variables = new SymTab();  // a rule table: no predefined symbols
+  return variables;
+}
 
 FRule::RuleType FRule::analyze() const {
   const bool hasHead = head && head->length() > 0;
@@ -111,7 +131,7 @@ FRule::RuleType FRule::analyze() const {
 }
 
 int FRule::finishedAt() const { return line; }
-std::string FRule::fileName() const { return fileNameText; }
+std::string FRule::fileName() const { return *fileNameText; }
 bool FRule::isAtomized() const { return atomized; }
 int FRule::isNegated() const { return negated; }
 

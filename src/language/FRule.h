@@ -15,8 +15,8 @@ class FRule : public ParseTreeNode {
 
   enum RuleType : int { EmptyRule = 0, Fact = 1, Rule = 2, Query = 3 };
 
-  // References head, body and variables; a null variables table is replaced
-  // by a new empty one.
+  // References head, body and variables. A rule without variables (a null
+  // table) gets its empty table only when one is asked for.
   FRule(FTermList* head, FLiteralList* body, SymTab* variables, std::string fileName, int line,
         bool atomized);
   FRule(const FRule&);
@@ -33,7 +33,11 @@ class FRule : public ParseTreeNode {
 
   virtual FTermList* giveHead() const;
   virtual FLiteralList* giveBody() const;
+  // The rule's variables table, made empty on the first request.
   virtual SymTab* giveVariables() const;
+  // The table for readers that only name variables: the rule's own, or one
+  // empty table shared by every rule that has none yet (never written to).
+  SymTab* namingVariables() const;
   virtual RuleType analyze() const;
   virtual int finishedAt() const;
   virtual std::string fileName() const;
@@ -43,9 +47,9 @@ class FRule : public ParseTreeNode {
  private:
   FTermList* head;
   FLiteralList* body;
-  SymTab* variables;
+  mutable SymTab* variables;
   int line;
-  std::string fileNameText;
+  const std::string* fileNameText;  // interned: shared by the rules of one file
   bool atomized;
   int negated;
 };

@@ -119,6 +119,55 @@ TEST(NormalizerTest, StatementsBecomeRulesOverSingleAtoms) {
   }
 }
 
+// A fact over constants that is already a list of atoms is not copied: the
+// produced fact holds the written head itself and prints the same.
+TEST(NormalizerTest, FactsOfAtomsShareTheirHead) {
+  const struct {
+    const char* source;
+    bool atomic;
+  } cases[] = {
+      {"p(1, 2).", true},
+      {"p(a, \"s\", 15).", true},
+      {"p.", true},
+      {"a[m -> 1].", true},
+      {"a[m ->> {1}].", true},
+      {"a[m@(x, 2) -> 1].", true},
+      {"p(1), a[m -> 2].", true},
+      {"p(f(1)).", false},
+      {"a[m -> 1; n -> 2].", false},
+      {"a[m ->> {1, 2}].", false},
+      {"a[m ->> {}].", false},
+      {"a : c.", false},
+      {"a : c[m -> 1].", false},
+      {"a.b[c -> 1].", false},
+      {"a[m -> b[n -> 1]].", false},
+      {"a[m@(f(x)) -> 1].", false},
+      {"p(1), p(f(2)).", false},
+      {"p(X) :- q(X).", false},
+  };
+  for (const auto& c : cases) {
+    RuleSource source;
+    Held program(programOf(source, c.source));
+    FRule* written = program->giveParsetree()->head();
+    EXPECT_EQ(Normalizer::isAtomicFact(written), c.atomic) << c.source;
+    if (!c.atomic) continue;
+    Held normalizer(new Normalizer(program.get()));
+    leda_list<FRule*>* rules = normalizer->atomize(written);
+    ASSERT_EQ(rules->length(), 1) << c.source;
+    FRule* produced = rules->head();
+    EXPECT_EQ(produced->giveHead(), written->giveHead()) << c.source;
+    EXPECT_EQ(produced->giveBody(), nullptr) << c.source;
+    EXPECT_EQ(produced->fileName(), "norm") << c.source;
+    EXPECT_TRUE(produced->isAtomized()) << c.source;
+    TextChannel before, after;
+    written->print(before.channel(), source.symbols, nullptr);
+    produced->print(after.channel(), source.symbols, nullptr);
+    EXPECT_EQ(after.text(), before.text()) << c.source;
+    for (FRule* rule : *rules) MemoryManager::release(rule);
+    delete rules;
+  }
+}
+
 TEST(NormalizerTest, NegatedConjunctionsBecomeAuxiliaryPredicatesOrAlternatives) {
   const Case cases[] = {
       {"p(X) :- q(X), not r(X).", "p(X) :- q(X), not r(X).\n"},

@@ -77,6 +77,34 @@ TEST_F(ProgramTest, ARulePrintsWithItsOwnVariables) {
   delete vars;
 }
 
+// A rule read without variables gets its table only when one is asked for;
+// until then it prints, copies and names variables as with an empty one, and
+// the table it gets is its own.
+TEST_F(ProgramTest, ARuleWithoutVariablesMakesItsTableOnRequest) {
+  auto withoutTable = [](FTermList* h) {
+    auto* r = new FRule(h, nullptr, nullptr, "f", 1, false);
+    MemoryManager::release(h);
+    return r;
+  };
+  Held<FRule> fact(withoutTable(head({p("p", {c("a")})})));
+  Held<FRule> other(withoutTable(head({p("q", {c("b")})})));
+  EXPECT_EQ(fact->namingVariables(), other->namingVariables());
+  EXPECT_EQ(show(fact.get()), "p(a).\n");
+  Held<FRule> copy(fact->deepCopy());
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_EQ(show(copy.get()), "p(a).\n");
+
+  SymTab* own = fact->giveVariables();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(fact->giveVariables(), own);
+  EXPECT_EQ(fact->namingVariables(), own);
+  own->createNewSymbol(InternalName::Variable, 0);
+  // A fresh variable in one rule's table is no name in another's.
+  EXPECT_NE(other->namingVariables(), own);
+  EXPECT_NE(copy->giveVariables(), own);
+  EXPECT_EQ(show(fact.get()), "p(a).\n");
+}
+
 TEST_F(ProgramTest, RuleCopiesOwnTheirTables) {
   Held<FRule> original(rule(head({p("p", {v("X")})}), body({lit(p("q", {v("X")}))})));
   FRule* copy = original->deepCopy();

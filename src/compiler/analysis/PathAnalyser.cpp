@@ -67,7 +67,7 @@ void PathAnalyser::analyseRule(FRule* rule, int kind) {
   setValuedHead = 0;
   invalidAggregate = 0;
   currentRule = rule;
-  ruleVariables = rule->giveVariables();
+  ruleVariables = rule->namingVariables();
   if (kind == FRule::Fact || kind == FRule::Rule) {
     headMode = 1;
     scan(rule->giveHead());

@@ -10,6 +10,7 @@
 #include "language/ArithmeticExpr.h"
 #include "language/FLiteralList.h"
 #include "language/FMolecule.h"
+#include "language/FRule.h"
 #include "language/FTermList.h"
 #include "language/FVar.h"
 #include "language/FunctionTerm.h"
@@ -59,7 +60,56 @@ void releasePaths(leda_list<Path*>* list) {
   delete list;
 }
 
+// A constant: an identifier term without arguments, which atomizing keeps
+// as it is.
+bool isConstant(Path* path) {
+  if (!path || PtnScanner::kindOf(path) != Kind::Function || path->isEnclosed() || path->giveResult()) return false;
+  return !static_cast<FunctionTerm*>(path)->giveArguments();
+}
+
+bool allConstant(leda_list<Path*>* paths) {
+  if (!paths) return true;
+  for (Path* path : *paths)
+    if (!isConstant(path)) return false;
+  return true;
+}
+
+// A head term that atomizes into a term equal to itself: a predicate over
+// constants, or a molecule of a constant with one method specification
+// whose method, arguments and single value are constants.
+bool isAtom(FTerm* term) {
+  if (!term) return false;
+  const Kind kind = PtnScanner::kindOf(term);
+  if (kind == Kind::Predicate) {
+    auto* predicate = static_cast<PTerm*>(term);
+    return predicate->getSeparator1() == 0 && predicate->getSeparator2() == 0 &&
+           allConstant(predicate->giveArguments());
+  }
+  if (kind != Kind::Molecule) return false;
+  auto* molecule = static_cast<FMolecule*>(term);
+  leda_list<Spec*>* specs = molecule->giveProperties();
+  if (molecule->isEnclosed() || molecule->giveResult() || molecule->giveSuperclass() || molecule->giveFilter() ||
+      molecule->giveInheritance() != InhNone || !isConstant(molecule->giveLeftPath()) || !specs ||
+      specs->size() != 1)
+    return false;
+  Spec* spec = specs->head();
+  if (!spec || !isConstant(spec->giveMethod()) || !allConstant(spec->giveArguments())) return false;
+  const Kind specKind = PtnScanner::kindOf(spec);
+  if (specKind == Kind::SingleSpec) return isConstant(static_cast<SSpec*>(spec)->giveValue());
+  if (specKind != Kind::MultiSpec) return false;
+  leda_list<Path*>* values = static_cast<MSpec*>(spec)->giveValues();
+  return values && values->size() == 1 && isConstant(values->head());
+}
+
 }  // namespace
+
+bool Normalizer::isAtomicFact(FRule* rule) {
+  if (!rule || rule->analyze() != FRule::Fact) return false;
+  FTermList* head = rule->giveHead();
+  for (FTermList::item it = head->first(); it; it = head->succ(it))
+    if (!isAtom(head->contents(it))) return false;
+  return true;
+}
 
 void Normalizer::atomize(FTermList* terms, FTermList* atoms) {
   if (!terms) return;

@@ -215,6 +215,13 @@ FRule* Normalizer::produce(FTermList* head, FLiteralList* body) {
 leda_list<FRule*>* Normalizer::atomize(FRule* rule) {
   auto* result = new leda_list<FRule*>();
   if (!rule) return result;
+  // A fact that is a list of atoms already is its own atomized form: the
+  // produced fact shares its head rather than a copy of every term, and
+  // has no variables table until one is asked for.
+  if (isAtomicFact(rule)) {
+    result->append(new FRule(rule->giveHead(), nullptr, nullptr, "norm", 0, true));
+    return result;
+  }
   MemoryManager::release(ruleVariables);
   ruleVariables = rule->giveVariables() ? MemoryManager::lock(rule->giveVariables()) : new SymTab();
   MemoryManager::release(writtenVariables);

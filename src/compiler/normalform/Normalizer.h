@@ -69,6 +69,9 @@ class Normalizer : public FLSysObject {
   // The rules that replace one fact or rule (new list; one reference to each
   // rule for the caller).
   virtual leda_list<FRule*>* atomize(FRule* rule);
+  // A fact whose head terms are atoms over constants (a predicate, or a
+  // molecule with one method value): atomizing it gives the same fact.
+  static bool isAtomicFact(FRule* rule);
 
   // Term level. Each appends the atoms its node stands for to atoms and
   // answers the term that stands for the node's value (one reference for

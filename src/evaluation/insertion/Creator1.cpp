@@ -78,6 +78,8 @@ void Creator1::clear() {
   }
   rowMemos.clear();
   currentMemo = nullptr;
+  for (ParseTreeNode* head : insertedGroundHeads) MemoryManager::release(head);
+  insertedGroundHeads.clear();
 }
 
 // ---- stacks ----
@@ -208,8 +210,8 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
   delete variables;
 
   if (ground) {
-    if (!currentMemo && head) {
-      rowMemos.insert(MemoryManager::lock(head), new TupleDictionaryTree());
+    if (head && insertedGroundHeads.insert(head).second) {
+      MemoryManager::lock(head);
       mode = 1;
       for (FTerm* term : terms) {
         refusedTerm = false;

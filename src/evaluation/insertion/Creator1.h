@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "evaluation/insertion/Creator.h"
@@ -104,6 +105,10 @@ class Creator1 : public Creator {
   bool missingVariable = false;
   IdentityDictionary<FTerm*, InsertExpr*> compiledTerms;
   IdentityDictionary<ParseTreeNode*, TupleDictionaryTree*> rowMemos;
+  // Ground heads inserted already (a reference to each): a fact is stored
+  // once, however many rounds see it. A set, as a ground head has no rows
+  // to remember.
+  std::unordered_set<ParseTreeNode*> insertedGroundHeads;
   TupleDictionaryTree* currentMemo = nullptr;
 
   static const Error NoPosition;

@@ -81,8 +81,8 @@ int XPathRewriter::isA(const std::string& className) const {
 int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   if (!rule) return 1;
   ManagedRef<SymTab> heldSymbols(symbols);
-  ManagedRef<SymTab> heldVariables(rule->giveVariables());
-  variables = heldVariables.get();
+  ManagedRef<FRule> heldRule(rule);
+  currentRule = rule;
   this->symbols = symbols;
   literalsMade = 0;
   depth = 0;
@@ -91,13 +91,13 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   const FRule::RuleType kind = rule->analyze();
 
   if ((kind == FRule::Fact || kind == FRule::Rule) && statesPathResult(rule, symbols)) {
-    variables = nullptr;
+    currentRule = nullptr;
     this->symbols = nullptr;
     return 0;
   }
   unnest(rule);
 
-  variables = nullptr;
+  currentRule = nullptr;
   this->symbols = nullptr;
   ownAggregates.clear();
   if (refused) return 0;
@@ -568,8 +568,10 @@ void XPathRewriter::makeLitFromFilter(Path* path, FLiteralList* generated, leda_
 }
 
 FVar* XPathRewriter::create_Var() {
-  FSymbol symbol = variables ? variables->createNewSymbol(InternalName::DontCareVariable, 0)
-                             : FSymbol(0, InternalName::DontCareVariable, 0);
+  // The rule's table is made here if it has none: most rules need no fresh
+  // variable.
+  FSymbol symbol = currentRule ? currentRule->giveVariables()->createNewSymbol(InternalName::DontCareVariable, 0)
+                               : FSymbol(0, InternalName::DontCareVariable, 0);
   auto* variable = new FVar(symbol);
   variable->setRelative(RelNotRelative);
   return variable;

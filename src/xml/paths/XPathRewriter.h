@@ -118,7 +118,8 @@ class XPathRewriter : public FLSysObject {
   int maxLevels = MaxLevels;
   int maxNesting = MaxNesting;
   long maxLiterals = MaxLiterals;
-  SymTab* variables = nullptr;
+  // The statement being rewritten, whose table names the fresh variables.
+  FRule* currentRule = nullptr;
   // The statement's symbol table, during a call.
   SymTab* symbols = nullptr;
   // Set while a head is rewritten: its conditions are asserted, not tested.
