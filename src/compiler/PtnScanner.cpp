@@ -1,6 +1,8 @@
 // The fixed walk order of the visitor and its reports of missing nodes.
 #include "compiler/PtnScanner.h"
 
+#include <vector>
+
 #include "language/AggExpr.h"
 #include "language/ArithmeticExpr.h"
 #include "language/FLiteralList.h"
@@ -173,9 +175,20 @@ void PtnScanner::scan(ArithmeticExpr* expr) {
     indicateError("PtnScanner::scan(ArithmeticExpr*)");
     return;
   }
-  scan(expr->firstOperand());
-  scan(expr->secondOperand());
-  transpose(expr);
+  // A long sum or product nests in its first operands: that chain is walked
+  // in a loop, in the order the recursion would take, so its length costs no
+  // stack.
+  std::vector<ArithmeticExpr*> chain{expr};
+  Path* first = expr->firstOperand();
+  while (first && kindOf(first) == NodeKind::Arithmetic) {
+    chain.push_back(static_cast<ArithmeticExpr*>(first));
+    first = chain.back()->firstOperand();
+  }
+  scan(first);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    scan((*it)->secondOperand());
+    transpose(*it);
+  }
 }
 
 void PtnScanner::scan(AggExpr* aggregate) {
@@ -267,8 +280,23 @@ void PtnScanner::scan(IdTerm* term) {
     CentralErrorHandler.Report(UnknownPath);
     return;
   }
+  // A list nests in the last argument of its cells: that chain is walked in a
+  // loop, in the order the recursion would take, so a list's length costs no
+  // stack.
+  std::vector<FunctionTerm*> chain;
+  for (;;) {
+    leda_list<Path*>* arguments = function->giveArguments();
+    Path* last = arguments && !arguments->empty() ? arguments->inf(arguments->last()) : nullptr;
+    auto* next = last && kindOf(last) == NodeKind::Function ? static_cast<FunctionTerm*>(last) : nullptr;
+    if (!next || !next->giveArguments() || next->giveArguments()->empty()) break;
+    for (auto item = arguments->first(); item != arguments->last(); item = arguments->succ(item))
+      scan(arguments->inf(item));
+    chain.push_back(function);
+    function = next;
+  }
   scan(function->giveArguments());
   transpose(function, lengthOf(function->giveArguments()));
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) transpose(*it, lengthOf((*it)->giveArguments()));
 }
 
 }  // namespace tarno

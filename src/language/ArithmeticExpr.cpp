@@ -1,6 +1,8 @@
 // Arithmetic terms: source form, safety, relative starts, equality, copies.
 #include "language/ArithmeticExpr.h"
 
+#include <vector>
+
 #include "language/NodeHelpers.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
@@ -60,13 +62,28 @@ void ArithmeticExpr::appendVars(leda_list<FSymbol>& vars) const {
 
 int ArithmeticExpr::comp(const ParseTreeNode& other) const { return other.isA("ArithmeticExpr") ? 1 : 0; }
 
+namespace {
+
+// Whether an operand that is a variable or an arithmetic term is safe; any
+// other operand is.
+int safeOperand(Path* operand, set<FSymbol>& bound, SymTab* symbols) {
+  if (!operand) return 1;
+  ParseTreeNode* asked = operand->isA("ArithmeticExpr") ? operand : operand->stripEmptyBrackets();
+  if (!asked || !(asked->isA("ArithmeticExpr") || asked->isA("FVar"))) return 1;
+  return asked->calcSafeVars(bound, symbols);
+}
+
+}  // namespace
+
 int ArithmeticExpr::calcSafeVars(set<FSymbol>& bound, SymTab* symbols) {
-  for (Path* operand : {first, second}) {
-    if (!operand) continue;
-    ParseTreeNode* asked = operand->isA("ArithmeticExpr") ? operand : operand->stripEmptyBrackets();
-    if (!asked || !(asked->isA("ArithmeticExpr") || asked->isA("FVar"))) continue;
-    if (!asked->calcSafeVars(bound, symbols)) return 0;
-  }
+  // A long sum nests in its first operands: that chain is walked in a loop,
+  // first operands before second ones as the recursion would.
+  std::vector<ArithmeticExpr*> chain{this};
+  while (chain.back()->first && chain.back()->first->isA("ArithmeticExpr"))
+    chain.push_back(static_cast<ArithmeticExpr*>(chain.back()->first));
+  if (!safeOperand(chain.back()->first, bound, symbols)) return 0;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (!safeOperand((*it)->second, bound, symbols)) return 0;
   return 1;
 }
 

@@ -234,10 +234,31 @@ void Normalizer::atomize(PTerm* term, FTermList* atoms) {
 
 Path* Normalizer::atomize(FunctionTerm* term, FTermList* atoms) {
   if (!term->giveArguments()) return MemoryManager::lock(term);
+  // A list nests in the last argument of its cells: the cells are taken in a
+  // loop, their other arguments in the order the recursion would take, and
+  // rebuilt from the end, so a list's length costs no stack.
+  std::vector<std::pair<FunctionTerm*, leda_list<Path*>*>> cells;
+  for (;;) {
+    leda_list<Path*>* arguments = term->giveArguments();
+    Path* last = arguments->empty() ? nullptr : arguments->inf(arguments->last());
+    auto* next = last && atomKind(last) == Kind::Function ? static_cast<FunctionTerm*>(last) : nullptr;
+    if (!next || !next->giveArguments()) break;
+    auto* others = new leda_list<Path*>();
+    for (auto item = arguments->first(); item != arguments->last(); item = arguments->succ(item))
+      others->append(standing(arguments->inf(item), atoms));
+    cells.emplace_back(term, others);
+    term = next;
+  }
   leda_list<Path*>* arguments = atomize(term->giveArguments(), atoms);
-  auto* rebuilt = new FunctionTerm(term->giveValue(), arguments);
+  Path* built = new FunctionTerm(term->giveValue(), arguments);
   for (Path* argument : *arguments) MemoryManager::release(argument);
-  return rebuilt;
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    it->second->append(built);
+    Path* cell = new FunctionTerm(it->first->giveValue(), it->second);
+    for (Path* argument : *it->second) MemoryManager::release(argument);
+    built = cell;
+  }
+  return built;
 }
 
 Path* Normalizer::atomize(ArithmeticExpr* expr, FTermList* atoms) {

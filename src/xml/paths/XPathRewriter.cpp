@@ -588,13 +588,20 @@ void XPathRewriter::unnestArgs(PTerm* predicate, FLiteralList* generated, FVar* 
 }
 
 void XPathRewriter::unnest(ArithmeticExpr* expression, FLiteralList* generated, FVar* context) {
-  if (Path* first = expression->firstOperand()) {
+  // A long sum nests in its first operands: that chain is walked in a loop,
+  // first operands before second ones as the recursion would.
+  std::vector<ArithmeticExpr*> chain{expression};
+  while (chain.back()->firstOperand() && chain.back()->firstOperand()->isA("ArithmeticExpr"))
+    chain.push_back(static_cast<ArithmeticExpr*>(chain.back()->firstOperand()));
+  if (Path* first = chain.back()->firstOperand()) {
     auto operand = ManagedRef<Path>::adopt(unnestArgument(first, generated, context));
-    expression->setFirstOperand(operand.get());
+    chain.back()->setFirstOperand(operand.get());
   }
-  if (Path* second = expression->secondOperand()) {
-    auto operand = ManagedRef<Path>::adopt(unnestArgument(second, generated, context));
-    expression->setSecondOperand(operand.get());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (Path* second = (*it)->secondOperand()) {
+      auto operand = ManagedRef<Path>::adopt(unnestArgument(second, generated, context));
+      (*it)->setSecondOperand(operand.get());
+    }
   }
 }
 
