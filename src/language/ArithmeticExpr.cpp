@@ -1,6 +1,7 @@
 // Arithmetic terms: source form, safety, relative starts, equality, copies.
 #include "language/ArithmeticExpr.h"
 
+#include <utility>
 #include <vector>
 
 #include "language/NodeHelpers.h"
@@ -19,25 +20,61 @@ ArithmeticExpr::ArithmeticExpr(Path* first, Path* second, std::string op) : firs
   if (second) MemoryManager::lock(second);
 }
 
-ArithmeticExpr::ArithmeticExpr(const ArithmeticExpr& other)
-    : Path(other),
-      first(other.first ? other.first->deepCopy() : nullptr),
-      second(other.second ? other.second->deepCopy() : nullptr),
-      op(other.op) {}
+// A long sum or product nests in its first operands: every walk below
+// follows that chain in a loop and recurses only into second operands (and
+// into brackets), so a sum's length costs no stack.
+std::vector<ArithmeticExpr*> ArithmeticExpr::chain() const {
+  std::vector<ArithmeticExpr*> terms{const_cast<ArithmeticExpr*>(this)};
+  while (terms.back()->first && terms.back()->first->giveClassName() == &ArithmeticExprString)
+    terms.push_back(static_cast<ArithmeticExpr*>(terms.back()->first));
+  return terms;
+}
+
+ArithmeticExpr::ArithmeticExpr(const ArithmeticExpr& other, Path* first)
+    : Path(other), first(first), second(other.second ? other.second->deepCopy() : nullptr), op(other.op) {}
+
+ArithmeticExpr::ArithmeticExpr(const ArithmeticExpr& other) : ArithmeticExpr(other, nullptr) {
+  // Copied from the innermost first operand outwards, each term over the
+  // copy of the one inside it; a failed copy leaves the first operand out.
+  std::vector<ArithmeticExpr*> terms = other.chain();
+  Path* innermost = terms.back()->first;
+  Path* built = innermost ? innermost->deepCopy() : nullptr;
+  if (innermost && !built) return;
+  for (size_t i = terms.size() - 1; i > 0; --i) {
+    auto* copy = new ArithmeticExpr(*terms[i], built);
+    if (terms[i]->second && !copy->second) {
+      MemoryManager::release(copy);
+      return;
+    }
+    built = copy;
+  }
+  first = built;
+}
 
 ArithmeticExpr::~ArithmeticExpr() {
-  MemoryManager::release(first);
   MemoryManager::release(second);
+  // Terms in the first operands that only this one holds go here, in a loop.
+  Path* operand = std::exchange(first, nullptr);
+  while (operand && operand->giveClassName() == &ArithmeticExprString && operand->giveUseCount() == 1) {
+    Path* inner = std::exchange(static_cast<ArithmeticExpr*>(operand)->first, nullptr);
+    MemoryManager::release(operand);
+    operand = inner;
+  }
+  MemoryManager::release(operand);
 }
 
 int ArithmeticExpr::isA(const std::string& name) const { return name == "ArithmeticExpr" || Path::isA(name); }
 
 void ArithmeticExpr::print(OutputChannel& ch, SymTab* symbols, SymTab* variables) const {
-  if (enclosed) ch << "(";
-  if (first) first->print(ch, symbols, variables);
-  ch << " " << op << " ";
-  if (second) second->print(ch, symbols, variables);
-  if (enclosed) ch << ")";
+  std::vector<ArithmeticExpr*> terms = chain();
+  for (ArithmeticExpr* term : terms)
+    if (term->enclosed) ch << "(";
+  if (Path* innermost = terms.back()->first) innermost->print(ch, symbols, variables);
+  for (auto it = terms.rbegin(); it != terms.rend(); ++it) {
+    ch << " " << (*it)->op << " ";
+    if ((*it)->second) (*it)->second->print(ch, symbols, variables);
+    if ((*it)->enclosed) ch << ")";
+  }
 }
 
 ArithmeticExpr* ArithmeticExpr::deepCopy() const {
@@ -50,14 +87,24 @@ ArithmeticExpr* ArithmeticExpr::deepCopy() const {
 }
 
 int ArithmeticExpr::deepEqual(ParseTreeNode& other) {
-  if (!other.isA("ArithmeticExpr")) return 0;
-  auto& o = static_cast<ArithmeticExpr&>(other);
-  return op == o.op && nodes::equalNodes(first, o.first) && nodes::equalNodes(second, o.second);
+  const ArithmeticExpr* mine = this;
+  ParseTreeNode* theirs = &other;
+  for (;;) {
+    if (!theirs->isA("ArithmeticExpr")) return 0;
+    auto* o = static_cast<ArithmeticExpr*>(theirs);
+    if (mine->op != o->op || !nodes::equalNodes(mine->second, o->second)) return 0;
+    if (!mine->first || !o->first || mine->first->giveClassName() != &ArithmeticExprString)
+      return nodes::equalNodes(mine->first, o->first);
+    mine = static_cast<ArithmeticExpr*>(mine->first);
+    theirs = o->first;
+  }
 }
 
 void ArithmeticExpr::appendVars(leda_list<FSymbol>& vars) const {
-  if (first) first->appendVars(vars);
-  if (second) second->appendVars(vars);
+  std::vector<ArithmeticExpr*> terms = chain();
+  if (Path* innermost = terms.back()->first) innermost->appendVars(vars);
+  for (auto it = terms.rbegin(); it != terms.rend(); ++it)
+    if ((*it)->second) (*it)->second->appendVars(vars);
 }
 
 int ArithmeticExpr::comp(const ParseTreeNode& other) const { return other.isA("ArithmeticExpr") ? 1 : 0; }
@@ -76,28 +123,34 @@ int safeOperand(Path* operand, set<FSymbol>& bound, SymTab* symbols) {
 }  // namespace
 
 int ArithmeticExpr::calcSafeVars(set<FSymbol>& bound, SymTab* symbols) {
-  // A long sum nests in its first operands: that chain is walked in a loop,
-  // first operands before second ones as the recursion would.
-  std::vector<ArithmeticExpr*> chain{this};
-  while (chain.back()->first && chain.back()->first->isA("ArithmeticExpr"))
-    chain.push_back(static_cast<ArithmeticExpr*>(chain.back()->first));
-  if (!safeOperand(chain.back()->first, bound, symbols)) return 0;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+  std::vector<ArithmeticExpr*> terms = chain();
+  if (!safeOperand(terms.back()->first, bound, symbols)) return 0;
+  for (auto it = terms.rbegin(); it != terms.rend(); ++it)
     if (!safeOperand((*it)->second, bound, symbols)) return 0;
   return 1;
 }
 
 int ArithmeticExpr::giveLength() const { return -1; }
 
+namespace {
+
+bool isRelative(const Path* operand) { return operand && operand->giveRelative() == RelRelative; }
+
+}  // namespace
+
 Relative ArithmeticExpr::giveRelative() const {
-  if ((first && first->giveRelative() == RelRelative) || (second && second->giveRelative() == RelRelative))
-    return RelRelative;
+  std::vector<ArithmeticExpr*> terms = chain();
+  if (isRelative(terms.back()->first)) return RelRelative;
+  for (ArithmeticExpr* term : terms)
+    if (isRelative(term->second)) return RelRelative;
   return RelNotRelative;
 }
 
 void ArithmeticExpr::setBase(Path* base) {
-  if (first && first->giveRelative() == RelRelative) first->setBase(base);
-  if (second && second->giveRelative() == RelRelative) second->setBase(base);
+  std::vector<ArithmeticExpr*> terms = chain();
+  if (isRelative(terms.back()->first)) terms.back()->first->setBase(base);
+  for (auto it = terms.rbegin(); it != terms.rend(); ++it)
+    if (isRelative((*it)->second)) (*it)->second->setBase(base);
 }
 
 std::string ArithmeticExpr::giveOperator() const { return op; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "language/Path.h"
 
@@ -45,6 +46,12 @@ class ArithmeticExpr : public Path {
   virtual void setSecondOperand(Path*);
 
  private:
+  // A copy of other over the given first operand, which it takes over.
+  ArithmeticExpr(const ArithmeticExpr& other, Path* first);
+  // This term and the arithmetic terms nested in its first operands,
+  // outermost first.
+  std::vector<ArithmeticExpr*> chain() const;
+
   Path* first;
   Path* second;
   std::string op;

@@ -3,6 +3,7 @@
 #include "language/FunctionOrPredicateBase.h"
 
 #include <new>
+#include <vector>
 
 #include "language/FunctionTerm.h"
 #include "language/Path.h"
@@ -38,6 +39,17 @@ void printSymbol(OutputChannel& channel, const FSymbol& symbol, SymTab* symbols)
 
 }  // namespace
 
+// A list nests in the last argument of its cells, and so can a long term of
+// any other function: every walk below follows that chain of bodies in a
+// loop and recurses only into the other arguments, so a list's length costs
+// no stack.
+const FunctionOrPredicateBase* FunctionOrPredicateBase::lastBody(const leda_list<Path*>* arguments) {
+  if (!arguments || arguments->empty()) return nullptr;
+  const Path* last = arguments->back();
+  if (!last || last->giveClassName() != &FunctionTerm::FunctionTermString) return nullptr;
+  return static_cast<const FunctionTerm*>(last)->giveBody();
+}
+
 FunctionOrPredicateBase::FunctionOrPredicateBase(const FSymbol& symbol, leda_list<Path*>* arguments)
     : symbol(symbol), arguments(arguments) {
   className = &FunctionOrPredicateBaseString;
@@ -45,7 +57,7 @@ FunctionOrPredicateBase::FunctionOrPredicateBase(const FSymbol& symbol, leda_lis
     for (Path* argument : *arguments) MemoryManager::lock(argument);
 }
 
-FunctionOrPredicateBase::FunctionOrPredicateBase(const FunctionOrPredicateBase& other)
+FunctionOrPredicateBase::FunctionOrPredicateBase(const FunctionOrPredicateBase& other, bool withLast)
     : ParseTreeNode(other), symbol(other.symbol), arguments(nullptr) {
   if (!other.arguments) return;
   arguments = new (std::nothrow) leda_list<Path*>;
@@ -53,18 +65,51 @@ FunctionOrPredicateBase::FunctionOrPredicateBase(const FunctionOrPredicateBase& 
     CentralErrorHandler.Report(OutOfMemory);
     return;
   }
-  for (Path* argument : *other.arguments) {
-    if (!argument) continue;
+  for (auto item = other.arguments->first(); item; item = other.arguments->succ(item)) {
+    Path* argument = other.arguments->inf(item);
+    if (!argument || (!withLast && item == other.arguments->last())) continue;
     Path* copy = argument->deepCopy();
     if (!copy) {
       CentralErrorHandler.Report(OutOfMemory);
-      for (Path* done : *arguments) MemoryManager::release(done);
-      delete arguments;
-      arguments = nullptr;
+      dropArguments();
       return;
     }
     arguments->append(copy);
   }
+}
+
+FunctionOrPredicateBase::FunctionOrPredicateBase(const FunctionOrPredicateBase& other)
+    : FunctionOrPredicateBase(other, lastBody(other.arguments) == nullptr) {
+  // The chain of bodies in the last arguments is copied from its end, each
+  // cell over the copy of the one after it.
+  std::vector<const FunctionOrPredicateBase*> chain{&other};
+  while (const FunctionOrPredicateBase* next = lastBody(chain.back()->arguments)) chain.push_back(next);
+  if (chain.size() == 1) return;
+  FunctionOrPredicateBase* built = new FunctionOrPredicateBase(*chain.back(), true);
+  for (size_t i = chain.size() - 1; i > 0; --i) {
+    // built copies chain[i]: the term over it copies the last argument of
+    // chain[i - 1]; a copy that lost its arguments fails the whole copy.
+    FunctionTerm* term = nullptr;
+    if (built->arguments || !chain[i]->arguments)
+      term = new FunctionTerm(*static_cast<const FunctionTerm*>(chain[i - 1]->arguments->back()), built);
+    else
+      MemoryManager::release(built);
+    FunctionOrPredicateBase* cell = i == 1 ? this : new FunctionOrPredicateBase(*chain[i - 1], false);
+    if (term && cell->arguments) {
+      cell->arguments->append(term);
+    } else {
+      MemoryManager::release(term);
+      cell->dropArguments();
+    }
+    built = cell;
+  }
+}
+
+void FunctionOrPredicateBase::dropArguments() {
+  if (!arguments) return;
+  for (Path* done : *arguments) MemoryManager::release(done);
+  delete arguments;
+  arguments = nullptr;
 }
 
 FunctionOrPredicateBase::FunctionOrPredicateBase(const FSymbol& symbol, const FunctionOrPredicateBase& other)
@@ -80,9 +125,20 @@ FunctionOrPredicateBase::FunctionOrPredicateBase(const FSymbol& symbol, const Fu
 }
 
 FunctionOrPredicateBase::~FunctionOrPredicateBase() {
-  if (!arguments) return;
-  for (Path* argument : *arguments) MemoryManager::release(argument);
-  delete arguments;
+  // The arguments of a body in the last argument that goes with this one are
+  // released here, in the same loop.
+  leda_list<Path*>* list = arguments;
+  while (list) {
+    leda_list<Path*>* next = nullptr;
+    if (auto* body = const_cast<FunctionOrPredicateBase*>(lastBody(list));
+        body && list->back()->giveUseCount() == 1 && body->giveUseCount() == 1) {
+      next = body->arguments;
+      body->arguments = nullptr;
+    }
+    for (Path* argument : *list) MemoryManager::release(argument);
+    delete list;
+    list = next;
+  }
 }
 
 void FunctionOrPredicateBase::print(OutputChannel& channel, SymTab* symbols, SymTab* variables) const {
@@ -105,29 +161,30 @@ void FunctionOrPredicateBase::print(OutputChannel& channel, SymTab* symbols, Sym
 
 void FunctionOrPredicateBase::printListEnd(OutputChannel& channel, SymTab* symbols, SymTab* variables,
                                            int first) const {
-  if (symbol == FSymbol::nilsym) {
+  const FunctionOrPredicateBase* cell = this;
+  while (cell->symbol == FSymbol::cons && cell->arguments && cell->arguments->length() == 2) {
+    channel << (first ? "[" : ",");
+    first = 0;
+    printPath(channel, cell->arguments->head(), symbols, variables);
+    const FunctionOrPredicateBase* next = lastBody(cell->arguments);
+    if (!next) {
+      channel << "|";
+      printPath(channel, cell->arguments->tail(), symbols, variables);
+      channel << "]";
+      return;
+    }
+    cell = next;
+  }
+  if (cell->symbol == FSymbol::nilsym) {
     channel << "]";
     return;
   }
-  if (symbol == FSymbol::cons && arguments && arguments->length() == 2) {
-    channel << (first ? "[" : ",");
-    printPath(channel, arguments->head(), symbols, variables);
-    const Path* tail = arguments->tail();
-    if (tail && tail->isA(FunctionTerm::FunctionTermString)) {
-      static_cast<const FunctionTerm*>(tail)->printListEnd(channel, symbols, variables);
-    } else {
-      channel << "|";
-      printPath(channel, tail, symbols, variables);
-      channel << "]";
-    }
-    return;
-  }
   channel << "|";
-  if (symbol == FSymbol::cons) {
+  if (cell->symbol == FSymbol::cons) {
     // A cons cell without its two arguments cannot be written as a list.
-    printSymbol(channel, symbol, symbols);
+    printSymbol(channel, cell->symbol, symbols);
   } else {
-    print(channel, symbols, variables);
+    cell->print(channel, symbols, variables);
   }
   channel << "]";
 }
@@ -142,31 +199,66 @@ FunctionOrPredicateBase* FunctionOrPredicateBase::deepCopy() const {
 }
 
 int FunctionOrPredicateBase::deepEqual(ParseTreeNode& node) {
-  FunctionOrPredicateBase* other = dynamic_cast<FunctionOrPredicateBase*>(&node);
-  if (!other || symbol != other->symbol) return 0;
-  if (arguments == other->arguments) return 1;
-  if (!arguments || !other->arguments || arguments->length() != other->arguments->length()) return 0;
-  for (auto a = arguments->first(), b = other->arguments->first(); a;
-       a = arguments->succ(a), b = other->arguments->succ(b)) {
-    Path* x = arguments->inf(a);
-    Path* y = other->arguments->inf(b);
-    if (x == y) continue;
-    if (!x || !y || !x->deepEqual(*y)) return 0;
+  const FunctionOrPredicateBase* mine = this;
+  const FunctionOrPredicateBase* other = dynamic_cast<FunctionOrPredicateBase*>(&node);
+  for (;;) {
+    if (!other || mine->symbol != other->symbol) return 0;
+    if (mine->arguments == other->arguments) return 1;
+    const leda_list<Path*>* a = mine->arguments;
+    const leda_list<Path*>* b = other->arguments;
+    if (!a || !b || a->length() != b->length()) return 0;
+    for (auto i = a->first(), j = b->first(); i != a->last(); i = a->succ(i), j = b->succ(j)) {
+      Path* x = a->inf(i);
+      Path* y = b->inf(j);
+      if (x == y) continue;
+      if (!x || !y || !x->deepEqual(*y)) return 0;
+    }
+    Path* x = a->back();
+    Path* y = b->back();
+    if (x == y) return 1;
+    if (!x || !y) return 0;
+    if (!lastBody(a) || !lastBody(b)) return x->deepEqual(*y);
+    mine = lastBody(a);
+    other = lastBody(b);
   }
-  return 1;
 }
 
 void FunctionOrPredicateBase::appendVars(leda_list<FSymbol>& variables) const {
-  if (!arguments) return;
-  for (Path* argument : *arguments)
-    if (argument) argument->appendVars(variables);
+  for (const FunctionOrPredicateBase* body = this; body && body->arguments;) {
+    const FunctionOrPredicateBase* next = lastBody(body->arguments);
+    for (auto item = body->arguments->first(); item; item = body->arguments->succ(item)) {
+      Path* argument = body->arguments->inf(item);
+      if (argument && !(next && item == body->arguments->last())) argument->appendVars(variables);
+    }
+    body = next;
+  }
 }
 
 int FunctionOrPredicateBase::comp(const ParseTreeNode& node) const {
-  const FunctionOrPredicateBase& other = static_cast<const FunctionOrPredicateBase&>(node);
-  int bySymbol = symbol.comp(other.symbol);
-  if (bySymbol != 0) return bySymbol;
-  return compLists(arguments, other.arguments);
+  const FunctionOrPredicateBase* mine = this;
+  const FunctionOrPredicateBase* other = static_cast<const FunctionOrPredicateBase*>(&node);
+  for (;;) {
+    int bySymbol = mine->symbol.comp(other->symbol);
+    if (bySymbol != 0) return bySymbol;
+    const leda_list<Path*>* a = mine->arguments;
+    const leda_list<Path*>* b = other->arguments;
+    const FunctionOrPredicateBase* nextMine = lastBody(a);
+    const FunctionOrPredicateBase* nextOther = lastBody(b);
+    if (!nextMine || !nextOther || a->back() == b->back()) return compLists(a, b);
+    // The same lengths and every argument but the last in order: the last
+    // ones, function terms both, compare by their bodies.
+    if (a->length() != b->length()) return compLists(a, b);
+    for (auto i = a->first(), j = b->first(); i != a->last(); i = a->succ(i), j = b->succ(j)) {
+      Path* x = a->inf(i);
+      Path* y = b->inf(j);
+      if (x == y) continue;
+      if (!x || !y) return x ? 1 : -1;
+      int r = x->preComp(*y);
+      if (r != 0) return r;
+    }
+    mine = nextMine;
+    other = nextOther;
+  }
 }
 
 int FunctionOrPredicateBase::isA(const std::string& name) const {

@@ -38,6 +38,14 @@ class FunctionOrPredicateBase : public ParseTreeNode {
   virtual void printListEnd(OutputChannel&, SymTab* symbols, SymTab* variables, int first) const;
 
  private:
+  // A copy of other with deep copies of its arguments, the last one only
+  // when withLast.
+  FunctionOrPredicateBase(const FunctionOrPredicateBase& other, bool withLast);
+  // The body of the last argument when that is a function term, else null.
+  static const FunctionOrPredicateBase* lastBody(const leda_list<Path*>* arguments);
+  // Releases the arguments and goes without a list.
+  void dropArguments();
+
   FSymbol symbol;
   leda_list<Path*>* arguments;
 };

@@ -17,6 +17,8 @@ FunctionTerm::FunctionTerm(const FSymbol& symbol, leda_list<Path*>* arguments)
 
 FunctionTerm::FunctionTerm(const FunctionTerm& other) : IdTerm(other), body(other.body->deepCopy()) {}
 
+FunctionTerm::FunctionTerm(const FunctionTerm& other, FunctionOrPredicateBase* body) : IdTerm(other), body(body) {}
+
 FunctionTerm::~FunctionTerm() { MemoryManager::release(body); }
 
 void FunctionTerm::print(OutputChannel& channel, SymTab* symbols, SymTab* variables) const {
@@ -48,23 +50,34 @@ int FunctionTerm::comp(const ParseTreeNode& node) const {
 }
 
 int FunctionTerm::subsume(IdTerm* other, leda_dictionary<FSymbol, IdTerm*>& bindings) {
-  if (!other || !other->isA(FunctionTermString)) return 0;
-  FunctionTerm* term = static_cast<FunctionTerm*>(other);
-  FSymbol symbol = giveValue();
-  if (symbol != term->giveValue()) return 0;
-  // Constants, strings and numbers (which carry arity -1) stand for
-  // themselves: equal ones subsume each other.
-  if (symbol.getArity() <= 0) return 1;
-  leda_list<Path*>* mine = giveArguments();
-  leda_list<Path*>* theirs = term->giveArguments();
-  if (!mine || !theirs || mine->length() != theirs->length()) return 0;
-  for (auto a = mine->first(), b = theirs->first(); a; a = mine->succ(a), b = theirs->succ(b)) {
-    Path* x = mine->inf(a);
-    Path* y = theirs->inf(b);
-    if (!x || !x->isA(IdTermString) || !y || !y->isA(IdTermString)) return 0;
-    if (!static_cast<IdTerm*>(x)->subsume(static_cast<IdTerm*>(y), bindings)) return 0;
+  // A list nests in the last argument of its cells: that chain is followed
+  // in a loop, so a list's length costs no stack.
+  for (FunctionTerm* term = this;;) {
+    if (!other || !other->isA(FunctionTermString)) return 0;
+    FunctionTerm* theirTerm = static_cast<FunctionTerm*>(other);
+    FSymbol symbol = term->giveValue();
+    if (symbol != theirTerm->giveValue()) return 0;
+    // Constants, strings and numbers (which carry arity -1) stand for
+    // themselves: equal ones subsume each other.
+    if (symbol.getArity() <= 0) return 1;
+    leda_list<Path*>* mine = term->giveArguments();
+    leda_list<Path*>* theirs = theirTerm->giveArguments();
+    if (!mine || !theirs || mine->length() != theirs->length()) return 0;
+    FunctionTerm* last = nullptr;
+    for (auto a = mine->first(), b = theirs->first(); a; a = mine->succ(a), b = theirs->succ(b)) {
+      Path* x = mine->inf(a);
+      Path* y = theirs->inf(b);
+      if (!x || !x->isA(IdTermString) || !y || !y->isA(IdTermString)) return 0;
+      if (a == mine->last() && x->giveClassName() == &FunctionTermString) {
+        last = static_cast<FunctionTerm*>(x);
+        other = static_cast<IdTerm*>(y);
+      } else if (!static_cast<IdTerm*>(x)->subsume(static_cast<IdTerm*>(y), bindings)) {
+        return 0;
+      }
+    }
+    if (!last) return 1;
+    term = last;
   }
-  return 1;
 }
 
 int FunctionTerm::isA(const std::string& name) const {

@@ -14,6 +14,8 @@ class FunctionTerm : public IdTerm {
   // The body is built from both; the list is taken over.
   FunctionTerm(const FSymbol& symbol, leda_list<Path*>* arguments);
   FunctionTerm(const FunctionTerm&);
+  // A copy of the term over the given body, which it takes over.
+  FunctionTerm(const FunctionTerm&, FunctionOrPredicateBase* body);
   ~FunctionTerm() override;
 
   using ParseTreeNode::print;

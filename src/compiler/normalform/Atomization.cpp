@@ -262,11 +262,21 @@ Path* Normalizer::atomize(FunctionTerm* term, FTermList* atoms) {
 }
 
 Path* Normalizer::atomize(ArithmeticExpr* expr, FTermList* atoms) {
-  auto first = ManagedRef<Path>::adopt(standing(expr->firstOperand(), atoms));
-  auto second = ManagedRef<Path>::adopt(standing(expr->secondOperand(), atoms));
-  auto* rebuilt = new ArithmeticExpr(first.get(), second.get(), expr->giveOperator());
-  rebuilt->enclInParant();
-  return rebuilt;
+  // A long sum nests in its first operands: that chain is taken in a loop,
+  // first operands before second ones as the recursion would, and rebuilt
+  // from the inside out, so a sum's length costs no stack.
+  std::vector<ArithmeticExpr*> chain{expr};
+  while (chain.back()->firstOperand() && atomKind(chain.back()->firstOperand()) == Kind::Arithmetic)
+    chain.push_back(static_cast<ArithmeticExpr*>(chain.back()->firstOperand()));
+  Path* built = standing(chain.back()->firstOperand(), atoms);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    auto first = ManagedRef<Path>::adopt(built);
+    auto second = ManagedRef<Path>::adopt(standing((*it)->secondOperand(), atoms));
+    auto* rebuilt = new ArithmeticExpr(first.get(), second.get(), (*it)->giveOperator());
+    rebuilt->enclInParant();
+    built = rebuilt;
+  }
+  return built;
 }
 
 leda_list<Path*>* Normalizer::atomize(leda_list<Path*>* paths, FTermList* atoms) {

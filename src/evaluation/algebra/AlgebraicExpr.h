@@ -35,6 +35,9 @@ class AlgebraicExpr : public ManagedObject {
   virtual int duplicateElimination();
 
  private:
+  // Whether the operator is a projection of the relation made before it.
+  bool isProjection() const;
+
   Operator* op;
   leda_list<Operand*> inputs;
   leda_list<AlgebraicExpr*> subExpressions;

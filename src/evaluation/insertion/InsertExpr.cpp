@@ -1,5 +1,7 @@
 #include "evaluation/insertion/InsertExpr.h"
 
+#include <utility>
+
 #include "access/OMAccess.h"
 #include "objectbase/Iterator.h"
 #include "runtime/MemoryManager.h"
@@ -22,7 +24,19 @@ InsertExpr::InsertExpr(OMAccess* access, int n) : access(access), n(n) {
 }
 
 InsertExpr::~InsertExpr() {
-  for (InsertExpr* expr : subExprs) MemoryManager::release(expr);
+  // The nested expressions that only this one holds are taken apart here, in
+  // a loop, before they go: a long list in a head nests as deep as it is
+  // long, and its destruction then costs no stack.
+  std::vector<InsertExpr*> pending;
+  for (InsertExpr*& expr : subExprs) pending.push_back(std::exchange(expr, nullptr));
+  while (!pending.empty()) {
+    InsertExpr* expr = pending.back();
+    pending.pop_back();
+    if (!expr) continue;
+    if (expr->giveUseCount() == 1)
+      for (InsertExpr*& inner : expr->subExprs) pending.push_back(std::exchange(inner, nullptr));
+    MemoryManager::release(expr);
+  }
 }
 
 void InsertExpr::create(Iterator* row, InternalName& result, int& changed) {
@@ -86,20 +100,50 @@ ObjPredInsertExpr::ObjPredInsertExpr(OMAccess* access, FSymbol& symbol, Internal
 
 ObjPredInsertExpr::~ObjPredInsertExpr() { delete[] arguments; }
 
+// A list nests in the last argument of its cells: the function terms there
+// are taken in a loop, in the order the recursion through the last
+// positions would take, so a list's length costs no stack.
+std::vector<ObjPredInsertExpr*> ObjPredInsertExpr::chain() {
+  std::vector<ObjPredInsertExpr*> cells{this};
+  for (;;) {
+    ObjPredInsertExpr* cell = cells.back();
+    const int last = cell->n - 1;
+    if (last < 0 || cell->kinds[last] != SubExprPosition) return cells;
+    auto* next = dynamic_cast<ObjPredInsertExpr*>(cell->subExprs[last]);
+    if (!next) return cells;
+    cells.push_back(next);
+  }
+}
+
 void ObjPredInsertExpr::mapConstants() {
-  for (int p = 0; p < n; ++p) mapConstant(p, arguments[p]);
+  std::vector<ObjPredInsertExpr*> cells = chain();
+  for (ObjPredInsertExpr* cell : cells) {
+    const int positions = cell == cells.back() ? cell->n : cell->n - 1;
+    for (int p = 0; p < positions; ++p) cell->mapConstant(p, cell->arguments[p]);
+  }
 }
 
 void ObjPredInsertExpr::create(Iterator* row, InternalName& result, int& changed) {
-  refused = false;
-  for (int p = 0; p < n; ++p) fill(row, p, arguments[p], changed);
-  if (refused) return;
-  if (symbol.getType() == InternalName::FunctionSym) {
-    result = InternalName::UndefinedObject;
-    if (access->insert(symbol, arguments, n, result)) changed = 1;
-  } else {
-    if (access->insert(symbol, arguments, n)) changed = 1;
-    result = InternalName::UndefinedObject;
+  std::vector<ObjPredInsertExpr*> cells = chain();
+  for (ObjPredInsertExpr* cell : cells) {
+    cell->refused = false;
+    const int positions = cell == cells.back() ? cell->n : cell->n - 1;
+    for (int p = 0; p < positions; ++p) cell->fill(row, p, cell->arguments[p], changed);
+  }
+  // From the innermost cell out, each one's object the last argument of the
+  // one around it.
+  for (size_t i = cells.size(); i-- > 0;) {
+    ObjPredInsertExpr* cell = cells[i];
+    if (i + 1 < cells.size()) cell->refused = cell->refused || cells[i + 1]->refused;
+    if (cell->refused) continue;
+    InternalName& object = i == 0 ? result : cells[i - 1]->arguments[cells[i - 1]->n - 1];
+    if (cell->symbol.getType() == InternalName::FunctionSym) {
+      object = InternalName::UndefinedObject;
+      if (access->insert(cell->symbol, cell->arguments, cell->n, object)) changed = 1;
+    } else {
+      if (access->insert(cell->symbol, cell->arguments, cell->n)) changed = 1;
+      object = InternalName::UndefinedObject;
+    }
   }
 }
 

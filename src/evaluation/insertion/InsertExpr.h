@@ -66,6 +66,10 @@ class ObjPredInsertExpr : public InsertExpr {
   void mapConstants() override;
 
  private:
+  // This expression and the function terms nested in the last positions,
+  // outermost first.
+  std::vector<ObjPredInsertExpr*> chain();
+
   FSymbol symbol;
   InternalName* arguments;
 };

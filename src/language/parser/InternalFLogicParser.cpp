@@ -25,20 +25,18 @@ NestingGauge::Kind InternalFLogicParser::nestingKind(int token) {
   switch (token) {
     case LEFT_PARENTHESIS:
     case LEFT_BRACE:
-      return NestingGauge::Open;
     case LEFT_BRACKET:
-      return NestingGauge::OpenBracket;
+      return NestingGauge::Open;
     case RIGHT_PARENTHESIS:
     case RIGHT_BRACKET:
     case RIGHT_BRACE:
       return NestingGauge::Close;
-    case ADDBINOP:
-    case MULTBINOP:
     case DOT:
     case VBAR:
       return NestingGauge::Chain;
     case COMMA:
-      return NestingGauge::Comma;
+    case ADDBINOP:
+    case MULTBINOP:
     case SEMICOLON:
     case IMPL:
     case QUERY:
@@ -48,12 +46,6 @@ NestingGauge::Kind InternalFLogicParser::nestingKind(int token) {
     case SPEC_PRED:
     case COLON:
       return NestingGauge::Separator;
-    case IDENTIFIER:
-    case VARIABLE:
-    case CHAR_STRING:
-    case INTEGER:
-    case FLOAT:
-      return NestingGauge::Term;
     case END_OF_RULE:
     case 0:
       return NestingGauge::End;

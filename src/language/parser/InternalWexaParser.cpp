@@ -27,15 +27,12 @@ NestingGauge::Kind InternalWexaParser::nestingKind(int token) {
   switch (token) {
     case LEFT_PARENTHESIS:
     case LEFT_BRACE:
-      return NestingGauge::Open;
     case LEFT_BRACKET:
-      return NestingGauge::OpenBracket;
+      return NestingGauge::Open;
     case RIGHT_PARENTHESIS:
     case RIGHT_BRACKET:
     case RIGHT_BRACE:
       return NestingGauge::Close;
-    case ADDBINOP:
-    case MULTBINOP:
     case DOT:
     case DOUBLEDOT:
     case EXCL:
@@ -45,7 +42,8 @@ NestingGauge::Kind InternalWexaParser::nestingKind(int token) {
     case VBAR:
       return NestingGauge::Chain;
     case COMMA:
-      return NestingGauge::Comma;
+    case ADDBINOP:
+    case MULTBINOP:
     case SEMICOLON:
     case IMPL:
     case QUERY:
@@ -55,12 +53,6 @@ NestingGauge::Kind InternalWexaParser::nestingKind(int token) {
     case AND:
     case SUBCL:
       return NestingGauge::Separator;
-    case IDENTIFIER:
-    case VARIABLE:
-    case CHAR_STRING:
-    case INTEGER:
-    case FLOAT:
-      return NestingGauge::Term;
     case END_OF_RULE:
     case 0:
       return NestingGauge::End;

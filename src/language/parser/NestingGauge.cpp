@@ -4,47 +4,32 @@
 namespace tarno {
 
 void NestingGauge::reset() {
-  levels.assign(1, Level{0, false});
+  chains.assign(1, 0);
   depth = 1;
-  afterTerm = false;
 }
 
 void NestingGauge::endChain() {
-  depth -= levels.back().chain;
-  levels.back().chain = 0;
+  depth -= chains.back();
+  chains.back() = 0;
 }
 
 bool NestingGauge::follow(Kind kind) {
-  bool endsTerm = false;
   switch (kind) {
     case Other:
       break;
-    case Term:
-      endsTerm = true;
-      break;
     case Open:
-    case OpenBracket:
-      levels.push_back(Level{0, kind == OpenBracket && !afterTerm});
+      chains.push_back(0);
       ++depth;
       break;
     case Close:
-      if (levels.size() > 1) {
-        depth -= 1 + levels.back().chain;
-        levels.pop_back();
+      if (chains.size() > 1) {
+        depth -= 1 + chains.back();
+        chains.pop_back();
       }
-      endsTerm = true;
       break;
     case Chain:
-      ++levels.back().chain;
+      ++chains.back();
       ++depth;
-      break;
-    case Comma:
-      if (levels.back().list) {
-        ++levels.back().chain;
-        ++depth;
-      } else {
-        endChain();
-      }
       break;
     case Separator:
       endChain();
@@ -53,7 +38,6 @@ bool NestingGauge::follow(Kind kind) {
       reset();
       break;
   }
-  afterTerm = endsTerm;
   return depth <= Limit;
 }
 
