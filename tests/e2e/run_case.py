@@ -14,6 +14,8 @@ A case is a folder:
   transcript    statements and the output of each, in place of stdin and the
                 expected files (see README.md)
   files/        copied into the fresh working directory first
+  generate.py   run by Python in the working directory after files/ is
+                copied, to write inputs too large to keep in the tree
   servers       test servers started before tarno and stopped after it, one a
                 line: "http DIR" (tests/support/canned_http.py) or "ftp DIR"
                 (tests/support/ftp_server.py), DIR relative to the case;
@@ -287,6 +289,9 @@ def main():
                     data = data.replace(marker.encode(), port.encode())
                 with open(path, "wb") as f:
                     f.write(data)
+        generator = os.path.join(case, "generate.py")
+        if os.path.isfile(generator):
+            subprocess.run([sys.executable, generator], cwd=tmp, check=True)
         if not os.path.exists(os.path.join(tmp, "tarno.cfg")):
             shutil.copyfile(os.path.join(src, "config", "tarno.cfg"), os.path.join(tmp, "tarno.cfg"))
         if not os.path.exists(os.path.join(tmp, "tarno.his")):

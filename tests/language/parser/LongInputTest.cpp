@@ -1,7 +1,8 @@
 // Inputs at the limits, in both syntaxes: tokens of a megabyte or of
 // thousands of lines read whole from files and texts, statements nested
 // right at the depth limit and one beyond it, deep terms and brackets that
-// fill the parser's stacks, and long inputs stopped by a cancel request.
+// fill the parser's stacks, lists, sums and conjunctions far longer than the
+// depth limit, and long inputs stopped by a cancel request.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "language/ArithmeticExpr.h"
 #include "language/FRule.h"
+#include "language/FunctionTerm.h"
+#include "language/PTerm.h"
 #include "language/parser/FLogicParser.h"
 #include "language/parser/NestingGauge.h"
 #include "language/parser/WexaParser.h"
@@ -150,11 +154,12 @@ TEST(LongInput, StatementsNestAtMostToTheLimit) {
     std::string deeper;   // one more
     std::string near;     // the token at which the deeper one is refused
   } cases[] = {
-      {"F-Logic", "?- X = " + chain(limit, " + ", number) + ".", "?- X = " + chain(limit + 1, " + ", number) + ".",
-       "+"},
       {"F-Logic", "?- X = " + chain(limit, ".", name) + ".", "?- X = " + chain(limit + 1, ".", name) + ".", "."},
-      {"Wexa", "?- X = " + chain(limit, " + ", number) + ".", "?- X = " + chain(limit + 1, " + ", number) + ".", "+"},
       {"Wexa", "?- X = " + chain(limit, "/", name) + ".", "?- X = " + chain(limit + 1, "/", name) + ".", "/"},
+      // Path steps in the operands of a sum nest no deeper than the
+      // operands themselves.
+      {"F-Logic", "?- X = " + chain(limit, ".", name) + " + " + chain(limit, ".", name) + ".",
+       "?- X = " + chain(limit, ".", name) + " + " + chain(limit + 1, ".", name) + ".", "."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.syntax) + " " + c.near);
@@ -172,6 +177,104 @@ TEST(LongInput, StatementsNestAtMostToTheLimit) {
   }
 }
 
+TEST(LongInput, LengthIsNotDepth) {
+  // Lists, sums, products, conjunctions and argument lists longer than the
+  // depth limit are read and printed back in both syntaxes. Nesting in their
+  // elements still counts on its own.
+  const int n = 2 * NestingGauge::Limit;
+  auto number = [](int i) { return std::to_string(i); };
+  auto x = [](int) { return std::string("X"); };
+  const std::string list = "[" + chain(n, ",", number) + "]";
+  const std::string lists = "[" + chain(n, ",", [](int) { return std::string("[a,[b]]"); }) + "]";
+  const std::string statements[] = {
+      "numbers(" + list + ").",
+      "numbers(" + lists + ").",
+      "wide(" + chain(n, ",", number) + ").",
+      "total(X) :- X = " + chain(n, " + ", number) + ".",
+      "product(Y) :- p(X), Y = " + chain(n, " * ", x) + ".",
+      "mixed(Y) :- p(X), Y = " + chain(n, " - ", [](int i) { return i % 2 ? "X * 2 * X" : "(X + 1)"; }) + ".",
+      "many(X) :- " + chain(n, ", ", [](int) { return std::string("p(X)"); }) + ".",
+      "?- numbers([" + chain(n, ",", number) + "|X]).",
+  };
+  for (const Syntax& syntax : syntaxes) {
+    for (const std::string& statement : statements) {
+      SCOPED_TRACE(std::string(syntax.name) + ", " + statement.substr(0, 40));
+      Reading reading = readText(syntax, statement + "\np(a).\n");
+      // (Compared as a whole: a megabyte in a failure message helps nobody.)
+      EXPECT_TRUE(reading.statements == (std::vector<std::string>{statement + "\n", "p(a).\n"}))
+          << reading.statements.size() << " statements";
+      EXPECT_EQ(reading.errors, "");
+    }
+  }
+}
+
+TEST(LongInput, LongTermsAreWalkedInLoops) {
+  // A list and a sum far longer than the depth limit are printed, copied,
+  // compared and freed without a stack of their length.
+  const int n = 10 * NestingGauge::Limit;
+  auto number = [](int i) { return std::to_string(i); };
+  auto variable = [](int i) { return "X" + std::to_string(i % 3); };
+  FParser* parser = new FLogicParser();
+  parser->openLine("numbers([" + chain(n, ",", variable) + "|T]).\n?- X = " + chain(n, " + ", variable) +
+                   ".\nnumbers([" + chain(n, ",", number) + "]).\n");
+  SymTab* symbols = new SymTab();
+  symbols->initObjects();
+  std::vector<FRule*> rules;
+  for (int i = 0; i < 3; ++i) {
+    int ok = 0;
+    rules.push_back(parser->parse(symbols, &ok));
+    ASSERT_TRUE(rules.back() && ok);
+  }
+  auto argumentOf = [](FRule* rule) { return static_cast<PTerm*>(rule->giveHead()->head())->giveArguments()->head(); };
+  Path* list = argumentOf(rules[0]);
+  Path* sum = static_cast<PTerm*>(rules[1]->giveBody()->giveFirst()->giveBody())->giveArguments()->tail();
+  Path* numbers = argumentOf(rules[2]);
+  ASSERT_TRUE(list->isA("FunctionTerm") && sum->isA("ArithmeticExpr") && numbers->isA("FunctionTerm"));
+  std::ostringstream text;
+  auto* channel = new OutputChannel();
+  auto* stream = new FLSysOStreamImpl<std::ostringstream>(text, 0);
+  channel->setStream(stream);
+  MemoryManager::release(stream);
+  for (Path* term : {list, sum, numbers}) {
+    Path* copy = term->deepCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(term->deepEqual(*copy));
+    text.str("");
+    term->print(*channel, symbols, rules[term == sum]->giveVariables());
+    const std::string printed = text.str();
+    text.str("");
+    copy->print(*channel, symbols, rules[term == sum]->giveVariables());
+    EXPECT_TRUE(text.str() == printed);
+    EXPECT_EQ(printed.substr(0, 12), term == list ? "[X1,X2,X0,X1" : term == sum ? "X1 + X2 + X0" : "[1,2,3,4,5,6");
+    // Each variable once: X0, X1, X2 and the tail.
+    leda_list<FSymbol> vars;
+    copy->appendVars(vars);
+    EXPECT_EQ(vars.length(), term == numbers ? 0 : term == list ? 4 : 3);
+    MemoryManager::release(copy);
+  }
+  // Lists order by their elements, the last one deciding here.
+  FunctionTerm* other = static_cast<FunctionTerm*>(numbers->deepCopy());
+  EXPECT_EQ(numbers->comp(*other), 0);
+  leda_dictionary<FSymbol, IdTerm*> bindings;
+  EXPECT_TRUE(static_cast<FunctionTerm*>(numbers)->subsume(other, bindings));
+  EXPECT_TRUE(static_cast<FunctionTerm*>(list)->subsume(other, bindings) == 0);
+  MemoryManager::release(other);
+  FParser* changed = new FLogicParser();
+  changed->openLine("numbers([" + chain(n - 1, ",", number) + ",0]).\n");
+  int ok = 0;
+  FRule* differs = changed->parse(symbols, &ok);
+  ASSERT_TRUE(differs && ok);
+  Path* last = argumentOf(differs);
+  EXPECT_NE(numbers->comp(*last), 0);
+  EXPECT_FALSE(numbers->deepEqual(*last));
+  MemoryManager::release(channel);
+  for (FRule* rule : rules) MemoryManager::release(rule);
+  MemoryManager::release(differs);
+  MemoryManager::release(changed);
+  MemoryManager::release(parser);
+  MemoryManager::release(symbols);
+}
+
 // n copies of the text.
 std::string times(int n, const std::string& text) {
   std::string all;
@@ -180,11 +283,11 @@ std::string times(int n, const std::string& text) {
 }
 
 TEST(LongInput, WhatTheParserStacksHoldNestsAtMostToTheLimit) {
-  // Lists, function terms, parentheses, molecules and sets keep a parser
-  // stack entry or more per level: deep ones are refused at their line like
-  // deep chains, whether the depth gauge or the full stack stops them, and the
-  // next statement is read.
-  const std::string list = "?- X = [" + times(9999, "a,") + "a].";
+  // Nested lists, function terms, parentheses, molecules and sets keep a
+  // parser stack entry or more per level: deep ones are refused at their line
+  // like deep chains, whether the depth gauge or the full stack stops them,
+  // and the next statement is read.
+  const std::string lists = "?- X = " + times(5000, "[a,") + "a" + times(5000, "]") + ".";
   const std::string terms = "?- X = " + times(5000, "f(") + "a" + times(5000, ")") + ".";
   const std::string parentheses = "?- X = " + times(10000, "(") + "a" + times(10000, ")") + ".";
   struct Case {
@@ -193,12 +296,12 @@ TEST(LongInput, WhatTheParserStacksHoldNestsAtMostToTheLimit) {
     std::string statement;
     std::string near;
   } cases[] = {
-      {"F-Logic", "list", list, ","},
+      {"F-Logic", "lists", lists, ","},
       {"F-Logic", "function terms", terms, "("},
       {"F-Logic", "parentheses", parentheses, "("},
       {"F-Logic", "molecules", "a" + times(5000, "[b->c") + times(5000, "]") + ".", "b"},
       {"F-Logic", "sets", "a" + times(5000, "[b->>{c") + times(5000, "}]") + ".", "->>"},
-      {"Wexa", "list", list, ","},
+      {"Wexa", "lists", lists, ","},
       {"Wexa", "function terms", terms, "("},
       {"Wexa", "parentheses", parentheses, "("},
       {"Wexa", "filters", "?- X/a" + times(5000, "[b") + times(5000, "]") + ".", "["},
