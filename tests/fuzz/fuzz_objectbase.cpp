@@ -165,11 +165,13 @@ class Machine {
         om->makeString(value(p), text, p.byte() % 2, p.byte() % 3);
         break;
       }
-      case 15:
-        om->dump(static_cast<OutputMode>(p.byte() % 3));
+      case 15: {
+        int mode = p.byte() % 3;
+        if (wholeStoreWalks++ < wholeStoreWalkLimit) om->dump(static_cast<OutputMode>(mode));
         break;
+      }
       case 16:
-        om->typeCheck();
+        if (wholeStoreWalks++ < wholeStoreWalkLimit) om->typeCheck();
         break;
       case 17: {
         InternalName host = slot(p), method = slot(p);
@@ -195,6 +197,14 @@ class Machine {
         break;
     }
   }
+
+  // A dump or type check writes every name in full, and names made of paths
+  // that repeat the name before them grow twice as long with each step (up
+  // to the store's bound on a written name), so a short input could spend
+  // minutes writing the same megabytes again. A few per input reach every
+  // line of them.
+  static constexpr int wholeStoreWalkLimit = 4;
+  int wholeStoreWalks = 0;
 
   MainMemOM* om;
   SymTab* symbols;
