@@ -91,4 +91,23 @@ class PtnScanner : public FLSysObject {
   FMolecule* currentMolecule = nullptr;
 };
 
+// A walk for checks that look at a few node kinds only: every hook does
+// nothing until a subclass overrides it.
+class QuietScanner : public PtnScanner {
+ public:
+  using PtnScanner::scan;
+  void transpose() override {}
+  void transpose(FTermList*) override {}
+  void transpose(FLiteral*) override {}
+  void transpose(PTerm*, int) override {}
+  void transpose(ArithmeticExpr*) override {}
+  void transpose(AggExpr*) override {}
+  void transpose(Spec*, int, int) override {}
+  void transpose(FMolecule*) override {}
+  void transpose(Reference*, int) override {}
+  void transpose(FunctionTerm*, int) override {}
+  void transpose(FVar*) override {}
+  void unspecifiedObj() override {}
+};
+
 }  // namespace tarno

@@ -160,26 +160,14 @@ bool plainHeadTerm(FTerm* term) {
 
 // The functors of the symbols and function terms a term names (a symbol is
 // a functor without arguments); numbers and strings are not collected.
-class FunctorCollector : public PtnScanner {
+class FunctorCollector : public QuietScanner {
  public:
   explicit FunctorCollector(PrSemiNaive::SymbolSet& found) : found(found) {}
 
-  using PtnScanner::scan;
-  void transpose() override {}
-  void transpose(FTermList*) override {}
-  void transpose(FLiteral*) override {}
-  void transpose(PTerm*, int) override {}
-  void transpose(ArithmeticExpr*) override {}
-  void transpose(AggExpr*) override {}
-  void transpose(Spec*, int, int) override {}
-  void transpose(FMolecule*) override {}
-  void transpose(Reference*, int) override {}
   void transpose(FunctionTerm* term, int) override {
     FSymbol functor = term->giveValue();
     if (functor.getType() == InternalName::FunctionSym) found.insert(functor);
   }
-  void transpose(FVar*) override {}
-  void unspecifiedObj() override {}
 
  private:
   PrSemiNaive::SymbolSet& found;

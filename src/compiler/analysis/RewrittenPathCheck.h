@@ -14,7 +14,7 @@ namespace tarno {
 
 class FRule;
 
-class RewrittenPathCheck : public PtnScanner {
+class RewrittenPathCheck : public QuietScanner {
  public:
   // 1 when neither head nor body holds such a construct.
   int isRewritten(FRule* rule);
@@ -23,19 +23,6 @@ class RewrittenPathCheck : public PtnScanner {
   void scan(Path*) override;
   void scan(Reference*) override;
   void scan(Spec*) override;
-
-  void transpose() override {}
-  void transpose(FTermList*) override {}
-  void transpose(FLiteral*) override {}
-  void transpose(PTerm*, int) override {}
-  void transpose(ArithmeticExpr*) override {}
-  void transpose(AggExpr*) override {}
-  void transpose(Spec*, int, int) override {}
-  void transpose(FMolecule*) override {}
-  void transpose(Reference*, int) override {}
-  void transpose(FunctionTerm*, int) override {}
-  void transpose(FVar*) override {}
-  void unspecifiedObj() override {}
 
  private:
   // The method terms of the steps and specifications entered so far.

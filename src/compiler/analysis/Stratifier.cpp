@@ -174,25 +174,13 @@ class KeyCollector : public PtnScanner {
 };
 
 // The terms the program's facts name, at any depth.
-class TermCollector : public PtnScanner {
+class TermCollector : public QuietScanner {
  public:
   TermSet found;
 
-  using PtnScanner::scan;
-  void transpose() override {}
-  void transpose(FTermList*) override {}
-  void transpose(FLiteral*) override {}
-  void transpose(PTerm*, int) override {}
-  void transpose(ArithmeticExpr*) override {}
-  void transpose(AggExpr*) override {}
-  void transpose(Spec*, int, int) override {}
-  void transpose(FMolecule*) override {}
-  void transpose(Reference*, int) override {}
   void transpose(FunctionTerm* term, int) override {
     if (isGround(term)) found.insert(term);
   }
-  void transpose(FVar*) override {}
-  void unspecifiedObj() override {}
 };
 
 }  // namespace
