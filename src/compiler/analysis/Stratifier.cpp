@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "compiler/PtnScanner.h"
 #include "language/AggExpr.h"
@@ -62,16 +63,52 @@ struct TermOrder {
 };
 using TermSet = std::set<const FunctionTerm*, TermOrder>;
 
-bool isGround(const FunctionTerm* term) {
-  leda_list<FSymbol> variables;
-  term->appendVars(variables);
-  return variables.empty();
-}
+// Whether function terms hold no variable. A list nests in the last argument
+// of its cells, so each cell's answer is kept and a cell asks only its other
+// arguments and its tail's kept answer: a long list is walked once, not once
+// per cell.
+class GroundTerms {
+ public:
+  bool operator()(const FunctionTerm* term) {
+    std::vector<const FunctionTerm*> chain;
+    for (const FunctionTerm* cell = term; cell && !answers.count(cell); cell = tailOf(cell)) chain.push_back(cell);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const FunctionTerm* cell = *it;
+      const FunctionTerm* tail = tailOf(cell);
+      bool ground = !tail || answers.at(tail);
+      leda_list<Path*>* arguments = cell->giveArguments();
+      if (ground && arguments)
+        for (auto item = arguments->first(); item; item = arguments->succ(item)) {
+          Path* argument = arguments->inf(item);
+          if (!argument || (tail && item == arguments->last())) continue;
+          leda_list<FSymbol> variables;
+          argument->appendVars(variables);
+          if (!variables.empty()) {
+            ground = false;
+            break;
+          }
+        }
+      answers[cell] = ground;
+    }
+    return answers.at(term);
+  }
+
+ private:
+  static const FunctionTerm* tailOf(const FunctionTerm* cell) {
+    leda_list<Path*>* arguments = cell->giveArguments();
+    if (!arguments || arguments->empty()) return nullptr;
+    Path* last = arguments->inf(arguments->last());
+    return last && PtnScanner::kindOf(last) == PtnScanner::NodeKind::Function ? static_cast<const FunctionTerm*>(last)
+                                                                               : nullptr;
+  }
+
+  std::unordered_map<const FunctionTerm*, bool> answers;
+};
 
 // The objects of a function term that may not exist yet: those of its
 // functor, unless it is ground and among the terms facts name (known), which
 // exist from the start.
-bool mayBeMade(FunctionTerm* term, const TermSet& known) {
+bool mayBeMade(FunctionTerm* term, const TermSet& known, GroundTerms& isGround) {
   return term->giveValue().getType() == InternalName::FunctionSym && !(isGround(term) && known.count(term));
 }
 
@@ -83,7 +120,7 @@ bool mayBeMade(FunctionTerm* term, const TermSet& known) {
 // test reads the objects it names.
 class KeyCollector : public PtnScanner {
  public:
-  KeyCollector(bool head, const TermSet& known) : head(head), known(known) {}
+  KeyCollector(bool head, const TermSet& known, GroundTerms& isGround) : head(head), known(known), isGround(isGround) {}
 
   std::vector<KeyUse> keys;
 
@@ -130,7 +167,7 @@ class KeyCollector : public PtnScanner {
   void transpose(FMolecule*) override { add({IsaKey, FSymbol()}); }
   void transpose(Reference* reference, int) override { add(methodKeyOf(reference->giveMethod())); }
   void transpose(FunctionTerm* term, int) override {
-    if (!mayBeMade(term, known)) return;
+    if (!mayBeMade(term, known, isGround)) return;
     if (head)
       add({ObjectKey, term->giveValue()});
     else
@@ -162,6 +199,7 @@ class KeyCollector : public PtnScanner {
 
   bool head;
   const TermSet& known;
+  GroundTerms& isGround;
   int aggregateDepth = 0;
   // The functors and variables met since the current literal began.
   std::vector<FSymbol> named;
@@ -176,11 +214,16 @@ class KeyCollector : public PtnScanner {
 // The terms the program's facts name, at any depth.
 class TermCollector : public QuietScanner {
  public:
+  explicit TermCollector(GroundTerms& isGround) : isGround(isGround) {}
+
   TermSet found;
 
   void transpose(FunctionTerm* term, int) override {
     if (isGround(term)) found.insert(term);
   }
+
+ private:
+  GroundTerms& isGround;
 };
 
 }  // namespace
@@ -254,16 +297,17 @@ void Stratifier::build(FProgram* program) {
   g.everythingRead = g.newNode();
   g.everythingDerived = g.newNode();
 
-  TermCollector facts;
+  GroundTerms isGround;
+  TermCollector facts(isGround);
   for (auto item = program->first(); item; item = program->succ(item)) {
     FRule* rule = nullptr;
     if (program->analyze(item, rule) == FRule::Fact) facts.scan(rule->giveHead());
   }
   for (size_t r = 0; r < g.rules.size(); ++r) {
-    KeyCollector derived(true, facts.found);
+    KeyCollector derived(true, facts.found, isGround);
     derived.scan(g.rules[r]->giveHead());
     for (const KeyUse& use : derived.keys) g.edge(g.derivedNode(use.key), static_cast<int>(r));
-    KeyCollector read(false, facts.found);
+    KeyCollector read(false, facts.found, isGround);
     read.scan(g.rules[r]->giveBody());
     read.finish();
     for (const KeyUse& use : read.keys) g.edge(static_cast<int>(r), g.readNode(use.key), use.negative);
