@@ -57,7 +57,8 @@ def program(rng, syntax):
 
 
 def top_level(text):
-    """The positions and characters of text outside strings and brackets."""
+    """The positions and characters of text outside strings and brackets; an
+    opening bracket there is outside too."""
     depth, i, quoted = 0, 0, False
     while i < len(text):
         c = text[i]
@@ -69,6 +70,8 @@ def top_level(text):
         elif c == '"':
             quoted = True
         elif c in "([{":
+            if depth == 0:
+                yield i, c
             depth += 1
         elif c in ")]}":
             depth -= 1
@@ -103,23 +106,9 @@ def statements(text):
 
 def molecule_start(statement):
     """Where the body of a molecule "host [slots]" opens, or -1."""
-    depth, quoted, i = 0, False, 0
-    while i < len(statement):
-        c = statement[i]
-        if quoted:
-            if c == "\\":
-                i += 1
-            elif c == '"':
-                quoted = False
-        elif c == '"':
-            quoted = True
-        elif c == "[" and depth == 0 and i > 0 and statement[i - 1] == " ":
+    for i, c in top_level(statement):
+        if c == "[" and i > 0 and statement[i - 1] == " ":
             return i
-        elif c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-        i += 1
     return -1
 
 
