@@ -8,7 +8,8 @@ A case is a folder:
   pty           a dialogue under a pseudo-terminal, one step per line:
                   send TEXT     type TEXT and a newline
                   keys TEXT     type TEXT with backslash escapes (\\x10 is Ctrl-P), no newline
-                  wait TEXT     wait until the screen so far contains TEXT
+                  wait TEXT     wait until TEXT shows on the screen after what the
+                                wait before it found
                   signal NAME   send SIGINT, SIGQUIT, ... to the process
                   eof           type end of input (Ctrl-D)
   transcript    statements and the output of each, in place of stdin and the
@@ -211,11 +212,16 @@ def run_pty(binary, args, env, script, cwd):
     out = bytearray()
     deadline = time.time() + TIMEOUT
 
+    seen = [0]
+
     def pump(until=None, seconds=0.2):
         end = time.time() + seconds
         while time.time() < deadline:
-            if until is not None and until in out:
-                return True
+            if until is not None:
+                at = out.find(until, seen[0])
+                if at >= 0:
+                    seen[0] = at + len(until)
+                    return True
             if until is None and time.time() > end:
                 return True
             r, _, _ = select.select([fd], [], [], 0.05)
