@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/PtnScanner.h"
@@ -57,43 +58,74 @@ Key methodKeyOf(const Path* method) {
   return {AnyMethodKey, FSymbol()};
 }
 
-// Ground terms in the order of FunctionTerm::comp.
-struct TermOrder {
-  bool operator()(const FunctionTerm* a, const FunctionTerm* b) const { return a->comp(*b) < 0; }
-};
-using TermSet = std::set<const FunctionTerm*, TermOrder>;
-
-// Whether function terms hold no variable. A list nests in the last argument
-// of its cells, so each cell's answer is kept and a cell asks only its other
-// arguments and its tail's kept answer: a long list is walked once, not once
-// per cell.
-class GroundTerms {
+// Names ground function terms: equal ground terms (FunctionTerm::comp) get
+// the same number, a term with a variable gets none (-1). A term is numbered
+// from its functor, its arguments that are function terms by their numbers
+// and its other arguments as they compare. A list nests in the last argument
+// of its cells, so each cell's number is kept and a cell asks only its tail's
+// kept number: a long list is walked once, and two equal long lists are told
+// equal cell by cell, not by walking the rest of both lists from every cell.
+class GroundIds {
  public:
-  bool operator()(const FunctionTerm* term) {
+  int operator()(const FunctionTerm* term) {
     std::vector<const FunctionTerm*> chain;
-    for (const FunctionTerm* cell = term; cell && !answers.count(cell); cell = tailOf(cell)) chain.push_back(cell);
+    for (const FunctionTerm* cell = term; cell && !ids.count(cell); cell = tailOf(cell)) chain.push_back(cell);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const FunctionTerm* cell = *it;
-      const FunctionTerm* tail = tailOf(cell);
-      bool ground = !tail || answers.at(tail);
-      leda_list<Path*>* arguments = cell->giveArguments();
-      if (ground && arguments)
-        for (auto item = arguments->first(); item; item = arguments->succ(item)) {
-          Path* argument = arguments->inf(item);
-          if (!argument || (tail && item == arguments->last())) continue;
-          leda_list<FSymbol> variables;
-          argument->appendVars(variables);
-          if (!variables.empty()) {
-            ground = false;
-            break;
-          }
-        }
-      answers[cell] = ground;
+      int id = number(*it);
+      ids[*it] = id;
     }
-    return answers.at(term);
+    return ids.at(term);
   }
 
  private:
+  // An argument: a function term's number, or another node as it compares.
+  struct Argument {
+    int id;
+    const Path* other;
+  };
+  struct Shape {
+    FSymbol functor;
+    std::vector<Argument> arguments;
+  };
+  struct ShapeOrder {
+    bool operator()(const Shape& a, const Shape& b) const {
+      if (int r = a.functor.comp(b.functor)) return r < 0;
+      if (a.arguments.size() != b.arguments.size()) return a.arguments.size() < b.arguments.size();
+      for (size_t i = 0; i < a.arguments.size(); ++i) {
+        const Argument& x = a.arguments[i];
+        const Argument& y = b.arguments[i];
+        if (x.id != y.id) return x.id < y.id;
+        if (x.other == y.other) continue;
+        if (!x.other || !y.other) return !x.other;
+        if (int r = x.other->preComp(*y.other)) return r < 0;
+      }
+      return false;
+    }
+  };
+
+  // The cell's number, its function-term arguments already numbered.
+  int number(const FunctionTerm* cell) {
+    Shape shape{cell->giveValue(), {}};
+    leda_list<Path*>* arguments = cell->giveArguments();
+    if (arguments)
+      for (auto item = arguments->first(); item; item = arguments->succ(item)) {
+        Path* argument = arguments->inf(item);
+        if (argument && PtnScanner::kindOf(argument) == PtnScanner::NodeKind::Function) {
+          int id = (*this)(static_cast<const FunctionTerm*>(argument));
+          if (id < 0) return -1;
+          shape.arguments.push_back({id, nullptr});
+          continue;
+        }
+        if (argument) {
+          leda_list<FSymbol> variables;
+          argument->appendVars(variables);
+          if (!variables.empty()) return -1;
+        }
+        shape.arguments.push_back({-1, argument});
+      }
+    return shapes.try_emplace(std::move(shape), static_cast<int>(shapes.size())).first->second;
+  }
+
   static const FunctionTerm* tailOf(const FunctionTerm* cell) {
     leda_list<Path*>* arguments = cell->giveArguments();
     if (!arguments || arguments->empty()) return nullptr;
@@ -102,14 +134,19 @@ class GroundTerms {
                                                                                : nullptr;
   }
 
-  std::unordered_map<const FunctionTerm*, bool> answers;
+  std::unordered_map<const FunctionTerm*, int> ids;
+  std::map<Shape, int, ShapeOrder> shapes;
 };
+
+using TermSet = std::unordered_set<int>;
 
 // The objects of a function term that may not exist yet: those of its
 // functor, unless it is ground and among the terms facts name (known), which
 // exist from the start.
-bool mayBeMade(FunctionTerm* term, const TermSet& known, GroundTerms& isGround) {
-  return term->giveValue().getType() == InternalName::FunctionSym && !(isGround(term) && known.count(term));
+bool mayBeMade(FunctionTerm* term, const TermSet& known, GroundIds& ids) {
+  if (term->giveValue().getType() != InternalName::FunctionSym) return false;
+  int id = ids(term);
+  return id < 0 || !known.count(id);
 }
 
 // Collects the keys a rule head derives or a rule body reads. A head makes
@@ -120,7 +157,7 @@ bool mayBeMade(FunctionTerm* term, const TermSet& known, GroundTerms& isGround) 
 // test reads the objects it names.
 class KeyCollector : public PtnScanner {
  public:
-  KeyCollector(bool head, const TermSet& known, GroundTerms& isGround) : head(head), known(known), isGround(isGround) {}
+  KeyCollector(bool head, const TermSet& known, GroundIds& ids) : head(head), known(known), ids(ids) {}
 
   std::vector<KeyUse> keys;
 
@@ -167,7 +204,7 @@ class KeyCollector : public PtnScanner {
   void transpose(FMolecule*) override { add({IsaKey, FSymbol()}); }
   void transpose(Reference* reference, int) override { add(methodKeyOf(reference->giveMethod())); }
   void transpose(FunctionTerm* term, int) override {
-    if (!mayBeMade(term, known, isGround)) return;
+    if (!mayBeMade(term, known, ids)) return;
     if (head)
       add({ObjectKey, term->giveValue()});
     else
@@ -199,7 +236,7 @@ class KeyCollector : public PtnScanner {
 
   bool head;
   const TermSet& known;
-  GroundTerms& isGround;
+  GroundIds& ids;
   int aggregateDepth = 0;
   // The functors and variables met since the current literal began.
   std::vector<FSymbol> named;
@@ -214,16 +251,17 @@ class KeyCollector : public PtnScanner {
 // The terms the program's facts name, at any depth.
 class TermCollector : public QuietScanner {
  public:
-  explicit TermCollector(GroundTerms& isGround) : isGround(isGround) {}
+  explicit TermCollector(GroundIds& ids) : ids(ids) {}
 
   TermSet found;
 
   void transpose(FunctionTerm* term, int) override {
-    if (isGround(term)) found.insert(term);
+    int id = ids(term);
+    if (id >= 0) found.insert(id);
   }
 
  private:
-  GroundTerms& isGround;
+  GroundIds& ids;
 };
 
 }  // namespace
@@ -297,17 +335,17 @@ void Stratifier::build(FProgram* program) {
   g.everythingRead = g.newNode();
   g.everythingDerived = g.newNode();
 
-  GroundTerms isGround;
-  TermCollector facts(isGround);
+  GroundIds ids;
+  TermCollector facts(ids);
   for (auto item = program->first(); item; item = program->succ(item)) {
     FRule* rule = nullptr;
     if (program->analyze(item, rule) == FRule::Fact) facts.scan(rule->giveHead());
   }
   for (size_t r = 0; r < g.rules.size(); ++r) {
-    KeyCollector derived(true, facts.found, isGround);
+    KeyCollector derived(true, facts.found, ids);
     derived.scan(g.rules[r]->giveHead());
     for (const KeyUse& use : derived.keys) g.edge(g.derivedNode(use.key), static_cast<int>(r));
-    KeyCollector read(false, facts.found, isGround);
+    KeyCollector read(false, facts.found, ids);
     read.scan(g.rules[r]->giveBody());
     read.finish();
     for (const KeyUse& use : read.keys) g.edge(static_cast<int>(r), g.readNode(use.key), use.negative);

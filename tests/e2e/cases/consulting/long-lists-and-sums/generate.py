@@ -1,8 +1,8 @@
-"""Writes the inputs of the case: a list of 20,000 numbers, a sum of
-20,000 terms and a conjunction of 2,000 literals (long.flp), a
+"""Writes the inputs of the case: a list of 100,000 numbers, a sum of
+100,000 terms and a conjunction of 2,000 literals (long.flp), a
 rule over the same list to read back a saved object base (check.flp), and
 lists nested one level deeper than tarno reads (deep.flp)."""
-N = 20000
+N = 100000
 numbers = "[" + ",".join(str(i) for i in range(N)) + "]"
 with open("long.flp", "w") as f:
     f.write("numbers(%s).\n" % numbers)
