@@ -89,6 +89,11 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   refused = false;
   ownAggregates.clear();
   const FRule::RuleType kind = rule->analyze();
+  if (kind == FRule::Fact && onlyPlainPredicates(rule->giveHead())) {
+    currentRule = nullptr;
+    this->symbols = nullptr;
+    return 1;
+  }
 
   if ((kind == FRule::Fact || kind == FRule::Rule) && statesPathResult(rule, symbols)) {
     currentRule = nullptr;
@@ -104,6 +109,23 @@ int XPathRewriter::unnest(FRule* rule, SymTab* symbols) {
   // A fact or rule whose head rewriting left nothing states nothing.
   if ((kind == FRule::Fact || kind == FRule::Rule) && rule->giveHead() && rule->giveHead()->empty()) return 0;
   return 1;
+}
+
+// Whether a head holds only predicates whose arguments are objects, values
+// or variables: nothing in it to rewrite. Most facts of a large consulted
+// file are such, and are kept as they were read.
+bool XPathRewriter::onlyPlainPredicates(FTermList* head) {
+  if (!head) return false;
+  for (auto it = head->first(); it; it = head->succ(it)) {
+    FTerm* term = head->contents(it);
+    if (!term || !term->isA("PTerm")) return false;
+    leda_list<Path*>* arguments = static_cast<PTerm*>(term)->giveArguments();
+    if (!arguments) continue;
+    for (Path* argument : *arguments)
+      if (!argument || argument->giveLength() > 1 || argument->isA("ArithmeticExpr") || argument->isA("AggExpr"))
+        return false;
+  }
+  return true;
 }
 
 // A head path with a result would assert its steps (an empty node for a

@@ -113,6 +113,7 @@ class XPathRewriter : public FLSysObject {
   Path* comparedPath(FTerm* term) const;
   // Reports a fact or rule whose head holds a path with a result, showing
   // the filter that states it; true when there is one.
+  static bool onlyPlainPredicates(FTermList* head);
   bool statesPathResult(FRule* rule, SymTab* symbols);
 
   int maxLevels = MaxLevels;

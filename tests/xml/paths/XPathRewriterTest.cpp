@@ -116,6 +116,11 @@ TEST_F(PathRewriter, StatementsPrintedAfterRewriting) {
       {"aggregate bodies are rewritten", "?- count{X ; //book -> X} = N.",
        "?- count{X ; root/descendant::book[self -> {X}]} = N.\n"},
       {"relative argument outside a filter stays", "?- q(self/a).", "?- q(self/a).\n"},
+      // Facts of predicates: plain ones are kept as read, paths still
+      // become literals.
+      {"plain predicate fact", "p(a, 1, \"s\", f(b), [c, d]).", "p(a,1,\"s\",f(b),[c,d]).\n"},
+      {"predicate fact with a path argument", "p(a/b).", "p(a/b).\n"},
+      {"predicate and molecule in one fact", "p(a), b[c/d -> 1].", "p(a), b[c -> {_}], _/d[self -> {1}].\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
