@@ -1,6 +1,8 @@
 // Id-terms.
 #include "evaluation/algebra/IdMapper.h"
 
+#include <vector>
+
 #include "access/OMAccess.h"
 #include "evaluation/algebra/SetOperand.h"
 #include "runtime/OutputChannel.h"
@@ -56,7 +58,18 @@ Operand* IdMapper::compute(leda_list<Operand*>& inputs, OMAccess* om) {
 }
 
 void IdMapper::internalCompute() {
+  // An argument tested against an operand of one object can only be that
+  // object: it is looked up bound rather than tested row by row. The cells
+  // of a ground list in a rule body are found so one by one, however many
+  // cells share their element.
+  std::vector<int> narrowed;
+  for (const SetSelection& s : setSelections)
+    if (s.k >= 0 && s.k < arity && arguments[s.k] == InternalName::UndefinedObject && inputOperands[s.op]->size() == 1) {
+      arguments[s.k] = keyIterators[s.op]->atColumn(1);
+      narrowed.push_back(s.k);
+    }
   Iterator* match = access->match(function, arguments.data(), arity, InternalName::UndefinedObject, nullptr);
+  for (int k : narrowed) arguments[k] = InternalName::UndefinedObject;
   if (!match) return;
   for (int more = match->first(); more && !cancelled(); more = match->next()) {
     InternalName key = match->atColumn(arity + 2);
