@@ -290,6 +290,19 @@ TEST(SemanticAnalyserTest, NegationOverDerivedFactsIsStratified) {
       // a constant that a fact names exists from the start
       {"q(nu). t(X) :- s(X). r(nu) :- p(X), not t(X). n(X) :- p(X), S = nu.",
        {"q(nu).t(X) :- s(X).n(X) :- p(X), S = nu.", "r(nu) :- p(X), not t(X)."}},
+      // so does a function term or list that a fact names, compared whole
+      {"q(h(g(a), [1, 1, 1])). t(X) :- s(X). r(h(g(a), [1, 1, 1])) :- p(X), not t(X). "
+       "n(X) :- p(X), S = h(g(a), [1, 1, 1]).",
+       {"q(h(g(a),[1,1,1])).t(X) :- s(X).n(X) :- p(X), S = h(g(a),[1,1,1]).",
+        "r(h(g(a),[1,1,1])) :- p(X), not t(X)."}},
+      {"q(h(g(a), [1, 1, 1])). t(X) :- s(X). r(h(g(a), [1, 1, 2])) :- p(X), not t(X). "
+       "n(X) :- p(X), S = h(g(a), [1, 1, 2]).",
+       {"q(h(g(a),[1,1,1])).t(X) :- s(X).",
+        "r(h(g(a),[1,1,2])) :- p(X), not t(X).n(X) :- p(X), S = h(g(a),[1,1,2])."}},
+      {"q(h(g(a), [1, 1, 1])). t(X) :- s(X). r(h(g(b), [1, 1, 1])) :- p(X), not t(X). "
+       "n(X) :- p(X), S = h(g(b), [1, 1, 1]).",
+       {"q(h(g(a),[1,1,1])).t(X) :- s(X).",
+        "r(h(g(b),[1,1,1])) :- p(X), not t(X).n(X) :- p(X), S = h(g(b),[1,1,1])."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
