@@ -43,6 +43,12 @@ PtnScanner::NodeKind PtnScanner::kindOf(const ParseTreeNode* node) {
   return NodeKind::Other;
 }
 
+FunctionTerm* PtnScanner::nextCell(const FunctionTerm* term) {
+  leda_list<Path*>* arguments = term->giveArguments();
+  Path* last = arguments && !arguments->empty() ? arguments->inf(arguments->last()) : nullptr;
+  return last && kindOf(last) == NodeKind::Function ? static_cast<FunctionTerm*>(last) : nullptr;
+}
+
 void PtnScanner::print(OutputChannel& channel) const { channel << "aPtnScanner"; }
 
 int PtnScanner::isA(const std::string& className) const {
@@ -285,10 +291,9 @@ void PtnScanner::scan(IdTerm* term) {
   // stack.
   std::vector<FunctionTerm*> chain;
   for (;;) {
-    leda_list<Path*>* arguments = function->giveArguments();
-    Path* last = arguments && !arguments->empty() ? arguments->inf(arguments->last()) : nullptr;
-    auto* next = last && kindOf(last) == NodeKind::Function ? static_cast<FunctionTerm*>(last) : nullptr;
+    FunctionTerm* next = nextCell(function);
     if (!next || !next->giveArguments() || next->giveArguments()->empty()) break;
+    leda_list<Path*>* arguments = function->giveArguments();
     for (auto item = arguments->first(); item != arguments->last(); item = arguments->succ(item))
       scan(arguments->inf(item));
     chain.push_back(function);

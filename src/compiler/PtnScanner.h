@@ -37,6 +37,9 @@ class PtnScanner : public FLSysObject {
   // type search; Other for a class the walk does not know by its tag.
   enum class NodeKind { Predicate, Molecule, Step, Variable, Function, Arithmetic, Aggregate, SingleSpec, MultiSpec, Other };
   static NodeKind kindOf(const ParseTreeNode* node);
+  // The cell a list goes on in: the term's last argument when that is a
+  // function term, else null.
+  static FunctionTerm* nextCell(const FunctionTerm* term);
 
   PtnScanner() = default;
 

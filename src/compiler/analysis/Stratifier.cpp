@@ -69,7 +69,7 @@ class GroundIds {
  public:
   int operator()(const FunctionTerm* term) {
     std::vector<const FunctionTerm*> chain;
-    for (const FunctionTerm* cell = term; cell && !ids.count(cell); cell = tailOf(cell)) chain.push_back(cell);
+    for (const FunctionTerm* cell = term; cell && !ids.count(cell); cell = PtnScanner::nextCell(cell)) chain.push_back(cell);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       int id = number(*it);
       ids[*it] = id;
@@ -124,14 +124,6 @@ class GroundIds {
         shape.arguments.push_back({-1, argument});
       }
     return shapes.try_emplace(std::move(shape), static_cast<int>(shapes.size())).first->second;
-  }
-
-  static const FunctionTerm* tailOf(const FunctionTerm* cell) {
-    leda_list<Path*>* arguments = cell->giveArguments();
-    if (!arguments || arguments->empty()) return nullptr;
-    Path* last = arguments->inf(arguments->last());
-    return last && PtnScanner::kindOf(last) == PtnScanner::NodeKind::Function ? static_cast<const FunctionTerm*>(last)
-                                                                               : nullptr;
   }
 
   std::unordered_map<const FunctionTerm*, int> ids;

@@ -239,10 +239,9 @@ Path* Normalizer::atomize(FunctionTerm* term, FTermList* atoms) {
   // rebuilt from the end, so a list's length costs no stack.
   std::vector<std::pair<FunctionTerm*, leda_list<Path*>*>> cells;
   for (;;) {
-    leda_list<Path*>* arguments = term->giveArguments();
-    Path* last = arguments->empty() ? nullptr : arguments->inf(arguments->last());
-    auto* next = last && atomKind(last) == Kind::Function ? static_cast<FunctionTerm*>(last) : nullptr;
+    FunctionTerm* next = PtnScanner::nextCell(term);
     if (!next || !next->giveArguments()) break;
+    leda_list<Path*>* arguments = term->giveArguments();
     auto* others = new leda_list<Path*>();
     for (auto item = arguments->first(); item != arguments->last(); item = arguments->succ(item))
       others->append(standing(arguments->inf(item), atoms));
