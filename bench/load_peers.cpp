@@ -4,7 +4,8 @@
 //
 // Facts: 10^5 and 10^6 (or the sizes given) ground facts, once as predicate
 // facts p(i, i+1) and once as method facts o_i[a -> i] (a(o_i, i) for the
-// peers). tarno consults the file and evaluates it (sys.consult, sys.eval);
+// peers). tarno consults the file and evaluates it (sys.consult, sys.eval),
+// in its default syntax and under -karmin (the same facts read alike);
 // SWI-Prolog consults the same clauses (swipl -g consult); gringo grounds them
 // into its text output (written to /dev/null). The peers are installed with
 // apt-get when missing.
@@ -120,16 +121,23 @@ void benchFacts(const std::string& tarno, int rounds, long largest) {
       write("input", "sys.consult@(\"facts.flp\").\nsys.eval.\n");
       std::vector<Program> programs = {
           {"tarno", {tarno}, "input", {}},
+          {"tarno-karmin", {tarno, "-karmin"}, "input", {}},
           {"swipl", swipl ? std::vector<std::string>{"swipl", "-q", "-g", "consult('facts.pl')", "-t", "halt"}
                           : std::vector<std::string>{},
            "", {}},
           {"gringo", gringo ? std::vector<std::string>{"gringo", "facts.pl"} : std::vector<std::string>{}, "", {}},
       };
       runInterleaved(programs, rounds);
-      std::printf("%8ld %-16s |", n, methods ? "o_i[a -> i]" : "p(i, i+1)");
-      for (const Program& program : programs) printFigures(program.best);
-      printRatios(programs[0].best, programs[1].best);
-      std::printf(" %4.1f\n", loadAverage());
+      // One line per syntax of tarno, each with the peers' figures of the
+      // same run beside it.
+      for (int syntax = 0; syntax < 2; ++syntax) {
+        std::printf("%8ld %-16s |", n, methods ? (syntax ? "o_i[a -> i] -k" : "o_i[a -> i]")
+                                                : (syntax ? "p(i, i+1) -k" : "p(i, i+1)"));
+        printFigures(programs[syntax].best);
+        for (std::size_t peer = 2; peer < programs.size(); ++peer) printFigures(programs[peer].best);
+        printRatios(programs[syntax].best, programs[2].best);
+        std::printf(" %4.1f\n", loadAverage());
+      }
       std::fflush(stdout);
     }
   }
@@ -202,6 +210,9 @@ int main(int argc, char** argv) {
   if (dir.empty()) return 1;
   // The engine of the bundled configuration: its evaluator is semi-naive.
   std::ofstream("tarno.cfg", std::ios::app) << "?- sys.ev.mode@(\"seminaive\").\n";
+  // -karmin reads its configuration from KARMINCFG: the same engine.
+  ::setenv("KARMINCFG", (dir + "/tarno.cfg").c_str(), 1);
+  ::setenv("KARMINHIS", "/dev/null", 1);
   if (facts > 0) benchFacts(tarno, rounds, facts);
   if (mb > 0) benchDocuments(tarno, rounds, mb);
   fs::current_path("/");
