@@ -144,6 +144,13 @@ int Matcher::insert(FRule* rule, Operand* operand, bool rowMemo) {
   return creator->getOMChanged();
 }
 
+int Matcher::insertFact(const FSymbol& predicate, const FSymbol* arguments, int count) {
+  if (!creator) return 0;
+  creator->setOMChanged(0);
+  creator->insertFact(predicate, arguments, count);
+  return creator->getOMChanged();
+}
+
 void Matcher::remove(FRule* rule) {
   auto found = cache.lookup(rule);
   if (!found) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "language/vocabulary/FSymbol.h"
 #include "platform/Containers.h"
 #include "runtime/CommandTable.h"
 #include "runtime/Error.h"
@@ -47,6 +48,9 @@ class Matcher : public FLSysObject {
   // Instantiates the head: 0 nothing changed, 1 changed, -1 abandoned.
   // Without rowMemo the binding rows inserted are not remembered.
   virtual int insert(FRule* rule, Operand* operand, bool rowMemo = true);
+  // Inserts one ground fact of a run of facts: 0 nothing changed, 1 changed,
+  // -1 abandoned.
+  int insertFact(const FSymbol& predicate, const FSymbol* arguments, int count);
   virtual void remove(FRule* rule);
   virtual void clear();
   virtual FLSysObject* help();

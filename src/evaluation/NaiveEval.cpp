@@ -7,6 +7,7 @@
 #include "evaluation/PPProtocol.h"
 #include "evaluation/algebra/Operand.h"
 #include "language/FProgram.h"
+#include "language/FactRun.h"
 #include "language/FRule.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/FLSysInteger.h"
@@ -207,6 +208,22 @@ int NaiveEval::insertHead(FRule* rule, Operand* answers, SymTab* symbols) {
   return matcher->insert(rule, answers, remembersRows(rule));
 }
 
+int NaiveEval::insertFacts(const FactRun& run, SymTab* symbols) {
+  int changed = 0;
+  int answer = 0;
+  run.forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
+    if (answer == -1) return;
+    if (debugFlags & Insert) {
+      debugChannel << "Inserting: ";
+      run.printFact(debugChannel, symbols, predicate, arguments, n);
+      debugChannel << std::endl;
+    }
+    answer = matcher->insertFact(predicate, arguments, n);
+    if (answer == 1) changed = 1;
+  });
+  return answer == -1 ? -1 : changed;
+}
+
 int NaiveEval::tpOperator(FProgram* program) {
   if (!program) return 0;
   SymTab* symbols = program->giveSymbols();
@@ -217,8 +234,10 @@ int NaiveEval::tpOperator(FProgram* program) {
   if (round == 0)
     for (auto item = program->first(); item; item = program->succ(item)) {
       FRule* fact = nullptr;
-      if (program->analyze(item, fact) != FRule::Fact) continue;
-      int r = insertHead(fact, nullptr, symbols);
+      const int kind = program->analyze(item, fact);
+      if (kind != FRule::Fact && kind != FRule::Facts) continue;
+      int r = kind == FRule::Fact ? insertHead(fact, nullptr, symbols)
+                                  : insertFacts(*static_cast<FactRun*>(fact), symbols);
       if (r == -1) {
         lastRoundAbandoned = true;
         return 0;

@@ -16,6 +16,7 @@
 namespace tarno {
 
 class FLSysString;
+class FactRun;
 class FRule;
 class Matcher;
 class OMAccess;
@@ -74,6 +75,9 @@ class NaiveEval : public Evaluation {
   // Inserts one head (a fact: answers null), with the "insert" trace; the
   // matcher's answer (-1: the insertion was abandoned).
   int insertHead(FRule* rule, Operand* answers, SymTab* symbols);
+  // Inserts every fact of a run as insertHead inserts a fact: 1 when any
+  // changed the base, -1 when an insertion was abandoned.
+  int insertFacts(const FactRun& run, SymTab* symbols);
   // Whether the head inserter remembers the binding rows it inserted for the
   // rule, so that a later round deriving them again skips them.
   virtual bool remembersRows(FRule*) const { return true; }

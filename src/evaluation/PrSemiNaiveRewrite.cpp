@@ -12,6 +12,7 @@
 #include "language/FLiteralList.h"
 #include "language/FMolecule.h"
 #include "language/FProgram.h"
+#include "language/FactRun.h"
 #include "language/FRule.h"
 #include "language/FTermList.h"
 #include "language/FVar.h"
@@ -270,6 +271,9 @@ delta* PrSemiNaive::findDeltas(FProgram* program, int triggerMode) {
   for (auto item = atomized->first(); item; item = atomized->succ(item)) {
     FRule* rule = nullptr;
     int kind = atomized->analyze(item, rule);
+    // A run's facts derive their predicates and nothing else.
+    if (kind == FRule::Facts && !triggerMode)
+      for (const FSymbol& predicate : static_cast<FactRun*>(rule)->givePredicates()) headPredicates.insert(predicate);
     if (kind != FRule::Fact && kind != FRule::Rule) continue;
     if (!triggerMode) headKinds |= analyseHead(rule->giveHead(), heads, headPredicates, maxArity);
     // Facts are stored before any body is answered; rule heads make their

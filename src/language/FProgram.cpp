@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "language/FactRun.h"
+#include "language/PTerm.h"
 #include "language/vocabulary/SymTab.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/FLSysString.h"
@@ -130,6 +132,23 @@ void FProgram::simpleLink(FProgram* other) {
   symbols = table;
 }
 
+void FProgram::keep(FRule* rule) {
+  if (!FactRun::fits(rule)) {
+    append(rule);
+    return;
+  }
+  FRule* last = rules && !rules->empty() ? rules->tail() : nullptr;
+  FactRun* run = last && last->analyze() == FRule::Facts ? static_cast<FactRun*>(last) : nullptr;
+  // A run another program holds too (an atomized or a kept copy) stays as
+  // that program saw it.
+  if (!run || !run->continues(rule) || run->giveUseCount() != 1) {
+    run = new FactRun(*rule);
+    append(run);
+    MemoryManager::release(run);
+  }
+  run->add(rule);
+}
+
 FProgram::item FProgram::first() { return rules ? rules->first() : nullptr; }
 
 FProgram::item FProgram::succ(item it) { return (rules && it) ? rules->succ(it) : nullptr; }
@@ -159,6 +178,14 @@ FLSysObject* FProgram::asFacts(ArgList* arguments) {
   if (rules) {
     for (FRule* rule : *rules) {
       if (!rule) continue;
+      if (rule->analyze() == FRule::Facts) {
+        static_cast<FactRun*>(rule)->forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
+          PTerm* term = FactRun::makeTerm(predicate, arguments, n);
+          facts->append(term);
+          MemoryManager::release(term);
+        });
+        continue;
+      }
       if (rule->analyze() != FRule::Fact) {
         CentralErrorHandler.Report(NotOnlyFacts);
         MemoryManager::release(facts);

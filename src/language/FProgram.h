@@ -32,6 +32,12 @@ class FProgram : public ParseTreeNode {
   virtual leda_list<FRule*>* giveParsetree() const;
   virtual SymTab* giveSymbols() const;
   virtual void append(FRule*);
+  // Appends a statement read into the program: a ground fact that a run of
+  // facts can hold joins the run at the end (a new one when the last
+  // statement is no run of the same file, or one shared with another
+  // program), so that the caller's rule can be freed; anything else is
+  // appended as it is.
+  void keep(FRule*);
   // Moves the other program's rules to the end of this one and takes its
   // symbol table.
   virtual void simpleLink(FProgram*);

@@ -13,7 +13,8 @@ class FRule : public ParseTreeNode {
  public:
   static const std::string FRuleString;
 
-  enum RuleType : int { EmptyRule = 0, Fact = 1, Rule = 2, Query = 3 };
+  // Facts: a run of compact ground facts (FactRun) standing in a program.
+  enum RuleType : int { EmptyRule = 0, Fact = 1, Rule = 2, Query = 3, Facts = 4 };
 
   // References head, body and variables. A rule without variables (a null
   // table) gets its empty table only when one is asked for.
@@ -43,6 +44,7 @@ class FRule : public ParseTreeNode {
   virtual std::string fileName() const;
   virtual bool isAtomized() const;
   virtual int isNegated() const;
+  bool sameFile(const FRule& other) const { return fileNameText == other.fileNameText; }
 
  private:
   FTermList* head;

@@ -186,10 +186,11 @@ FLogicInterpreter* FLogicInterpreter::addRule(FRule* rule, SymTab* symbols) {
 FLogicInterpreter* FLogicInterpreter::keepRule(FRule* rule, SymTab* symbols) {
   if (!rule) return nullptr;
   FRule::RuleType kind = rule->analyze();
-  if (kind != FRule::Fact && kind != FRule::Rule) return this;
+  // Facts: a run of facts of a program kept aside, given back whole.
+  if (kind != FRule::Fact && kind != FRule::Rule && kind != FRule::Facts) return this;
   programChanged = 1;
   if (!currentProgram) currentProgram = new FProgram(new leda_list<FRule*>(), symbols);
-  currentProgram->append(rule);
+  currentProgram->keep(rule);
   return this;
 }
 

@@ -236,25 +236,32 @@ TEST(SemanticAnalyserTest, UnrewrittenXmlPathsAreRefused) {
   }
 }
 
-// Analyses a program text; answers the result and the strata as rule texts.
+// Analyses a program text; answers the result and the strata as rule texts
+// (statements run together, without line ends). Kept: the program holds the
+// statements as the driver keeps what it reads, ground facts in runs.
 struct Strata {
   int result;
   std::vector<std::string> messages;
   std::vector<std::string> strata;
 };
 
-Strata stratify(const std::string& text) {
+Strata stratify(const std::string& text, bool kept = false) {
   RuleSource source;
   std::vector<FRule*> rules = source.rulesOf(text);
   auto* list = new leda_list<FRule*>;
-  for (FRule* r : rules) list->append(r);
-  Held program(new FProgram(list, source.symbols));
+  if (!kept)
+    for (FRule* r : rules) list->append(r);
+  auto* made = new FProgram(list, source.symbols);
+  Held program(made);
+  if (kept)
+    for (FRule* r : rules) made->keep(r);
   Held analyser(new SemanticAnalyser);
   ShownErrors shown;
   Strata answer{analyser->analyse(program.get(), source.symbols), shown.messages(), {}};
   for (const leda_list<FRule*>& stratum : analyser->giveStrata()) {
     std::string rulesText;
     for (FRule* r : stratum) rulesText += printedRuleOf(r, source.symbols);
+    std::erase(rulesText, '\n');
     answer.strata.push_back(rulesText);
   }
   return answer;
@@ -304,13 +311,14 @@ TEST(SemanticAnalyserTest, NegationOverDerivedFactsIsStratified) {
        {"q(h(g(a),[1,1,1])).t(X) :- s(X).",
         "r(h(g(b),[1,1,1])) :- p(X), not t(X).n(X) :- p(X), S = h(g(b),[1,1,1])."}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    Strata answer = stratify(c.program);
-    EXPECT_EQ(answer.result, 1);
-    EXPECT_EQ(answer.messages, std::vector<std::string>{});
-    EXPECT_EQ(answer.strata, c.strata);
-  }
+  for (const Case& c : cases)
+    for (bool kept : {false, true}) {
+      SCOPED_TRACE(std::string(c.program) + (kept ? " (facts in runs)" : ""));
+      Strata answer = stratify(c.program, kept);
+      EXPECT_EQ(answer.result, 1);
+      EXPECT_EQ(answer.messages, std::vector<std::string>{});
+      EXPECT_EQ(answer.strata, c.strata);
+    }
 }
 
 TEST(SemanticAnalyserTest, RecursionThroughNegationOrAggregationIsRefused) {

@@ -83,7 +83,9 @@ int SemanticAnalyser::analyse(ParseTreeNode* node, SymTab* symtab) {
   if (auto* program = dynamic_cast<FProgram*>(node)) {
     for (auto item = program->first(); item; item = program->succ(item)) {
       FRule* rule = nullptr;
-      program->analyze(item, rule);
+      // A run's facts are ground predicates over constants: they pass
+      // every check.
+      if (program->analyze(item, rule) == FRule::Facts) continue;
       if (rule) result &= analyseRule(rule);
     }
     program->setInheritance(pathAnalyser.giveInhFlag());

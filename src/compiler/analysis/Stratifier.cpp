@@ -18,6 +18,7 @@
 #include "language/AggExpr.h"
 #include "language/FLiteralList.h"
 #include "language/FProgram.h"
+#include "language/FactRun.h"
 #include "language/FRule.h"
 #include "language/FTermList.h"
 #include "language/FVar.h"
@@ -75,6 +76,11 @@ class GroundIds {
       ids[*it] = id;
     }
     return ids.at(term);
+  }
+  // The number of a constant, as a function term of the symbol without
+  // arguments gets it.
+  int constant(const FSymbol& symbol) {
+    return shapes.try_emplace(Shape{symbol, {}}, static_cast<int>(shapes.size())).first->second;
   }
 
  private:
@@ -251,6 +257,15 @@ class TermCollector : public QuietScanner {
     int id = ids(term);
     if (id >= 0) found.insert(id);
   }
+  // The constants of a run of facts. Only symbols of objects that heads can
+  // make matter (see mayBeMade).
+  void scan(const FactRun& run) {
+    run.forEach([&](const FSymbol&, const FSymbol* arguments, int n) {
+      for (int i = 0; i < n; ++i)
+        if (arguments[i].getType() == InternalName::FunctionSym) found.insert(ids.constant(arguments[i]));
+    });
+  }
+  using QuietScanner::scan;
 
  private:
   GroundIds& ids;
@@ -331,7 +346,9 @@ void Stratifier::build(FProgram* program) {
   TermCollector facts(ids);
   for (auto item = program->first(); item; item = program->succ(item)) {
     FRule* rule = nullptr;
-    if (program->analyze(item, rule) == FRule::Fact) facts.scan(rule->giveHead());
+    const int kind = program->analyze(item, rule);
+    if (kind == FRule::Fact) facts.scan(rule->giveHead());
+    if (kind == FRule::Facts) facts.scan(*static_cast<FactRun*>(rule));
   }
   for (size_t r = 0; r < g.rules.size(); ++r) {
     KeyCollector derived(true, facts.found, ids);

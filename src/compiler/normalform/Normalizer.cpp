@@ -184,7 +184,8 @@ Normalizer* Normalizer::atomize() {
       for (FRule* produced : *rules) atomizedProgram->append(produced);
       releaseRules(*rules);
       delete rules;
-    } else if (kind == FRule::Query) {
+    } else if (kind == FRule::Query || kind == FRule::Facts) {
+      // A run's facts are atoms already: the atomized program shares it.
       atomizedProgram->append(rule);
     } else {
       CentralErrorHandler.Report(BadRuleType);

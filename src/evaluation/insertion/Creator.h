@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/PtnScanner.h"
+#include "language/vocabulary/FSymbol.h"
 #include "runtime/Error.h"
 
 namespace tarno {
@@ -25,6 +26,9 @@ class Creator : public PtnScanner {
   int isA(const std::string& className) const override;
 
   virtual void create(ParseTreeNode* head, Operand* bindings) = 0;
+  // Inserts one ground fact of a run: the constants' objects, then the
+  // predicate over them, as inserting the fact's head would.
+  virtual void insertFact(const FSymbol& predicate, const FSymbol* arguments, int count) = 0;
   // 0 nothing changed, 1 the object base changed, -1 the insertion was abandoned.
   virtual int getOMChanged() = 0;
   virtual void setOMChanged(int value) = 0;

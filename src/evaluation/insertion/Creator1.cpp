@@ -262,6 +262,20 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
   bindings = nullptr;
 }
 
+// The insertion walk of a ground head (mode 1) over the fact's term, without
+// building the term: each constant's object, then the predicate.
+void Creator1::insertFact(const FSymbol& predicate, const FSymbol* arguments, int count) {
+  refusedTerm = false;
+  std::vector<InternalName> values(static_cast<std::size_t>(count));
+  for (int i = 0; i < count && !skip(); ++i) {
+    InternalName result = InternalName::UndefinedObject;
+    this->count(access->insert(arguments[i], nullptr, 0, result));
+    values[static_cast<std::size_t>(i)] = result;
+  }
+  if (!skip()) this->count(access->insert(predicate, values.data(), count));
+  refusedTerm = false;
+}
+
 // ---- hooks ----
 
 void Creator1::transpose() {}

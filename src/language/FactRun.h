@@ -1,0 +1,78 @@
+// Consecutive ground facts of one file kept in a program as symbols alone:
+// each fact is a predicate over constants, stored as its predicate and its
+// arguments. A consulted file of many such facts then costs a few words per
+// fact rather than a parse tree each, and the parse tree is freed as soon as
+// the fact is taken over. The run stands in the program's rule list where
+// its facts were read, so listings keep the statement order; a reader that
+// needs a fact as a term gets a fresh one (makeTerm).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "language/FRule.h"
+
+namespace tarno {
+
+class PTerm;
+
+class FactRun : public FRule {
+ public:
+  static const std::string FactRunString;
+
+  // An empty run of facts of the file.
+  explicit FactRun(const FRule& firstFact);
+  FactRun(const FactRun&);
+
+  // Whether the statement is a fact a run can keep: one predicate, not a
+  // built-in, whose arguments are constants written plainly (no function
+  // terms, lists, brackets or paths), and no body.
+  static bool fits(const FRule* rule);
+  // Takes over a fact that fits; the caller may drop the rule afterwards.
+  void add(const FRule* fact);
+  // Whether further facts of the rule's file may join this run.
+  bool continues(const FRule* fact) const { return sameFile(*fact); }
+
+  // Calls visit(predicate, arguments, count) for every fact in order.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    for (const std::vector<FSymbol>& chunk : chunks)
+      for (std::size_t at = 0; at < chunk.size();) {
+        const FSymbol& predicate = chunk[at];
+        const int count = predicate.getArity();
+        visit(predicate, chunk.data() + at + 1, count);
+        at += 1 + static_cast<std::size_t>(count);
+      }
+  }
+  std::size_t giveCount() const { return count; }
+  // The distinct predicates of the run's facts, in the order first met.
+  const std::vector<FSymbol>& givePredicates() const { return predicates; }
+
+  // A fresh term of a fact (one reference for the caller), as the parser
+  // builds it.
+  static PTerm* makeTerm(const FSymbol& predicate, const FSymbol* arguments, int count);
+  // Writes one fact as a fact statement prints: the head, "." and an end of line.
+  void printFact(OutputChannel&, SymTab* symbols, const FSymbol& predicate, const FSymbol* arguments,
+                 int count) const;
+
+  using ParseTreeNode::print;
+  // Every fact as its statement prints.
+  void print(OutputChannel&, SymTab* symbols, SymTab* variables) const override;
+  FactRun* deepCopy() const override;
+  void appendVars(leda_list<FSymbol>&) const override {}
+  int comp(const ParseTreeNode&) const override;
+  int isA(const std::string& className) const override;
+  RuleType analyze() const override { return Facts; }
+
+ private:
+  // Facts never straddle chunks, so that a fact's arguments lie together and
+  // the run grows without moving what it holds.
+  std::vector<std::vector<FSymbol>> chunks;
+  std::size_t count = 0;
+  std::vector<FSymbol> predicates;
+  std::unordered_set<std::uint64_t> predicateBits;
+};
+
+}  // namespace tarno
