@@ -15,12 +15,6 @@ Error managerError(const char* id, const char* message) {
   return Error(5, 800, Error::RealError, id, message, "FrameManager::*", "");
 }
 
-// Object frames are filed under the identifier without its annotated-literal
-// flag, so an annotated literal finds the frame of the plain one.
-InternalName withoutFlag(const InternalName& name) {
-  return InternalName(name.getKey(), static_cast<InternalName::InternalType>(name.getType()), name.getArity());
-}
-
 }  // namespace
 
 const Error FrameManager::ObjFrameExists = managerError("ObjFrameExists", "Object frame already exists!!!");
@@ -119,17 +113,12 @@ int lookupFrame(const leda_dictionary<InternalName, F*>& frames, F*& frame, cons
   return 0;
 }
 
-template <class F, class Hash>
-int lookupFrame(const HashDictionary<InternalName, F*, Hash>& frames, F*& frame, const InternalName& key) {
-  F* const* filed = frames.lookup(key);
-  frame = filed ? *filed : nullptr;
-  return 0;
-}
 
 }  // namespace
 
 int FrameManager::getObjFrame(MainMemObjFrame*& frame, const InternalName& name) {
-  return lookupFrame(objFrames, frame, withoutFlag(name));
+  frame = objFrames.lookup(name);
+  return 0;
 }
 
 int FrameManager::getSetFrame(MainMemSetFrame*& frame, const InternalName& name) {
@@ -164,7 +153,13 @@ int FrameManager::fileFrame(Frames& frames, NameTable& names, const InternalName
 }
 
 int FrameManager::insertObjFrame(const InternalName& name, MainMemObjFrame* frame) {
-  return fileFrame(objFrames, ObjNames, withoutFlag(name), name, frame, ObjFrameExists, Failed2InsertObjFrame);
+  switch (objFrames.insert(name, frame)) {
+    case ObjFrameTable::Done: return 0;
+    case ObjFrameTable::FrameExists: CentralErrorHandler.Report(ObjFrameExists); break;
+    default: CentralErrorHandler.Report(InternalNameExists); break;
+  }
+  CentralErrorHandler.Report(Failed2InsertObjFrame);
+  return 1;
 }
 
 int FrameManager::insertSetFrame(const InternalName& name, MainMemSetFrame* frame) {
@@ -203,7 +198,13 @@ int FrameManager::unfileFrame(Frames& frames, NameTable& names,
 }
 
 int FrameManager::deleteObjFrame(const InternalName& name) {
-  return unfileFrame(objFrames, ObjNames, withoutFlag(name), name, ObjFrameNotExists, Failed2DeleteObjFrame);
+  switch (objFrames.del(name)) {
+    case ObjFrameTable::Done: return 0;
+    case ObjFrameTable::NoFrame: CentralErrorHandler.Report(ObjFrameNotExists); break;
+    default: CentralErrorHandler.Report(InternalNameNotExists); break;
+  }
+  CentralErrorHandler.Report(Failed2DeleteObjFrame);
+  return 1;
 }
 
 int FrameManager::deleteSetFrame(const InternalName& name) {
@@ -247,7 +248,6 @@ void FrameManager::clear() {
   setFrames.clear();
   destroyFiled(predFrames);
   destroyFiled(paramFrames);
-  ObjNames.clear();
   PredNames.clear();
   ParamNames.clear();
 }
@@ -263,7 +263,7 @@ Iterator* FrameManager::iterateOver(Names& names, Iterator* previous) {
 }
 
 Iterator* FrameManager::iterateOverObjFrames(Iterator* previous) {
-  return iterateOver<ObjNamesIterator>(ObjNames, previous);
+  return iterateOver<ObjNamesIterator>(objFrames, previous);
 }
 
 Iterator* FrameManager::iterateOverSetFrames(Iterator* previous) {

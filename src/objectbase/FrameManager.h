@@ -1,6 +1,6 @@
 // Files the frames of one object base under their identifiers (object
-// frames, one per object, in a hash table; set frames, several per object,
-// in a table by number; the few predicate and parameter frames in ordered
+// frames, one per object, and set frames, several per object, in tables by
+// number; the few predicate and parameter frames in ordered
 // ones), keeps the names of all frames of each kind for ordered iteration,
 // and hands out
 // object and set frames from large preallocated blocks, since an object base
@@ -13,6 +13,7 @@
 #include "objectbase/MainMemPredFrame.h"
 #include "objectbase/MainMemSetFrame.h"
 #include "objectbase/NamesIterator.h"
+#include "objectbase/ObjFrameTable.h"
 #include "objectbase/SetFrameTable.h"
 #include "platform/Containers.h"
 #include "runtime/Error.h"
@@ -92,9 +93,6 @@ class FrameManager : public ManagedObject {
   static const Error NoObjFrame;
 
  private:
-  template <class F>
-  using HashedFrames = HashDictionary<InternalName, F*, InternalNameHash>;
-
   template <class Frames, class F>
   int fileFrame(Frames& frames, NameTable& names, const InternalName& key,
                 const InternalName& name, F* frame, const Error& exists, const Error& failed);
@@ -108,11 +106,10 @@ class FrameManager : public ManagedObject {
 
   MainMemOM* owner;
   SymTab* symbols;
-  HashedFrames<MainMemObjFrame> objFrames;
+  ObjFrameTable objFrames;
   SetFrameTable setFrames;
   leda_dictionary<InternalName, MainMemParamFrame*> paramFrames;
   leda_dictionary<InternalName, MainMemPredFrame*> predFrames;
-  NameTable ObjNames;
   NameTable PredNames;
   NameTable ParamNames;
   leda_list<MainMemSetFrame*> fullSetBlocks;

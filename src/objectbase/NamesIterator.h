@@ -5,6 +5,7 @@
 
 #include "language/vocabulary/InternalName.h"
 #include "objectbase/Iterator.h"
+#include "objectbase/ObjFrameTable.h"
 #include "objectbase/SetFrameTable.h"
 #include "platform/Containers.h"
 
@@ -53,7 +54,7 @@ class NamesIterator : public Iterator {
   InternalName name;
 };
 
-class ObjNamesIterator : public NamesIterator<NameTable> {
+class ObjNamesIterator : public NamesIterator<ObjFrameTable> {
  public:
   static constexpr const char* ClassName = "ObjNamesIterator";
   using NamesIterator::NamesIterator;

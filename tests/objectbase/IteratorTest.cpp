@@ -56,6 +56,7 @@ TEST(RowIterators, NoRowOutsideTheContainer) {
   set<ExtendedTuple> noParamRows;
   leda_dictionary<MethodKey, T> noMethods;
   NameTable noNames;
+  ObjFrameTable noObjNames;
   SetFrameTable noSetNames;
   struct Case {
     Iterator* it;
@@ -70,7 +71,7 @@ TEST(RowIterators, NoRowOutsideTheContainer) {
       {new ExtendedTupleSetIterator(nullptr, 3), true},
       {new OFrameIterator(&noMethods), true},
       {new OFrameIterator(nullptr), true},
-      {new ObjNamesIterator(&noNames), false},
+      {new ObjNamesIterator(&noObjNames), false},
       {new SetNamesIterator(&noSetNames), false},
       {new PredNamesIterator(&noNames), false},
       {new ParamNamesIterator(&noNames), false},
@@ -99,8 +100,8 @@ TEST(RowIterators, ColumnsBeyondTheRowAreUndefined) {
   paramRows.insert(ExtendedTuple(paramRow.data(), 3));
   leda_dictionary<MethodKey, T> methods;
   methods.insert(MethodKey(MtSet, 0, o(105)), o(106));
-  NameTable names;
-  names.insert(o(101));
+  ObjFrameTable names;
+  names.insert(o(101), nullptr);
 
   struct Case {
     Iterator* it;
@@ -269,12 +270,14 @@ TEST(NamesIterators, NamesInIdentifierOrderWithTheirFlags) {
   T literal(102, T::StringValue, 0);
   literal.makeAnnotatedLiteral();
   SetFrameTable setNames;
+  ObjFrameTable objNames;
   MainMemSetFrame frame;
   for (const T& name : {o(103), literal, o(101)}) {
     names.insert(name);
     setNames.insert(name, &frame);
+    objNames.insert(name, nullptr);
   }
-  std::vector<Iterator*> its = {new ObjNamesIterator(&names), new SetNamesIterator(&setNames),
+  std::vector<Iterator*> its = {new ObjNamesIterator(&objNames), new SetNamesIterator(&setNames),
                                 new PredNamesIterator(&names), new ParamNamesIterator(&names)};
   for (Iterator* it : its) {
     EXPECT_EQ(it->width(), 1);
@@ -291,10 +294,11 @@ TEST(NamesIterators, NamesInIdentifierOrderWithTheirFlags) {
 TEST(RowIterators, EachAnswersOnlyItsOwnClassName) {
   NameSet elements;
   NameTable names;
+  ObjFrameTable objNames;
   SetFrameTable setNames;
   std::vector<Iterator*> its = {new SetIterator(&elements),           new TupleSetIterator(nullptr, 1),
                                 new ExtendedTupleSetIterator(nullptr, 1), new OFrameIterator(nullptr),
-                                new ObjNamesIterator(&names),         new SetNamesIterator(&setNames),
+                                new ObjNamesIterator(&objNames),         new SetNamesIterator(&setNames),
                                 new PredNamesIterator(&names),        new ParamNamesIterator(&names)};
   std::vector<std::string> names8 = {"SetIterator",      "TupleSetIterator",  "ExtendedTupleSetIterator",
                                      "OFrameIterator",   "ObjNamesIterator",  "SetNamesIterator",
@@ -337,7 +341,7 @@ TEST(IteratorReuse, SameClassIsReaimedOtherClassIsReplaced) {
   EXPECT_EQ(rowsOf(replaced, 1), (std::vector<std::vector<T>>{{o(101)}}));
 
   // Name iterators of different kinds do not stand in for each other.
-  NameTable names;
+  ObjFrameTable names;
   SetFrameTable setTable;
   ObjNamesIterator* objNames = reuseIterator<ObjNamesIterator>(nullptr, &names);
   MemoryManager::lock(objNames);
