@@ -13,12 +13,12 @@
 // stored documents.
 #pragma once
 
-#include <map>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "platform/Containers.h"
+#include "platform/HashedNumbers.h"
 #include "runtime/Meta.h"
 #include "xml/web/WebOMAccess.h"
 
@@ -94,15 +94,15 @@ class XMLOMAccess : public WebOMAccess {
   // host holds node as a value of method (no arguments) with the arrow.
   bool holdsValue(const InternalName& host, const InternalName& method, MethodType type, const InternalName& node);
 
-  // The text nodes made for methods without arguments, by host, method,
-  // arrow and literal: a host with many texts under one method finds its
-  // node without reading them all.
-  struct TextKey {
-    InternalName host, method, literal;
-    MethodType type;
-    bool operator<(const TextKey& other) const;
-  };
-  std::map<TextKey, InternalName> textNodes;
+  // The text nodes made for methods without arguments, by a hash of host,
+  // method, arrow and literal: a host with many texts under one method finds
+  // its node without reading them all. A node is filed by its key (text nodes
+  // are plain objects from the counter), and a node found is taken only when
+  // the host holds it for the literal, so entries that share a hash, or whose
+  // node an equality replaced, are passed by.
+  static std::uint32_t textKeyHash(const InternalName& host, const InternalName& method, MethodType type,
+                                   const InternalName& literal);
+  HashedNumbers textNodes;
 };
 
 using XMLOMAccessMeta = Meta<XMLOMAccess>;

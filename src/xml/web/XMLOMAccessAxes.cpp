@@ -152,11 +152,10 @@ int XMLOMAccess::insertProp(InternalName host, const InternalName& method, Inter
   return answer;
 }
 
-bool XMLOMAccess::TextKey::operator<(const TextKey& other) const {
-  if (int c = host.comp(other.host)) return c < 0;
-  if (int c = method.comp(other.method)) return c < 0;
-  if (type != other.type) return type < other.type;
-  return literal.comp(other.literal) < 0;
+std::uint32_t XMLOMAccess::textKeyHash(const InternalName& host, const InternalName& method, MethodType type,
+                                       const InternalName& literal) {
+  std::uint64_t h = hashInto(hashInto(hashInto(static_cast<std::uint64_t>(type), host), method), literal);
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 bool XMLOMAccess::holdsValue(const InternalName& host, const InternalName& method, MethodType type,
@@ -177,11 +176,18 @@ InternalName XMLOMAccess::textNode(const InternalName& host, const InternalName&
     return held.isAnnotatedLiteral() && !isLiteral(held) && resolveAnnotatedLiteral(held) == literal;
   };
   made = false;
+  auto textNodeOf = [](std::uint32_t key) {
+    InternalName node(static_cast<int>(key), InternalName::Object, 0);
+    node.makeAnnotatedLiteral();
+    return node;
+  };
   if (n == 0) {
-    const TextKey key{host, method, literal, type};
-    auto known = textNodes.find(key);
-    if (known != textNodes.end() && standsFor(known->second) && holdsValue(host, method, type, known->second))
-      return known->second;
+    const std::uint32_t known =
+        textNodes.find(textKeyHash(host, method, type, literal), [&](std::uint32_t key) {
+          const InternalName node = textNodeOf(key);
+          return standsFor(node) && holdsValue(host, method, type, node);
+        });
+    if (known != HashedNumbers::None) return textNodeOf(known);
   } else {
     std::vector<InternalName> pattern(n + 3, InternalName::UndefinedObject);
     pattern[0] = host;
@@ -207,7 +213,8 @@ InternalName XMLOMAccess::textNode(const InternalName& host, const InternalName&
   addObject(getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), node);
   node.makeAnnotatedLiteral();
   recordAnnotatedLiteral(node, literal);
-  if (n == 0) textNodes[TextKey{host, method, literal, type}] = node;
+  if (n == 0 && node == textNodeOf(static_cast<std::uint32_t>(node.getKey())))
+    textNodes.add(textKeyHash(host, method, type, literal), static_cast<std::uint32_t>(node.getKey()));
   made = true;
   return node;
 }
