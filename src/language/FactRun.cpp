@@ -36,8 +36,8 @@ FactRun::FactRun(const FRule& firstFact) : FRule(nullptr, nullptr, nullptr, firs
 }
 
 FactRun::FactRun(const FactRun& other)
-    : FRule(other), chunks(other.chunks), count(other.count), predicates(other.predicates),
-      predicateBits(other.predicateBits) {
+    : FRule(other), chunks(other.chunks), segments(other.segments), count(other.count),
+      predicates(other.predicates), predicateBits(other.predicateBits) {
   className = &FactRunString;
 }
 
@@ -61,13 +61,16 @@ void FactRun::add(const FRule* fact) {
   auto* atom = static_cast<PTerm*>(fact->giveHead()->contents(fact->giveHead()->first()));
   const FSymbol predicate = atom->givePredicate();
   leda_list<Path*>* arguments = atom->giveArguments();
-  const std::size_t need = 1 + static_cast<std::size_t>(arguments->length());
+  const std::size_t need = static_cast<std::size_t>(arguments->length());
   if (chunks.empty() || chunks.back().size() + need > ChunkSymbols) chunks.emplace_back();
   std::vector<FSymbol>& chunk = chunks.back();
+  const auto chunkNumber = static_cast<std::uint32_t>(chunks.size() - 1);
+  if (segments.empty() || segments.back().predicate != predicate || segments.back().chunk != chunkNumber)
+    segments.push_back({predicate, chunkNumber, static_cast<std::uint32_t>(chunk.size()), 0});
   if (chunk.size() + need > chunk.capacity())
     chunk.reserve(std::min(ChunkSymbols, std::max<std::size_t>({16, 2 * chunk.capacity(), chunk.size() + need})));
-  chunk.push_back(predicate);
   for (Path* argument : *arguments) chunk.push_back(static_cast<FunctionTerm*>(argument)->giveValue());
+  ++segments.back().facts;
   ++count;
   if ((predicates.empty() || predicates.back() != predicate) && predicateBits.insert(predicate.bits()).second)
     predicates.push_back(predicate);
@@ -98,11 +101,21 @@ void FactRun::print(OutputChannel& channel, SymTab* symbols, SymTab*) const {
 
 FactRun* FactRun::deepCopy() const { return new FactRun(*this); }
 
+namespace {
+// A run's facts in order, each its predicate and then its arguments.
+std::vector<FSymbol> flattened(const FactRun& run) {
+  std::vector<FSymbol> symbols;
+  run.forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
+    symbols.push_back(predicate);
+    symbols.insert(symbols.end(), arguments, arguments + n);
+  });
+  return symbols;
+}
+}  // namespace
+
 int FactRun::comp(const ParseTreeNode& node) const {
-  const FactRun& other = static_cast<const FactRun&>(node);
-  std::vector<FSymbol> mine, theirs;
-  for (const auto& chunk : chunks) mine.insert(mine.end(), chunk.begin(), chunk.end());
-  for (const auto& chunk : other.chunks) theirs.insert(theirs.end(), chunk.begin(), chunk.end());
+  const std::vector<FSymbol> mine = flattened(*this);
+  const std::vector<FSymbol> theirs = flattened(static_cast<const FactRun&>(node));
   if (mine.size() != theirs.size()) return mine.size() < theirs.size() ? -1 : 1;
   for (std::size_t i = 0; i < mine.size(); ++i)
     if (int r = mine[i].comp(theirs[i])) return r;

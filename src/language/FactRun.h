@@ -38,13 +38,11 @@ class FactRun : public FRule {
   // Calls visit(predicate, arguments, count) for every fact in order.
   template <class Visit>
   void forEach(Visit&& visit) const {
-    for (const std::vector<FSymbol>& chunk : chunks)
-      for (std::size_t at = 0; at < chunk.size();) {
-        const FSymbol& predicate = chunk[at];
-        const int count = predicate.getArity();
-        visit(predicate, chunk.data() + at + 1, count);
-        at += 1 + static_cast<std::size_t>(count);
-      }
+    for (const Segment& segment : segments) {
+      const int count = segment.predicate.getArity();
+      const FSymbol* arguments = chunks[segment.chunk].data() + segment.start;
+      for (std::uint32_t i = 0; i < segment.facts; ++i, arguments += count) visit(segment.predicate, arguments, count);
+    }
   }
   std::size_t giveCount() const { return count; }
   // The distinct predicates of the run's facts, in the order first met.
@@ -67,9 +65,18 @@ class FactRun : public FRule {
   RuleType analyze() const override { return Facts; }
 
  private:
-  // Facts never straddle chunks, so that a fact's arguments lie together and
-  // the run grows without moving what it holds.
+  // Consecutive facts of one predicate in one chunk: the predicate is kept
+  // once for all of them.
+  struct Segment {
+    FSymbol predicate;
+    std::uint32_t chunk;
+    std::uint32_t start;
+    std::uint32_t facts;
+  };
+  // The facts' arguments. A segment never straddles chunks, so that its
+  // arguments lie together and the run grows without moving what it holds.
   std::vector<std::vector<FSymbol>> chunks;
+  std::vector<Segment> segments;
   std::size_t count = 0;
   std::vector<FSymbol> predicates;
   std::unordered_set<std::uint64_t> predicateBits;

@@ -61,6 +61,11 @@ TEST(FactRuns, ProgramListsCopiesAndGivesItsFactsAsRead) {
   auto copy = ManagedRef<FProgram>::adopt(kept->deepCopy());
   EXPECT_EQ(listing(*copy, symbols), listing(*read, symbols));
 
+  // More facts than one chunk of a run holds, predicates alternating now and then.
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "p(" + std::to_string(i) + ", a). " + (i % 1000 == 999 ? "q(b). " : "");
+  EXPECT_EQ(listing(*keptProgram(engine, many), symbols), listing(*engine.program(many), symbols));
+
   const char* const facts = "p(1, 2). s(f(a), b). p(2, 3). q(a, \"s\", 1.5, -4). z(c).";
   auto expected = ManagedRef<FLSysObject>::adopt(engine.program(facts)->asFacts(nullptr));
   auto given = ManagedRef<FLSysObject>::adopt(keptProgram(engine, facts)->asFacts(nullptr));
