@@ -27,7 +27,7 @@ const char* const mixed =
     "p(1, 2). p(2, 3). q(a, \"s t\", 1.5, -4). r(X) :- p(X, Y). p(3, 4). s(f(a), b). t((a), b). "
     "u(a, b), v(c). w([1, 2], a). p(4, 5). z(1). z(1). z(b). "
     "n(X) :- q(X, _, _, _), not p(X, _). c(X, Z) :- p(X, Z). c(X, Z) :- c(X, Y), p(Y, Z). "
-    "o[m -> 1]. k :: o. y(X) :- X[m -> 1].";
+    "o[m -> 1]. k :: o. y(X) :- X[m -> 1]. m(1, 2, 3, 4, 5, 6, 7, 8, 9, a).";
 
 // The statements of text kept as the driver keeps what it reads.
 FProgram* keptProgram(testing::Engine& engine, const std::string& text) {
@@ -55,8 +55,8 @@ TEST(FactRuns, ProgramListsCopiesAndGivesItsFactsAsRead) {
     ++items;
     if (kept->analyze(item, rule) == FRule::Facts) ++runs;
   }
-  EXPECT_EQ(runs, 3);
-  EXPECT_EQ(items, 15);
+  EXPECT_EQ(runs, 4);
+  EXPECT_EQ(items, 16);
   EXPECT_EQ(listing(*kept, symbols), listing(*read, symbols));
   auto copy = ManagedRef<FProgram>::adopt(kept->deepCopy());
   EXPECT_EQ(listing(*copy, symbols), listing(*read, symbols));
@@ -95,7 +95,7 @@ TEST(FactRuns, EveryEvaluatorStoresTheFactsAgainAfterTheBaseWasCleared) {
     auto expected = ManagedRef<Evaluation>::adopt(c.make(fromStatements.matcher, fromStatements.access));
     ASSERT_EQ(expected->evaluate(fromStatements.program(mixed)), 1);
     const std::string base = fromStatements.dump();
-    EXPECT_NE(base.find("z(b)"), std::string::npos) << base;
+    for (const char* stored : {"z(b)", "m(1,2,3,4,5,6,7,8,9,a)"}) EXPECT_NE(base.find(stored), std::string::npos) << base;
 
     auto evaluator = ManagedRef<Evaluation>::adopt(c.make(fromRuns.matcher, fromRuns.access));
     FProgram* kept = keptProgram(fromRuns, mixed);

@@ -266,13 +266,20 @@ void Creator1::create(ParseTreeNode* head, Operand* given) {
 // building the term: each constant's object, then the predicate.
 void Creator1::insertFact(const FSymbol& predicate, const FSymbol* arguments, int count) {
   refusedTerm = false;
-  std::vector<InternalName> values(static_cast<std::size_t>(count));
+  // Most facts have few arguments: those need no allocation.
+  InternalName few[8];
+  std::vector<InternalName> many;
+  InternalName* values = few;
+  if (count > 8) {
+    many.resize(static_cast<std::size_t>(count));
+    values = many.data();
+  }
   for (int i = 0; i < count && !skip(); ++i) {
     InternalName result = InternalName::UndefinedObject;
     this->count(access->insert(arguments[i], nullptr, 0, result));
-    values[static_cast<std::size_t>(i)] = result;
+    values[i] = result;
   }
-  if (!skip()) this->count(access->insert(predicate, values.data(), count));
+  if (!skip()) this->count(access->insert(predicate, values, count));
   refusedTerm = false;
 }
 
