@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "access/IdentifierTable.h"
 #include "access/builtins/RegexCache.h"
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/InternalName.h"
 #include "language/vocabulary/LanguageEnums.h"
+#include "objectbase/CountedKeyTable.h"
 #include "objectbase/Iterator.h"
 #include "objectbase/OM.h"
 #include "platform/Containers.h"
@@ -325,7 +325,10 @@ class OMAccess : public FLSysObject {
   // The parent of a document node and the element name it is held under.
   std::pair<InternalName, InternalName> parentAndTag(const InternalName& node);
 
-  IdentifierTable<InternalName> annotatedLiterals;
+  // Annotated literal -> the literal it stands for. Annotated literals are
+  // mostly text nodes, objects whose keys the object base's counter hands
+  // out, so the table is filed by key.
+  CountedKeyTable<InternalName, InternalName> annotatedLiterals;
   struct NumberKey {
     InternalName host, method, number;
     bool operator==(const NumberKey& other) const {
