@@ -73,6 +73,36 @@ class CountedKeyTable {
       insert(k, i);
   }
 
+  // Removes the entry of k; false when there is none.
+  bool del(const K& k) {
+    const int key = k.getKey();
+    if (key >= 0) {
+      const std::size_t block = static_cast<std::size_t>(key) / blockSize;
+      if (block < blocks.size() && blocks[block]) {
+        Block& made = *blocks[block];
+        const std::size_t at = static_cast<std::size_t>(key) % blockSize;
+        if (made.taken(at) && made.slots[at].rest == restOf(k)) {
+          made.used[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+          --inSlots;
+          return true;
+        }
+      }
+    }
+    return others.del(k);
+  }
+  // Calls visit(key, value) for every entry, in no particular order; the
+  // visit may change the value but must not insert or delete.
+  template <class Visit>
+  void forEach(Visit visit) {
+    for (std::size_t block = 0; block < blocks.size(); ++block) {
+      if (!blocks[block]) continue;
+      Block& made = *blocks[block];
+      for (std::size_t at = 0; at < blockSize; ++at)
+        if (made.taken(at)) visit(keyOf(block * blockSize + at, made.slots[at].rest), made.slots[at].inf);
+    }
+    others.forEach(visit);
+  }
+
   int size() const { return static_cast<int>(inSlots) + others.size(); }
   bool empty() const { return size() == 0; }
   void clear() {
@@ -98,6 +128,13 @@ class CountedKeyTable {
     std::uint32_t rest;
     std::memcpy(&rest, reinterpret_cast<const unsigned char*>(&k) + sizeof(std::int32_t), sizeof rest);
     return rest;
+  }
+  static K keyOf(std::size_t key, std::uint32_t rest) {
+    K k;
+    const auto number = static_cast<std::int32_t>(key);
+    std::memcpy(reinterpret_cast<unsigned char*>(&k), &number, sizeof number);
+    std::memcpy(reinterpret_cast<unsigned char*>(&k) + sizeof(std::int32_t), &rest, sizeof rest);
+    return k;
   }
   // The taken slot of k's key, or null.
   const Slot* slotOf(const K& k) const {

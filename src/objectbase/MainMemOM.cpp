@@ -58,7 +58,7 @@ int MainMemOM::isOk() { return consistent; }
 void MainMemOM::init(OMAccess*) {}
 
 void MainMemOM::clearRelationTable(RelationTable& table) {
-  for (auto it : table.items()) delete table.inf(it);
+  table.forEach([](const InternalName&, NameSet*& elements) { delete elements; });
   table.clear();
 }
 
@@ -235,8 +235,7 @@ Iterator* MainMemOM::subclOrMember(const InternalName& x, InheritanceType kind, 
   }
   NameSet* elements = nullptr;
   if (table) {
-    auto it = table->lookup(x);
-    if (it) elements = table->inf(it);
+    if (NameSet* const* filed = table->lookup(x)) elements = *filed;
   }
   return setIteratorOver(elements, previous);
 }

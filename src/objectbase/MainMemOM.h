@@ -35,7 +35,9 @@ class Path;
 class MainMemOM : public OM {
  public:
   // Identifier -> the identifiers related to it; the sets belong to the store.
-  using RelationTable = leda_dictionary<InternalName, NameSet*>;
+  // Filed by key: the related objects (classes, parents) are mostly objects
+  // whose keys the counter hands out, and nothing reads the table in order.
+  using RelationTable = CountedKeyTable<InternalName, NameSet*>;
   using MethodsTableType = leda_dictionary<MethodKey, NameSet*>;
   using NameMap = leda_dictionary<InternalName, InternalName>;
   // Symbol -> the identifier made from it, and back; only ever looked up.

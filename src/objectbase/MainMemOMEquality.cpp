@@ -207,6 +207,11 @@ auto* heldSet(Table& table, const Key& key) {
   return it ? table.inf(it) : nullptr;
 }
 
+NameSet* heldSet(MainMemOM::RelationTable& table, const InternalName& key) {
+  NameSet* const* filed = table.lookup(key);
+  return filed ? *filed : nullptr;
+}
+
 // Puts `survivor` in place of `replaced` inside one set of identifiers.
 void replaceElement(NameSet& elements, const InternalName& replaced, const InternalName& survivor) {
   if (!elements.member(replaced)) return;
@@ -468,7 +473,7 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
   merges.clear();
 
   for (RelationTable* table : {&ClassToObjTable, &SuperClassToClassTable, &ParentToChildTable}) {
-    for (auto it : table->items()) replaceElement(*table->inf(it), replaced, survivor);
+    table->forEach([&](const InternalName&, NameSet* elements) { replaceElement(*elements, replaced, survivor); });
     NameSet* moved = heldSet(*table, replaced);
     if (!moved) continue;
     table->del(replaced);

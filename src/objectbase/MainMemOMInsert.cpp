@@ -188,8 +188,8 @@ int MainMemOM::addPredicate(const FSymbol& predicate, InternalName* args, int n)
 // Membership, subclass and parent facts
 
 void MainMemOM::updateIsaInfo(RelationTable& table, const InternalName& object, const InternalName& cls) {
-  auto it = table.lookup(cls);
-  NameSet* members = it ? table.inf(it) : nullptr;
+  NameSet* const* filed = table.lookup(cls);
+  NameSet* members = filed ? *filed : nullptr;
   if (!members) {
     members = new NameSet;
     table.insert(cls, members);

@@ -182,8 +182,8 @@ void MainMemOM::giveSuperclasses(const InternalName& x, set<InternalName>& resul
 
 void MainMemOM::giveSubclasses(const InternalName& c, set<InternalName>& result) {
   auto direct = [this](const InternalName& y) -> NameSet* {
-    auto it = SuperClassToClassTable.lookup(y);
-    return it ? SuperClassToClassTable.inf(it) : nullptr;
+    NameSet* const* filed = SuperClassToClassTable.lookup(y);
+    return filed ? *filed : nullptr;
   };
   NameSet* start = direct(c);
   if (!start) return;

@@ -641,6 +641,8 @@ class FlatDictionary {
 // 24, 32, 48, ...), so it grows by a half or a third and is mostly well
 // filled. Parts grow one at a time, so the old and the new array of a growth
 // are together a sixteenth of the table's size, not more than the table.
+// Walks that need no order (freeing, rewriting every information) visit the
+// entries with forEach.
 template <class K, class I, class Hash>
 class HashDictionary {
   static_assert(std::is_trivially_copyable_v<K> && std::is_trivially_copyable_v<I>, "hashed entries are plain values");
@@ -726,6 +728,14 @@ class HashDictionary {
   void clear() {
     for (Part& part : parts_) part = Part();
     count_ = 0;
+  }
+  // Calls visit(key, information) for every entry, in no particular order;
+  // the visit may change the information but must not insert or delete.
+  template <class Visit>
+  void forEach(Visit visit) {
+    for (Part& part : parts_)
+      for (std::size_t at = 0; at < part.slots.size(); ++at)
+        if (part.taken(at)) visit(static_cast<const K&>(part.slots[at].key), part.slots[at].inf);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "language/vocabulary/FSymbol.h"
 
@@ -63,6 +64,44 @@ TEST(CountedKeyTable, AnswersAsAMapWhereverAnIdentifierIsFiled) {
   EXPECT_FALSE(table.defined(FSymbol(1, IT::FunctionSym, 0)));
   EXPECT_TRUE(table.insert(FSymbol(1, IT::FunctionSym, 0), InternalName(2, IT::Object, 0)));
   EXPECT_EQ(table.size(), 1);
+}
+
+// Entries removed from the slots and from beside them are gone, the others
+// stay, and a walk visits each entry left once with its own identifier.
+TEST(CountedKeyTable, RemovesAndVisitsWhereverAnIdentifierIsFiled) {
+  CountedKeyTable<InternalName, int> table;
+  std::map<InternalName, int, decltype(&less)> model(&less);
+  std::vector<InternalName> names;
+  for (int key = 101; key <= 5200; key += 3) names.emplace_back(key, IT::Object, 0);
+  for (int key = 101; key <= 5200; key += 9) names.emplace_back(key, IT::IntegerValue, 0);
+  for (InternalName name : {InternalName(-7, IT::Object, 0), InternalName(2000000000, IT::IntegerValue, 0),
+                            InternalName(104, IT::Object, 2), InternalName(107, IT::Object, 0)}) {
+    name.makeAnnotatedLiteral();
+    names.push_back(name);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_TRUE(table.insert(names[i], static_cast<int>(i)));
+    model[names[i]] = static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < names.size(); i += 2) {
+    EXPECT_TRUE(table.del(names[i]));
+    EXPECT_FALSE(table.del(names[i]));
+    EXPECT_FALSE(table.defined(names[i]));
+    model.erase(names[i]);
+  }
+  EXPECT_FALSE(table.del(InternalName(5201, IT::Object, 0)));
+  EXPECT_EQ(table.size(), static_cast<int>(model.size()));
+
+  std::map<InternalName, int, decltype(&less)> visited(&less);
+  table.forEach([&](const InternalName& name, int& value) {
+    EXPECT_TRUE(visited.emplace(name, value).second) << name.getKey();
+    value = -value;
+  });
+  EXPECT_EQ(visited, model);
+  for (const auto& [name, value] : model) EXPECT_EQ(*table.lookup(name), -value) << name.getKey();
+  // A slot freed by a removal takes an identifier again.
+  EXPECT_TRUE(table.insert(names[0], 1));
+  EXPECT_EQ(*table.lookup(names[0]), 1);
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ class ObjectBaseEquality : public StoreTest {
     return column1(om->getSetIterator(setName, nullptr));
   }
   std::vector<InternalName> members(const MainMemOM::RelationTable& table, const InternalName& key) {
-    auto it = table.lookup(key);
-    if (!it) return {};
+    NameSet* const* filed = table.lookup(key);
+    if (!filed) return {};
     std::vector<InternalName> out;
-    for (const InternalName& x : *table.inf(it)) out.push_back(x);
+    for (const InternalName& x : **filed) out.push_back(x);
     return out;
   }
   InternalName pendingFor(const InternalName& x) {

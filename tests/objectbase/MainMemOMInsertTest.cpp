@@ -84,9 +84,9 @@ TEST_F(ObjectBaseInsert, IsaFactsAndTheirInverseTables) {
     EXPECT_EQ(om->addIsaInfo(o, c, k.kind), 1);
     EXPECT_EQ(om->addIsaInfo(o, c, k.kind), 0);
     EXPECT_EQ(om->addIsaInfo(o, d, k.kind), 1);
-    auto it = k.table.lookup(c);
-    ASSERT_TRUE(it);
-    EXPECT_TRUE(k.table.inf(it)->member(o));
+    NameSet* const* members = k.table.lookup(c);
+    ASSERT_TRUE(members);
+    EXPECT_TRUE((*members)->member(o));
   }
   ObjectFrame* frame = om->getObjectFrame(o);
   ASSERT_NE(frame, nullptr);
