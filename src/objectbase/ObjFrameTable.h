@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "language/vocabulary/InternalName.h"
+#include "objectbase/PagedNames.h"
 #include "platform/Containers.h"
 
 namespace tarno {
@@ -27,7 +28,7 @@ class MainMemObjFrame;
 
 class ObjFrameTable {
  public:
-  using Names = HashedSet<InternalName, InternalNameHash>;
+  using Names = PagedNames::Hashed;
 
   // What a filing or unfiling met.
   enum Outcome {
@@ -37,22 +38,7 @@ class ObjFrameTable {
     NameExists,     // insert: the frame is filed, its name was listed already
     OtherName       // del: the frame is unfiled, the filed name (flag differs) stays listed
   };
-
-  // A listed name, with where its reader stands among the hashed names.
-  class item {
-   public:
-    item() = default;
-    item(std::nullptr_t) {}
-    explicit operator bool() const { return valid; }
-    bool operator==(std::nullptr_t) const { return !valid; }
-
-   private:
-    friend class ObjFrameTable;
-    InternalName x;
-    // The greatest hashed name read so far, not above x (null: none yet).
-    Names::item hashedBefore;
-    bool valid = false;
-  };
+  using item = PagedNames::item;
 
   ObjFrameTable() = default;
   ObjFrameTable(const ObjFrameTable&) = delete;
@@ -69,7 +55,7 @@ class ObjFrameTable {
 
   item first_item();
   item next_item(const item& after);
-  const InternalName& key(const item& at) const { return at.x; }
+  const InternalName& key(const item& at) const { return PagedNames::key(at); }
 
  private:
   static constexpr std::size_t pageSize = 1024;

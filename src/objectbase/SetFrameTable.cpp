@@ -85,37 +85,23 @@ bool SetFrameTable::numberedFrom(std::int64_t from, InternalName& name) const {
 }
 
 SetFrameTable::item SetFrameTable::first_item() {
-  item first;
-  first.valid = numberedFrom(1, first.x);
-  if (!otherNames.empty()) {
-    Names::item hashed = otherNames.first_item();
-    if (hashed && (!first.valid || compare(otherNames.key(hashed), first.x) < 0)) {
-      first.x = otherNames.key(hashed);
-      first.hashedBefore = hashed;
-      first.valid = true;
-    }
-  }
+  InternalName name;
+  const bool found = numberedFrom(1, name);
+  item first = PagedNames::paged(found, name);
+  PagedNames::takeHashed(otherNames, nullptr, first);
   return first;
 }
 
 SetFrameTable::item SetFrameTable::next_item(const item& after) {
-  if (!after.valid) return item();
-  item next;
-  next.hashedBefore = after.hashedBefore;
+  if (!after) return item();
   // The numbered name of after's own number lies above it or not.
-  std::int64_t from = after.x.getKey();
-  if (compare(numberedName(from), after.x) <= 0) ++from;
-  next.valid = numberedFrom(from, next.x);
-  if (!otherNames.empty()) {
-    Names::item hashed = after.hashedBefore ? otherNames.next_item(after.hashedBefore) : otherNames.first_item();
-    // Names hashed between the last one read and after's are passed by.
-    while (hashed && compare(otherNames.key(hashed), after.x) <= 0) hashed = otherNames.next_item(hashed);
-    if (hashed && (!next.valid || compare(otherNames.key(hashed), next.x) < 0)) {
-      next.x = otherNames.key(hashed);
-      next.hashedBefore = hashed;
-      next.valid = true;
-    }
-  }
+  const InternalName& last = key(after);
+  std::int64_t from = last.getKey();
+  if (compare(numberedName(from), last) <= 0) ++from;
+  InternalName name;
+  const bool found = numberedFrom(from, name);
+  item next = PagedNames::paged(found, name);
+  PagedNames::takeHashed(otherNames, &after, next);
   return next;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "language/vocabulary/InternalName.h"
+#include "objectbase/PagedNames.h"
 #include "platform/Containers.h"
 
 namespace tarno {
@@ -21,23 +22,8 @@ class MainMemSetFrame;
 
 class SetFrameTable {
  public:
-  using Names = HashedSet<InternalName, InternalNameHash>;
-
-  // A filed name, with where its reader stands among the hashed names.
-  class item {
-   public:
-    item() = default;
-    item(std::nullptr_t) {}
-    explicit operator bool() const { return valid; }
-    bool operator==(std::nullptr_t) const { return !valid; }
-
-   private:
-    friend class SetFrameTable;
-    InternalName x;
-    // The greatest hashed name read so far, not above x (null: none yet).
-    Names::item hashedBefore;
-    bool valid = false;
-  };
+  using Names = PagedNames::Hashed;
+  using item = PagedNames::item;
 
   SetFrameTable() = default;
   SetFrameTable(const SetFrameTable&) = delete;
@@ -56,7 +42,7 @@ class SetFrameTable {
 
   item first_item();
   item next_item(const item& after);
-  const InternalName& key(const item& at) const { return at.x; }
+  const InternalName& key(const item& at) const { return PagedNames::key(at); }
 
  private:
   static constexpr std::int64_t pageSize = 1024;

@@ -2,6 +2,7 @@
 // a frame prints, and the ids of the errors reported, in order.
 #pragma once
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,26 @@ inline std::vector<std::vector<T>> rowsOf(Iterator* it, int columns) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// The names a frame table lists, and those of a model of it: an ordered map
+// from names to frames.
+inline bool less(const T& a, const T& b) { return compare(a, b) < 0; }
+template <class Frame>
+using TableModel = std::map<T, Frame*, decltype(&less)>;
+
+template <class Table>
+std::vector<T> namesOf(Table& table) {
+  std::vector<T> names;
+  for (auto it = table.first_item(); it; it = table.next_item(it)) names.push_back(table.key(it));
+  return names;
+}
+
+template <class Frame>
+std::vector<T> modelNames(const TableModel<Frame>& model) {
+  std::vector<T> names;
+  for (const auto& [name, frame] : model) names.push_back(name);
+  return names;
 }
 
 }  // namespace tarno::frametest

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "FrameTestSupport.h"
@@ -18,20 +17,7 @@ namespace {
 
 using namespace frametest;
 
-bool less(const T& a, const T& b) { return compare(a, b) < 0; }
-using Model = std::map<T, MainMemObjFrame*, decltype(&less)>;
-
-std::vector<T> namesOf(ObjFrameTable& table) {
-  std::vector<T> names;
-  for (auto it = table.first_item(); it; it = table.next_item(it)) names.push_back(table.key(it));
-  return names;
-}
-
-std::vector<T> namesOf(const Model& model) {
-  std::vector<T> names;
-  for (const auto& [name, frame] : model) names.push_back(name);
-  return names;
-}
+using Model = TableModel<MainMemObjFrame>;
 
 T plain(T name) { return T(name.getKey(), static_cast<T::InternalType>(name.getType()), name.getArity()); }
 
@@ -65,7 +51,7 @@ TEST(ObjFrameTable, FilesLooksUpAndListsNamesOfEveryFormInIdentifierOrder) {
     EXPECT_EQ(table.insert(i(5000000), &frames[0]), ObjFrameTable::FrameExists);
     EXPECT_EQ(table.insert(annotated(i(102)), &frames[0]), ObjFrameTable::FrameExists);
     EXPECT_EQ(table.size(), static_cast<int>(model.size()));
-    EXPECT_EQ(namesOf(table), namesOf(model));
+    EXPECT_EQ(namesOf(table), modelNames(model));
     for (const auto& [name, frame] : model) {
       EXPECT_EQ(table.lookup(name), frame);
       EXPECT_EQ(table.lookup(plain(name)), frame);
@@ -86,7 +72,7 @@ TEST(ObjFrameTable, FilesLooksUpAndListsNamesOfEveryFormInIdentifierOrder) {
       EXPECT_EQ(table.lookup(at->first), nullptr);
       at = model.erase(at);
     }
-    EXPECT_EQ(namesOf(table), namesOf(model));
+    EXPECT_EQ(namesOf(table), modelNames(model));
     EXPECT_EQ(table.size(), static_cast<int>(model.size()));
     for (const auto& [name, frame] : model) EXPECT_EQ(table.lookup(name), frame);
 

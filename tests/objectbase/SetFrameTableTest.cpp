@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "FrameTestSupport.h"
@@ -17,20 +16,7 @@ namespace {
 
 using namespace frametest;
 
-bool less(const T& a, const T& b) { return compare(a, b) < 0; }
-using Model = std::map<T, MainMemSetFrame*, decltype(&less)>;
-
-std::vector<T> namesOf(SetFrameTable& table) {
-  std::vector<T> names;
-  for (auto it = table.first_item(); it; it = table.next_item(it)) names.push_back(table.key(it));
-  return names;
-}
-
-std::vector<T> namesOf(const Model& model) {
-  std::vector<T> names;
-  for (const auto& [name, frame] : model) names.push_back(name);
-  return names;
-}
+using Model = TableModel<MainMemSetFrame>;
 
 // Names of every form: numbered in and far beyond the pages, and names that
 // share a number with a numbered one but differ in arity, flag or kind.
@@ -58,7 +44,7 @@ TEST(SetFrameTable, FilesLooksUpAndListsNamesOfEveryFormInIdentifierOrder) {
       EXPECT_FALSE(table.insert(s(1), &frames[0]));
     }
     EXPECT_EQ(table.size(), static_cast<int>(model.size()));
-    EXPECT_EQ(namesOf(table), namesOf(model));
+    EXPECT_EQ(namesOf(table), modelNames(model));
     for (const auto& [name, frame] : model) EXPECT_EQ(table.lookup(name), frame);
     EXPECT_EQ(table.lookup(s(count + 1)), nullptr);
 
@@ -74,7 +60,7 @@ TEST(SetFrameTable, FilesLooksUpAndListsNamesOfEveryFormInIdentifierOrder) {
       EXPECT_EQ(table.lookup(at->first), nullptr);
       at = model.erase(at);
     }
-    EXPECT_EQ(namesOf(table), namesOf(model));
+    EXPECT_EQ(namesOf(table), modelNames(model));
     EXPECT_EQ(table.size(), static_cast<int>(model.size()));
 
     table.clear();
