@@ -151,6 +151,13 @@ int Matcher::insertFact(const FSymbol& predicate, const FSymbol* arguments, int 
   return creator->getOMChanged();
 }
 
+int Matcher::insertGround(FTerm* term) {
+  if (!creator) return 0;
+  creator->setOMChanged(0);
+  creator->insertGround(term);
+  return creator->getOMChanged();
+}
+
 void Matcher::remove(FRule* rule) {
   auto found = cache.lookup(rule);
   if (!found) {

@@ -21,6 +21,7 @@ class AlgebraicEval;
 class AlgebraicExpr;
 class Creator;
 class FRule;
+class FTerm;
 class Operand;
 class Optimizer;
 class ParseTreeNode;
@@ -51,6 +52,8 @@ class Matcher : public FLSysObject {
   // Inserts one ground fact of a run of facts: 0 nothing changed, 1 changed,
   // -1 abandoned.
   int insertFact(const FSymbol& predicate, const FSymbol* arguments, int count);
+  // The same for a fact of a run given as its head term.
+  int insertGround(FTerm* term);
   virtual void remove(FRule* rule);
   virtual void clear();
   virtual FLSysObject* help();

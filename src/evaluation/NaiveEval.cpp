@@ -211,14 +211,22 @@ int NaiveEval::insertHead(FRule* rule, Operand* answers, SymTab* symbols) {
 int NaiveEval::insertFacts(const FactRun& run, SymTab* symbols) {
   int changed = 0;
   int answer = 0;
-  run.forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
+  run.forEach([&](const FactRun::Fact& fact) {
     if (answer == -1) return;
     if (debugFlags & Insert) {
       debugChannel << "Inserting: ";
-      run.printFact(debugChannel, symbols, predicate, arguments, n);
+      run.printFact(debugChannel, symbols, fact);
       debugChannel << std::endl;
     }
-    answer = matcher->insertFact(predicate, arguments, n);
+    if (fact.isMolecule()) {
+      // A molecule is inserted as its term, through the head inserter's
+      // own walk of it.
+      FTerm* term = FactRun::makeTerm(fact);
+      answer = matcher->insertGround(term);
+      MemoryManager::release(term);
+    } else {
+      answer = matcher->insertFact(fact.symbol, fact.arguments, fact.count);
+    }
     if (answer == 1) changed = 1;
   });
   return answer == -1 ? -1 : changed;

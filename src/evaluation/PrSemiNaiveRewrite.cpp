@@ -271,9 +271,21 @@ delta* PrSemiNaive::findDeltas(FProgram* program, int triggerMode) {
   for (auto item = atomized->first(); item; item = atomized->succ(item)) {
     FRule* rule = nullptr;
     int kind = atomized->analyze(item, rule);
-    // A run's facts derive their predicates and nothing else.
-    if (kind == FRule::Facts && !triggerMode)
-      for (const FSymbol& predicate : static_cast<FactRun*>(rule)->givePredicates()) headPredicates.insert(predicate);
+    // A run's facts derive their predicates, and its molecules values of
+    // single-valued methods without arguments, which one of them tells.
+    if (kind == FRule::Facts && !triggerMode) {
+      auto* run = static_cast<FactRun*>(rule);
+      for (const FSymbol& predicate : run->givePredicates()) headPredicates.insert(predicate);
+      bool molecule = false;
+      run->forEach([&](const FactRun::Fact& fact) {
+        if (molecule || !fact.isMolecule()) return;
+        molecule = true;
+        auto head = ManagedRef<FTermList>::adopt(new FTermList());
+        auto term = ManagedRef<FTerm>::adopt(FactRun::makeTerm(fact));
+        head->append(term.get());
+        headKinds |= analyseHead(head.get(), heads, headPredicates, maxArity);
+      });
+    }
     if (kind != FRule::Fact && kind != FRule::Rule) continue;
     if (!triggerMode) headKinds |= analyseHead(rule->giveHead(), heads, headPredicates, maxArity);
     // Facts are stored before any body is answered; rule heads make their

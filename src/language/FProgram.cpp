@@ -5,7 +5,6 @@
 #include <new>
 
 #include "language/FactRun.h"
-#include "language/PTerm.h"
 #include "language/vocabulary/SymTab.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/FLSysString.h"
@@ -179,8 +178,8 @@ FLSysObject* FProgram::asFacts(ArgList* arguments) {
     for (FRule* rule : *rules) {
       if (!rule) continue;
       if (rule->analyze() == FRule::Facts) {
-        static_cast<FactRun*>(rule)->forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
-          PTerm* term = FactRun::makeTerm(predicate, arguments, n);
+        static_cast<FactRun*>(rule)->forEach([&](const FactRun::Fact& fact) {
+          FTerm* term = FactRun::makeTerm(fact);
           facts->append(term);
           MemoryManager::release(term);
         });

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "language/FMolecule.h"
 #include "language/FTermList.h"
 #include "language/FunctionTerm.h"
 #include "language/PTerm.h"
+#include "language/SSpec.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
 
@@ -41,11 +43,36 @@ FactRun::FactRun(const FactRun& other)
   className = &FactRunString;
 }
 
+namespace {
+
+// The single method of a molecule a run can keep, or null.
+const SSpec* keptMethod(const FMolecule* molecule) {
+  if (molecule->isEnclosed() || molecule->giveResult() || molecule->giveSuperclass() ||
+      molecule->giveInheritance() != InhNone || molecule->giveFilter() || !plainConstant(molecule->giveLeftPath()))
+    return nullptr;
+  leda_list<Spec*>* specs = molecule->giveProperties();
+  if (!specs || specs->length() != 1) return nullptr;
+  const Spec* spec = specs->head();
+  if (!spec || spec->giveClassName() != &SSpec::SSpecString) return nullptr;
+  auto* single = static_cast<const SSpec*>(spec);
+  if (single->giveTypeOfMethod() != ArFunc || single->giveArguments() || !plainConstant(single->giveMethod()) || !plainConstant(single->giveValue()))
+    return nullptr;
+  return single;
+}
+
+FSymbol valueOf(const Path* constant) { return static_cast<const FunctionTerm*>(constant)->giveValue(); }
+
+FunctionTerm* constantTerm(const FSymbol& symbol) { return new FunctionTerm(symbol, nullptr); }
+
+}  // namespace
+
 bool FactRun::fits(const FRule* rule) {
-  if (!rule || rule->giveBody() || rule->analyze() != Fact) return false;
+  if (!rule || rule->giveBody() || rule->analyze() != FRule::Fact) return false;
   FTermList* head = rule->giveHead();
   if (!head || head->length() != 1) return false;
   FTerm* term = head->contents(head->first());
+  if (term && term->giveClassName() == &FMolecule::FMoleculeString)
+    return keptMethod(static_cast<FMolecule*>(term)) != nullptr;
   if (!term || term->giveClassName() != &PTerm::PTermString) return false;
   auto* atom = static_cast<PTerm*>(term);
   const FSymbol predicate = atom->givePredicate();
@@ -58,45 +85,74 @@ bool FactRun::fits(const FRule* rule) {
 }
 
 void FactRun::add(const FRule* fact) {
-  auto* atom = static_cast<PTerm*>(fact->giveHead()->contents(fact->giveHead()->first()));
-  const FSymbol predicate = atom->givePredicate();
-  leda_list<Path*>* arguments = atom->giveArguments();
-  const std::size_t need = static_cast<std::size_t>(arguments->length());
+  FTerm* term = fact->giveHead()->contents(fact->giveHead()->first());
+  FSymbol symbol;
+  const bool molecule = term->giveClassName() == &FMolecule::FMoleculeString;
+  Axis axis = NoAxis;
+  FSymbol symbols[2];
+  leda_list<Path*>* arguments = nullptr;
+  std::size_t need = 2;
+  if (molecule) {
+    auto* host = static_cast<FMolecule*>(term);
+    const SSpec* spec = keptMethod(host);
+    symbol = valueOf(spec->giveMethod());
+    axis = spec->giveAxis();
+    symbols[0] = valueOf(host->giveLeftPath());
+    symbols[1] = valueOf(spec->giveValue());
+  } else {
+    symbol = static_cast<PTerm*>(term)->givePredicate();
+    arguments = static_cast<PTerm*>(term)->giveArguments();
+    need = static_cast<std::size_t>(arguments->length());
+  }
   if (chunks.empty() || chunks.back().size() + need > ChunkSymbols) chunks.emplace_back();
   std::vector<FSymbol>& chunk = chunks.back();
   const auto chunkNumber = static_cast<std::uint32_t>(chunks.size() - 1);
-  if (segments.empty() || segments.back().predicate != predicate || segments.back().chunk != chunkNumber)
-    segments.push_back({predicate, chunkNumber, static_cast<std::uint32_t>(chunk.size()), 0});
+  if (segments.empty() || segments.back().symbol != symbol || segments.back().molecule != molecule ||
+      segments.back().axis != axis || segments.back().chunk != chunkNumber)
+    segments.push_back({symbol, molecule, axis, chunkNumber, static_cast<std::uint32_t>(chunk.size()), 0});
   if (chunk.size() + need > chunk.capacity())
     chunk.reserve(std::min(ChunkSymbols, std::max<std::size_t>({16, 2 * chunk.capacity(), chunk.size() + need})));
-  for (Path* argument : *arguments) chunk.push_back(static_cast<FunctionTerm*>(argument)->giveValue());
+  if (arguments)
+    for (Path* argument : *arguments) chunk.push_back(valueOf(argument));
+  else
+    chunk.insert(chunk.end(), symbols, symbols + 2);
   ++segments.back().facts;
   ++count;
-  if ((predicates.empty() || predicates.back() != predicate) && predicateBits.insert(predicate.bits()).second)
-    predicates.push_back(predicate);
+  if (!molecule && (predicates.empty() || predicates.back() != symbol) &&
+      predicateBits.insert(symbol.bits()).second)
+    predicates.push_back(symbol);
 }
 
-PTerm* FactRun::makeTerm(const FSymbol& predicate, const FSymbol* arguments, int count) {
+FTerm* FactRun::makeTerm(const Fact& fact) {
+  if (fact.isMolecule()) {
+    FunctionTerm* host = constantTerm(fact.arguments[0]);
+    FunctionTerm* method = constantTerm(fact.symbol);
+    FunctionTerm* value = constantTerm(fact.arguments[1]);
+    Spec* spec = new SSpec(method, fact.axis, nullptr, ArFunc, value);
+    leda_list<Spec*> specs;
+    specs.append(spec);
+    auto* molecule = new FMolecule(host, nullptr, &specs, InhNone);
+    // The molecule references its parts now.
+    for (ManagedObject* part : std::initializer_list<ManagedObject*>{spec, host, method, value})
+      MemoryManager::release(part);
+    return molecule;
+  }
   auto* list = new leda_list<Path*>();
-  for (int i = 0; i < count; ++i) list->append(new FunctionTerm(arguments[i], nullptr));
-  auto* term = new PTerm(predicate, list, 0, 0);
-  // The term references its arguments now.
+  for (int i = 0; i < fact.count; ++i) list->append(constantTerm(fact.arguments[i]));
+  auto* term = new PTerm(fact.symbol, list, 0, 0);
   for (Path* argument : *term->giveArguments()) MemoryManager::release(argument);
   return term;
 }
 
-void FactRun::printFact(OutputChannel& channel, SymTab* symbols, const FSymbol& predicate,
-                        const FSymbol* arguments, int count) const {
-  PTerm* term = makeTerm(predicate, arguments, count);
+void FactRun::printFact(OutputChannel& channel, SymTab* symbols, const Fact& fact) const {
+  FTerm* term = makeTerm(fact);
   term->print(channel, symbols, namingVariables());
   MemoryManager::release(term);
   channel << "." << std::endl;
 }
 
 void FactRun::print(OutputChannel& channel, SymTab* symbols, SymTab*) const {
-  forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
-    printFact(channel, symbols, predicate, arguments, n);
-  });
+  forEach([&](const Fact& fact) { printFact(channel, symbols, fact); });
 }
 
 FactRun* FactRun::deepCopy() const { return new FactRun(*this); }
@@ -105,9 +161,10 @@ namespace {
 // A run's facts in order, each its predicate and then its arguments.
 std::vector<FSymbol> flattened(const FactRun& run) {
   std::vector<FSymbol> symbols;
-  run.forEach([&](const FSymbol& predicate, const FSymbol* arguments, int n) {
-    symbols.push_back(predicate);
-    symbols.insert(symbols.end(), arguments, arguments + n);
+  run.forEach([&](const FactRun::Fact& fact) {
+    symbols.emplace_back(fact.molecule ? 1 + fact.axis : 0, InternalName::IntegerValue, 0);
+    symbols.push_back(fact.symbol);
+    symbols.insert(symbols.end(), fact.arguments, fact.arguments + fact.count);
   });
   return symbols;
 }

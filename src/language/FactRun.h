@@ -1,6 +1,7 @@
 // Consecutive ground facts of one file kept in a program as symbols alone:
 // each fact is a predicate over constants, stored as its predicate and its
-// arguments. A consulted file of many such facts then costs a few words per
+// arguments, or a molecule of one single-valued method between constants,
+// stored as its method, host and value. A consulted file of many such facts then costs a few words per
 // fact rather than a parse tree each, and the parse tree is freed as soon as
 // the fact is taken over. The run stands in the program's rule list where
 // its facts were read, so listings keep the statement order; a reader that
@@ -13,10 +14,11 @@
 #include <vector>
 
 #include "language/FRule.h"
+#include "language/vocabulary/LanguageEnums.h"
 
 namespace tarno {
 
-class PTerm;
+class FTerm;
 
 class FactRun : public FRule {
  public:
@@ -26,22 +28,34 @@ class FactRun : public FRule {
   explicit FactRun(const FRule& firstFact);
   FactRun(const FactRun&);
 
-  // Whether the statement is a fact a run can keep: one predicate, not a
-  // built-in, whose arguments are constants written plainly (no function
-  // terms, lists, brackets or paths), and no body.
+  // One fact of a run: a predicate and its arguments, or (along an axis) a
+  // molecule's method and its host and value as the two arguments.
+  struct Fact {
+    FSymbol symbol;
+    const FSymbol* arguments;
+    int count;
+    bool molecule;
+    Axis axis;  // a molecule's
+    bool isMolecule() const { return molecule; }
+  };
+
+  // Whether the statement is a fact a run can keep: no body and one head
+  // term, either a predicate, not a built-in, or a molecule with one
+  // single-valued method and nothing else, over constants written plainly
+  // (no function terms, lists, brackets or paths).
   static bool fits(const FRule* rule);
   // Takes over a fact that fits; the caller may drop the rule afterwards.
   void add(const FRule* fact);
   // Whether further facts of the rule's file may join this run.
   bool continues(const FRule* fact) const { return sameFile(*fact); }
 
-  // Calls visit(predicate, arguments, count) for every fact in order.
+  // Calls visit(fact) for every fact in order.
   template <class Visit>
   void forEach(Visit&& visit) const {
     for (const Segment& segment : segments) {
-      const int count = segment.predicate.getArity();
-      const FSymbol* arguments = chunks[segment.chunk].data() + segment.start;
-      for (std::uint32_t i = 0; i < segment.facts; ++i, arguments += count) visit(segment.predicate, arguments, count);
+      const int count = segment.molecule ? 2 : segment.symbol.getArity();
+      Fact fact{segment.symbol, chunks[segment.chunk].data() + segment.start, count, segment.molecule, segment.axis};
+      for (std::uint32_t i = 0; i < segment.facts; ++i, fact.arguments += count) visit(fact);
     }
   }
   std::size_t giveCount() const { return count; }
@@ -50,10 +64,9 @@ class FactRun : public FRule {
 
   // A fresh term of a fact (one reference for the caller), as the parser
   // builds it.
-  static PTerm* makeTerm(const FSymbol& predicate, const FSymbol* arguments, int count);
+  static FTerm* makeTerm(const Fact& fact);
   // Writes one fact as a fact statement prints: the head, "." and an end of line.
-  void printFact(OutputChannel&, SymTab* symbols, const FSymbol& predicate, const FSymbol* arguments,
-                 int count) const;
+  void printFact(OutputChannel&, SymTab* symbols, const Fact& fact) const;
 
   using ParseTreeNode::print;
   // Every fact as its statement prints.
@@ -65,10 +78,12 @@ class FactRun : public FRule {
   RuleType analyze() const override { return Facts; }
 
  private:
-  // Consecutive facts of one predicate in one chunk: the predicate is kept
-  // once for all of them.
+  // Consecutive facts of one predicate (or method and axis) in one chunk:
+  // the predicate is kept once for all of them.
   struct Segment {
-    FSymbol predicate;
+    FSymbol symbol;
+    bool molecule;
+    Axis axis;
     std::uint32_t chunk;
     std::uint32_t start;
     std::uint32_t facts;

@@ -20,14 +20,16 @@ namespace {
 
 using testing::Capture;
 
-// Facts that runs keep (predicates over names, numbers and strings) between
-// statements they do not keep: rules, function terms, bracketed arguments,
-// lists and heads of two atoms.
+// Facts that runs keep (predicates over names, numbers and strings, and
+// molecules of one single-valued method) between statements they do not
+// keep: rules, function terms, bracketed arguments, lists, heads of two
+// atoms, and other molecules.
 const char* const mixed =
     "p(1, 2). p(2, 3). q(a, \"s t\", 1.5, -4). r(X) :- p(X, Y). p(3, 4). s(f(a), b). t((a), b). "
     "u(a, b), v(c). w([1, 2], a). p(4, 5). z(1). z(1). z(b). "
     "n(X) :- q(X, _, _, _), not p(X, _). c(X, Z) :- p(X, Z). c(X, Z) :- c(X, Y), p(Y, Z). "
-    "o[m -> 1]. k :: o. y(X) :- X[m -> 1]. m(1, 2, 3, 4, 5, 6, 7, 8, 9, a).";
+    "o[m -> 1]. o2[m -> 2]. o[n -> \"v\"]. o3[m ->> 3]. o4[m@(a) -> 1]. o5[m -> 1; n -> 2]. o6[m *-> 1]. "
+    "k :: o. y(X) :- X[m -> 1]. v(X, Y) :- X[n -> Y]. m(1, 2, 3, 4, 5, 6, 7, 8, 9, a).";
 
 // The statements of text kept as the driver keeps what it reads.
 FProgram* keptProgram(testing::Engine& engine, const std::string& text) {
@@ -55,8 +57,8 @@ TEST(FactRuns, ProgramListsCopiesAndGivesItsFactsAsRead) {
     ++items;
     if (kept->analyze(item, rule) == FRule::Facts) ++runs;
   }
-  EXPECT_EQ(runs, 4);
-  EXPECT_EQ(items, 16);
+  EXPECT_EQ(runs, 5);
+  EXPECT_EQ(items, 21);
   EXPECT_EQ(listing(*kept, symbols), listing(*read, symbols));
   auto copy = ManagedRef<FProgram>::adopt(kept->deepCopy());
   EXPECT_EQ(listing(*copy, symbols), listing(*read, symbols));
@@ -66,7 +68,7 @@ TEST(FactRuns, ProgramListsCopiesAndGivesItsFactsAsRead) {
   for (int i = 0; i < 5000; ++i) many += "p(" + std::to_string(i) + ", a). " + (i % 1000 == 999 ? "q(b). " : "");
   EXPECT_EQ(listing(*keptProgram(engine, many), symbols), listing(*engine.program(many), symbols));
 
-  const char* const facts = "p(1, 2). s(f(a), b). p(2, 3). q(a, \"s\", 1.5, -4). z(c).";
+  const char* const facts = "p(1, 2). s(f(a), b). p(2, 3). q(a, \"s\", 1.5, -4). o[m -> z]. z(c).";
   auto expected = ManagedRef<FLSysObject>::adopt(engine.program(facts)->asFacts(nullptr));
   auto given = ManagedRef<FLSysObject>::adopt(keptProgram(engine, facts)->asFacts(nullptr));
   ASSERT_TRUE(expected && given);

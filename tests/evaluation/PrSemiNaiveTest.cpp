@@ -27,9 +27,15 @@ struct SemiNaiveEngine : testing::Engine {
     BreakFlag = 0;
   }
 
-  // The delta rules of the program (trigger mode or not), as listed.
-  std::string deltaRules(const std::string& text, int triggerMode = 0, bool ordered = false) {
+  // The delta rules of the program (trigger mode or not), as listed. Kept:
+  // the program holds its ground facts in runs, as the driver keeps them.
+  std::string deltaRules(const std::string& text, int triggerMode = 0, bool ordered = false, bool kept = false) {
     FProgram* p = program(text);
+    if (kept) {
+      p = new FProgram(new leda_list<FRule*>, om->getSymTab());
+      owned.push_back(p);
+      for (FRule* rule : parse(text)) p->keep(rule);
+    }
     auto normalizer = ManagedRef<Normalizer>::adopt(new Normalizer(p));
     normalizer->atomize();
     evaluator->setNormalizer(normalizer.get());
@@ -61,6 +67,7 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
       {"e(a,b). t(X,Y) :- e(X,Y), not n(Y).", "t(X,Y) :- delta_e(X,Y), not n(Y).\n"},
       // the value delta carries method, host, arguments and value
       {"a[m@(b) -> c]. r(X,Z) :- X[m@(Y) -> Z].", "r(X,Z) :- delta_0^1(m,X,Y,Z).\n"},
+      {"a[m -> c]. r(X,Z) :- X[m -> Z].", "r(X,Z) :- delta_0^0(m,X,Z).\n"},
       // an empty value set reads the entries a head makes
       {"a[m ->> {b}]. r(X) :- X[m ->> {}].", "r(X) :- delta_emptyset_1^0(m,X).\n"},
       {"a[k ->> {b}]. r(X) :- X[m@(c) ->> {}].", "/* This FProgram is empty */ \n"},
@@ -93,10 +100,11 @@ TEST(SemiNaiveRewriting, DeltaRulesOfTheParts) {
       {"p(1). r(f(c,c), 2, \"s\") :- p(1). q(X,S) :- p(X), S = f(X), 2 = 2, \"s\" = \"s\".",
        "r(f(c,c),2,\"s\") :- delta_p(1).\nq(X,S) :- delta_p(X), S = f(X), 2 = 2, \"s\" = \"s\".\n"},
   };
-  for (const auto& c : cases) {
-    SemiNaiveEngine engine;
-    EXPECT_EQ(engine.deltaRules(c.program), c.rules) << c.program;
-  }
+  for (const auto& c : cases)
+    for (bool kept : {false, true}) {
+      SemiNaiveEngine engine;
+      EXPECT_EQ(engine.deltaRules(c.program, 0, false, kept), c.rules) << c.program << (kept ? " (facts in runs)" : "");
+    }
 }
 
 // Before evaluation, an atom sharing nothing with the delta atom gives way to

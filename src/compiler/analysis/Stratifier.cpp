@@ -260,9 +260,12 @@ class TermCollector : public QuietScanner {
   // The constants of a run of facts. Only symbols of objects that heads can
   // make matter (see mayBeMade).
   void scan(const FactRun& run) {
-    run.forEach([&](const FSymbol&, const FSymbol* arguments, int n) {
-      for (int i = 0; i < n; ++i)
-        if (arguments[i].getType() == InternalName::FunctionSym) found.insert(ids.constant(arguments[i]));
+    auto note = [&](const FSymbol& symbol) {
+      if (symbol.getType() == InternalName::FunctionSym) found.insert(ids.constant(symbol));
+    };
+    run.forEach([&](const FactRun::Fact& fact) {
+      if (fact.isMolecule()) note(fact.symbol);
+      for (int i = 0; i < fact.count; ++i) note(fact.arguments[i]);
     });
   }
   using QuietScanner::scan;

@@ -11,6 +11,7 @@
 
 namespace tarno {
 
+class FTerm;
 class OMAccess;
 class Operand;
 class ParseTreeNode;
@@ -29,6 +30,9 @@ class Creator : public PtnScanner {
   // Inserts one ground fact of a run: the constants' objects, then the
   // predicate over them, as inserting the fact's head would.
   virtual void insertFact(const FSymbol& predicate, const FSymbol* arguments, int count) = 0;
+  // Inserts one ground head term of a run's fact, as a ground head's terms
+  // are inserted but without remembering it: a run's fact is stored once.
+  virtual void insertGround(FTerm* term) = 0;
   // 0 nothing changed, 1 the object base changed, -1 the insertion was abandoned.
   virtual int getOMChanged() = 0;
   virtual void setOMChanged(int value) = 0;

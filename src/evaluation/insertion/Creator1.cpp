@@ -283,6 +283,15 @@ void Creator1::insertFact(const FSymbol& predicate, const FSymbol* arguments, in
   refusedTerm = false;
 }
 
+void Creator1::insertGround(FTerm* term) {
+  mode = 1;
+  refusedTerm = false;
+  scan(term);
+  refusedTerm = false;
+  valueStack.clear();
+  symbolStack.clear();
+}
+
 // ---- hooks ----
 
 void Creator1::transpose() {}

@@ -46,6 +46,7 @@ class Creator1 : public Creator {
 
   void create(ParseTreeNode* head, Operand* bindings) override;
   void insertFact(const FSymbol& predicate, const FSymbol* arguments, int count) override;
+  void insertGround(FTerm* term) override;
   int getOMChanged() override { return changed; }
   void setOMChanged(int value) override { changed = value; }
   void clear() override;
