@@ -33,6 +33,7 @@ class IdentifierTable {
     Slot* slot = find(packed(x));
     return slot->key == Empty ? nullptr : &slot->value;
   }
+  const Value* lookup(const InternalName& x) const { return const_cast<IdentifierTable*>(this)->lookup(x); }
   void clear() {
     slots.clear();
     count = 0;

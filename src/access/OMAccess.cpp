@@ -4,6 +4,7 @@
 // object base. Without an object base every operation answers empty.
 #include "access/OMAccess.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "access/Numbers.h"
@@ -190,6 +191,29 @@ void OMAccess::recordAnnotatedLiteral(const InternalName& annotated, const Inter
   annotatedLiterals.assign(annotated, literal);
 }
 
+void OMAccess::noteStoredElement(const InternalName& document, const InternalName& name, const InternalName& node) {
+  // Documents are stored one at a time: the last one is looked at first.
+  if (storedElements.empty() || storedElements.back().document != document) {
+    auto same = [&](const StoredDocument& stored) { return stored.document == document; };
+    auto found = std::find_if(storedElements.begin(), storedElements.end(), same);
+    if (found == storedElements.end()) {
+      storedElements.push_back(StoredDocument{document, {}, {}});
+    } else {
+      std::rotate(found, found + 1, storedElements.end());
+    }
+  }
+  StoredDocument& stored = storedElements.back();
+  auto [place, added] = stored.names.try_emplace(name, static_cast<std::uint32_t>(stored.named.size()));
+  if (added) stored.named.emplace_back();
+  stored.named[*place].push_back(node);
+}
+
+const std::vector<InternalName>* OMAccess::storedElementsNamed(std::size_t i, const InternalName& name) const {
+  const StoredDocument& stored = storedElements[i];
+  const std::uint32_t* place = stored.names.lookup(name);
+  return place ? &stored.named[*place] : nullptr;
+}
+
 void OMAccess::recordWrittenNumber(const InternalName& host, const InternalName& method, const InternalName& number,
                                    const std::string& text) {
   writtenNumbers.insert_or_assign(NumberKey{host, method, number}, text);
@@ -243,12 +267,23 @@ int OMAccess::clear() {
   // Annotated literals of the emptied base stand for nothing any more.
   annotatedLiterals.clear();
   writtenNumbers.clear();
+  forgetStoredElements();
   return om ? om->clear() : 0;
 }
 
-int OMAccess::makeEqual() { return om ? om->makeEqual() : 0; }
+// A merge replaces identifiers wherever they stand: the elements noted
+// before it may no longer be what the base holds.
+int OMAccess::makeEqual() {
+  const int merged = om ? om->makeEqual() : 0;
+  if (merged) forgetStoredElements();
+  return merged;
+}
 
-int OMAccess::mergeFirstObject(InternalName& survivor) { return om ? om->mergeFirstObject(survivor) : 0; }
+int OMAccess::mergeFirstObject(InternalName& survivor) {
+  const int merged = om ? om->mergeFirstObject(survivor) : 0;
+  if (merged) forgetStoredElements();
+  return merged;
+}
 
 int OMAccess::makeString(const InternalName& x, std::string& text, int quoting, int context) {
   return om ? om->makeString(x, text, quoting, context) : 0;

@@ -10,7 +10,9 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "access/IdentifierTable.h"
 #include "access/builtins/RegexCache.h"
 #include "language/vocabulary/FSymbol.h"
 #include "language/vocabulary/InternalName.h"
@@ -107,6 +109,18 @@ class OMAccess : public FLSysObject {
   // That text, or null when the number was written as it prints.
   const std::string* writtenNumber(const InternalName& host, const InternalName& method,
                                    const InternalName& number) const;
+  // The elements the document store linked under their element names:
+  // node : name, parent[name ->> node] and a parent link from node to a
+  // parent that is the document or one of its elements, noted per document
+  // and name in the order stored. Facts are only ever added between a clear
+  // and the next merge of equal objects, so the entries stay true until
+  // then; both drop them all.
+  void noteStoredElement(const InternalName& document, const InternalName& name, const InternalName& node);
+  // The documents with noted elements, and the nodes of one name noted for
+  // the i-th of them (null when there are none).
+  std::size_t storedDocumentCount() const { return storedElements.size(); }
+  const InternalName& storedDocument(std::size_t i) const { return storedElements[i].document; }
+  const std::vector<InternalName>* storedElementsNamed(std::size_t i, const InternalName& name) const;
   virtual int makeString(const InternalName& x, std::string& text, int quoting, int context);
   virtual int addObject(const FSymbol& symbol, InternalName& object);
   virtual int initializeObject(const FSymbol& symbol, const InternalName& x);
@@ -341,6 +355,14 @@ class OMAccess : public FLSysObject {
     }
   };
   std::unordered_map<NumberKey, std::string, NumberKeyHash> writtenNumbers;
+  struct StoredDocument {
+    InternalName document;
+    IdentifierTable<std::uint32_t> names;  // element name -> its place in named
+    std::vector<std::vector<InternalName>> named;
+  };
+  std::vector<StoredDocument> storedElements;
+  // Drops the noted elements (see noteStoredElement).
+  void forgetStoredElements() { storedElements.clear(); }
   OM* om;
   int inheritanceAccess;
   int signatureAccess;

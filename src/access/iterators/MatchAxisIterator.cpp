@@ -194,9 +194,26 @@ bool MatchAxisIterator::startListedWalk() {
   listing = access->match(InternalName::UndefinedObject, name, InhMember, listing);
   accepted.clear();
   acceptedAt = 0;
+  heldMembersPending = false;
+  rowsFromAccepted = false;
   OM* om = access->giveOM();
-  if (nameIsTag && isFree(pattern[2]) && om && !om->holdsMethodsOfType(MtSetInherit)) acceptHeldMembers();
+  if (nameIsTag && isFree(pattern[2]) && om && !om->holdsMethodsOfType(MtSetInherit)) {
+    heldMembersPending = acceptNotedElements();
+    if (!heldMembersPending) acceptHeldMembers();
+    rowsFromAccepted = heldMembersPending && namesOnlyAccepted();
+  }
   return true;
+}
+
+bool MatchAxisIterator::namesOnlyAccepted() {
+  const InternalName name = pattern[1];
+  reader = access->subclOrMember(name, InhSubclass, reader);
+  if (!reader || reader->first()) return false;
+  reader = access->subclOrMember(name, InhMember, reader);
+  if (!reader) return false;
+  std::size_t members = 0;
+  for (int more = reader->first(); more; more = reader->next()) ++members;
+  return members == accepted.size();
 }
 
 namespace {
@@ -259,7 +276,41 @@ void MatchAxisIterator::acceptHeldMembers() {
   accepted.erase(std::unique(accepted.begin(), accepted.end()), accepted.end());
 }
 
+bool MatchAxisIterator::acceptNotedElements() {
+  const InternalName host = pattern[0], name = pattern[1];
+  const std::size_t documents = access->storedDocumentCount();
+  if (documents == 0) return false;
+  for (std::size_t i = 0; i < documents; ++i) {
+    const std::vector<InternalName>* noted = access->storedElementsNamed(i, name);
+    if (!noted || noted->empty()) continue;
+    const InternalName document = access->storedDocument(i);
+    if (document != host) {
+      readParents(document);
+      if (parents.empty() || !leadsToHost(parents)) continue;
+    }
+    // A copy: the walk's rows may be read while the notes grow.
+    accepted.insert(accepted.end(), noted->begin(), noted->end());
+  }
+  sortOnce(accepted);
+  return true;
+}
+
+bool MatchAxisIterator::isAccepted(const InternalName& node) {
+  while (acceptedAt < accepted.size() && inOrder(accepted[acceptedAt], node)) ++acceptedAt;
+  return acceptedAt < accepted.size() && accepted[acceptedAt] == node;
+}
+
 int MatchAxisIterator::nextListed() {
+  if (rowsFromAccepted) {
+    while (acceptedAt < accepted.size()) {
+      const InternalName node = accepted[acceptedAt++];
+      if (node != pattern[0]) {
+        current = node;
+        return 1;
+      }
+    }
+    return 0;
+  }
   if (!listing) return 0;
   const bool started = listingStarted;
   listingStarted = true;
@@ -281,8 +332,17 @@ bool MatchAxisIterator::listedRowHolds(const InternalName& node) {
       !(isLiteral(pattern[2]) && access->resolveAnnotatedLiteral(node) == pattern[2]))
     return false;
   // The accepted members come in the order of the listing.
-  while (acceptedAt < accepted.size() && inOrder(accepted[acceptedAt], node)) ++acceptedAt;
-  if (acceptedAt < accepted.size() && accepted[acceptedAt] == node) return true;
+  if (isAccepted(node)) return true;
+  if (heldMembersPending) {
+    // A member that no document noted: the parents' children are read as
+    // without notes, and the accepted nodes are those found so.
+    heldMembersPending = false;
+    accepted.clear();
+    acceptHeldMembers();
+    acceptedAt = static_cast<std::size_t>(std::lower_bound(accepted.begin(), accepted.end(), node, inOrder) -
+                                          accepted.begin());
+    if (isAccepted(node)) return true;
+  }
   readParents(node);
   if (parents.empty() || !leadsToHost(parents)) return false;
   if (parents.size() == 1 && heldUnderName(parents.front(), node)) return true;

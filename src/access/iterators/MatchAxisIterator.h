@@ -75,6 +75,18 @@ class MatchAxisIterator : public Iterator {
   // host, are rows found from the parents' sets, without reading each
   // member's links. Fills `accepted`, in identifier order.
   void acceptHeldMembers();
+  // The same rows read from the elements the document store noted under
+  // the name (OMAccess::noteStoredElement) in the documents below the host;
+  // false when no document noted any. A member the notes miss has the
+  // parents' children read after all (heldMembersPending).
+  bool acceptNotedElements();
+  // Whether the node is among the accepted ones, read in the listing's order.
+  bool isAccepted(const InternalName& node);
+  // Whether the name's members are the accepted nodes and no others: the
+  // name has no subclasses and as many members as were accepted (each
+  // accepted node is a member). Then the accepted nodes are the rows, and
+  // the members need not be listed.
+  bool namesOnlyAccepted();
   // Appends the members of a set-valued result (or the one value) to `into`.
   void readMembers(const InternalName& value, std::vector<InternalName>& into);
   // The node's parent links into `parents`.
@@ -133,6 +145,8 @@ class MatchAxisIterator : public Iterator {
   std::vector<Visit> visits;
   std::vector<InternalName> accepted;
   std::size_t acceptedAt = 0;
+  bool heldMembersPending = false;
+  bool rowsFromAccepted = false;
   std::vector<InternalName> heldByParent;
   std::vector<InternalName> linkedToParent;
   Iterator* reader = nullptr;

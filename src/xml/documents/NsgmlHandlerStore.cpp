@@ -225,8 +225,13 @@ void NsgmlHandler::storeChild(InternalName& host, const InternalName& hostClass,
       if (c == InternalName::UndefinedObject) c = isNil(spec.prefix) ? t : prefixed(spec, t);
       int inner = 0;
       storeSGMLTreeIntoOM(x, c, child, spec, inner);
-      insertIsaIntoTree(c, x, spec);
+      const bool member = insertIsaIntoTree(c, x, spec) && c == t;
       doAttributes(x, c, child, spec);
+      // Walks down the document by element name read these nodes from the
+      // access layer's index instead of the parents' children.
+      if (insertNodeIntoTree(child, host, hostClass, x, t, counter, spec) && member && spec.mode == 6)
+        omAccess->noteStoredElement(documentObject, t, x);
+      return;
     }
     insertNodeIntoTree(child, host, hostClass, x, t, counter, spec);
   } else if (child->get_how() == '-') {
@@ -244,10 +249,11 @@ void NsgmlHandler::releaseStored(SGMLTreeElem* child) {
   MemoryManager::garbageCollection(1);
 }
 
-void NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,
+bool NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,
                                       InternalName& child, const InternalName& method, int& counter,
                                       const ParseModeSpec& spec) {
   const bool isLiteral = elem->get_name().empty();
+  bool heldByName = false;
   if (spec.named == 1) {
     MethodType arrow = MtSet;
     if (!isNil(spec.signatureSource)) {
@@ -259,7 +265,7 @@ void NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& ho
       omAccess->insertProp(host, m, nullptr, 0, arrow, child);
       if (method == InternalName::textMethod) omAccess->insert(m, InternalName::textMethod, InhMember);
     } else {
-      omAccess->insertProp(host, method, nullptr, 0, arrow, child);
+      heldByName = omAccess->insertProp(host, method, nullptr, 0, arrow, child) != 0 && arrow == MtSet;
     }
   }
   if (spec.ordering == 1) {
@@ -270,17 +276,20 @@ void NsgmlHandler::insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& ho
   }
   // Literals are values: they get no parent (the same text may stand in
   // many elements).
-  if (spec.parentLink == 1 && !(isLiteral && spec.mode == 6)) omAccess->insert(child, host, InhParent);
+  if (spec.parentLink == 1 && !(isLiteral && spec.mode == 6))
+    return omAccess->insert(child, host, InhParent) != 0 && heldByName;
+  return false;
 }
 
 // A repeated class fact changes nothing; it is made again only for a trace
 // that lists every insertion.
-void NsgmlHandler::insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec&) {
-  omAccess->insert(obj, cls, InhMember);
+bool NsgmlHandler::insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec&) {
+  const bool member = omAccess->insert(obj, cls, InhMember) != 0;
   if (!classesStored.try_emplace(cls, 1).second && !(omAccess->giveInsertTracing() && omAccess->giveTraceAll()))
-    return;
+    return member;
   omAccess->insert(cls, InternalName::SGMLtag, InhMember);
   omAccess->insert(cls, InternalName::SGMLnode, InhSubclass);
+  return member;
 }
 
 void NsgmlHandler::doAttributes(InternalName& host, InternalName& hostClass, SGMLTreeElem* elem,

@@ -126,9 +126,12 @@ class NsgmlHandler : public ManagedObject {
                                    const ParseModeSpec& spec, int& counter);
   void storeSGMLTreeIntoOM(InternalName& host, const InternalName& hostClass, SGMLTreeElem* elem,
                            const ParseModeSpec& spec, int& counter);
-  void insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,
+  // Both answer whether the facts the access layer's element index stands
+  // for were stored: host[method ->> child] with a parent link from child to
+  // host, and obj : cls.
+  bool insertNodeIntoTree(SGMLTreeElem* elem, const InternalName& host, const InternalName& hostClass,
                           InternalName& child, const InternalName& method, int& counter, const ParseModeSpec& spec);
-  void insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec& spec);
+  bool insertIsaIntoTree(const InternalName& cls, const InternalName& obj, const ParseModeSpec& spec);
   void doAttributes(InternalName& host, InternalName& hostClass, SGMLTreeElem* elem, const ParseModeSpec& spec);
   void doAttribute(InternalName& host, InternalName& hostClass, SGMLTreeAttr* attr, const ParseModeSpec& spec);
   void storeAttributeValue(InternalName& host, InternalName& am, MethodType arrow, std::string& value,
