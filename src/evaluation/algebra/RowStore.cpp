@@ -35,7 +35,7 @@ std::uint32_t RowStore::hashRow(std::uint32_t group, const InternalName* row) co
 
 bool RowStore::sameRow(std::uint32_t r, std::uint32_t group, const InternalName* other) const {
   // With one group every row is in it.
-  if (keys.size() > 1 && rowGroup[r] != group) return false;
+  if (keys.size() > 1 && groupOfRow(r) != group) return false;
   const InternalName* own = row(r);
   for (int i = 0; i < columns; ++i)
     if (own[i] != other[i]) return false;
@@ -62,12 +62,13 @@ std::uint32_t RowStore::findGroup(const InternalName& key) const {
 
 std::uint32_t RowStore::addGroup(const InternalName& key) {
   if (lastGroup < keys.size() && keys[lastGroup] == key) return lastGroup;
-  std::uint32_t h = fold(hashInto(0x51ed2701u, key));
+  std::uint32_t h = 0;
   std::uint32_t slot = None;
   // Keys mostly come in order: a key after the last is new, and the groups
   // stay in key order without a table.
   const bool afterTheLast = keysInOrder && (keys.empty() || keys.back().orderKey() < key.orderKey());
   if (!afterTheLast) {
+    h = fold(hashInto(0x51ed2701u, key));
     if (keysInOrder) {
       std::uint32_t found = findGroup(key);
       if (found != None) return lastGroup = found;
@@ -86,10 +87,12 @@ std::uint32_t RowStore::addGroup(const InternalName& key) {
   }
   std::uint32_t g = static_cast<std::uint32_t>(keys.size());
   keys.push_back(key);
-  keyHash.push_back(h);
-  groupFirst.push_back(None);
-  groupLast.push_back(None);
-  groupRows.push_back(0);
+  if (!keysInOrder) keyHash.push_back(h);
+  if (!rowPerGroup) {
+    groupFirst.push_back(None);
+    groupLast.push_back(None);
+    groupRows.push_back(0);
+  }
   if (slot != None) keyTable[slot] = g;
   lastGroup = g;
   rowsLaidOut = false;
@@ -99,7 +102,7 @@ std::uint32_t RowStore::addGroup(const InternalName& key) {
 std::uint32_t RowStore::findRow(std::uint32_t group, const InternalName* row) {
   if (group == None) return None;
   // A row of no identifiers is its group's only row: no index is kept.
-  if (columns == 0) return groupFirst[group];
+  if (columns == 0) return firstRow(group);
   indexAppended();
   if (rowTable.empty()) return None;
   std::uint32_t h = hashRow(group, row);
@@ -120,11 +123,11 @@ bool RowStore::insert(const InternalName& key, const InternalName* row) {
 std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* row) {
   // Rows mostly come key by key: the last group is tried first.
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
-  if (columns == 0 && groupFirst[group] != None) return groupFirst[group];
+  if (columns == 0 && firstRow(group) != None) return firstRow(group);
   // A row of no identifiers, the first row of a group, and, while every
   // group's rows came in ascending order, a row after its group's last are
   // new: they wait for the index like appended rows.
-  if (columns == 0 || groupLast[group] == None || (rowsInOrder && after(groupLast[group], row))) {
+  if (columns == 0 || lastRow(group) == None || (rowsInOrder && after(lastRow(group), row))) {
     std::uint32_t r = rowCount();
     fileRow(group, row);
     return r;
@@ -150,7 +153,7 @@ std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* r
 
 void RowStore::append(const InternalName& key, const InternalName* row) {
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
-  if (rowsInOrder && groupLast[group] != None && !after(groupLast[group], row)) rowsInOrder = false;
+  if (rowsInOrder && lastRow(group) != None && !after(lastRow(group), row)) rowsInOrder = false;
   fileRow(group, row);
 }
 
@@ -162,8 +165,13 @@ bool RowStore::after(std::uint32_t r, const InternalName* other) const {
 }
 
 void RowStore::fileRow(std::uint32_t group, const InternalName* row) {
-  std::uint32_t r = rowCount();
+  const std::uint32_t r = rowCount();
+  // The first row of the group after the last row's keeps the links implicit.
+  if (rowPerGroup && group != r) linkRows();
   values.insert(values.end(), row, row + columns);
+  ++rows;
+  rowsLaidOut = false;
+  if (rowPerGroup) return;
   rowGroup.push_back(group);
   rowNext.push_back(None);
   if (groupLast[group] == None)
@@ -172,7 +180,20 @@ void RowStore::fileRow(std::uint32_t group, const InternalName* row) {
     rowNext[groupLast[group]] = r;
   groupLast[group] = r;
   ++groupRows[group];
-  rowsLaidOut = false;
+}
+
+void RowStore::linkRows() {
+  rowPerGroup = false;
+  rowGroup.resize(rows);
+  rowNext.assign(rows, None);
+  groupFirst.assign(keys.size(), None);
+  groupLast.assign(keys.size(), None);
+  groupRows.assign(keys.size(), 0);
+  for (std::uint32_t r = 0; r < rows; ++r) {
+    rowGroup[r] = r;
+    groupFirst[r] = groupLast[r] = r;
+    groupRows[r] = 1;
+  }
 }
 
 void RowStore::indexRow(std::uint32_t r) {
@@ -185,7 +206,7 @@ void RowStore::indexRow(std::uint32_t r) {
 void RowStore::indexRest() {
   if (static_cast<std::size_t>(rowCount()) * 2 > rowTable.size()) growRowTable(rowCount());
   for (std::uint32_t r = indexed; r < rowCount(); ++r) {
-    rowHash.push_back(hashRow(rowGroup[r], row(r)));
+    rowHash.push_back(hashRow(groupOfRow(r), row(r)));
     indexRow(r);
   }
   indexed = rowCount();
@@ -202,6 +223,8 @@ void RowStore::growKeyTable() {
   std::size_t size = keyTable.empty() ? firstTableSize : keyTable.size();
   while (size < (keys.size() + 1) * 2) size *= 2;
   keyTable.assign(size, None);
+  // Keys that came in order were filed without their hashes.
+  for (std::size_t g = keyHash.size(); g < keys.size(); ++g) keyHash.push_back(fold(hashInto(0x51ed2701u, keys[g])));
   std::uint32_t mask = static_cast<std::uint32_t>(size) - 1;
   for (std::uint32_t g = 0; g < keys.size(); ++g) {
     std::uint32_t slot = keyHash[g] & mask;
@@ -227,13 +250,13 @@ void RowStore::layOutGroups() {
   std::uint32_t start = 0;
   for (std::uint32_t g = 0; g < keys.size(); ++g) {
     segmentStart[g] = start;
-    start += groupRows[g];
+    start += groupSize(g);
   }
   segmentStart[keys.size()] = start;
-  rowOrder.resize(rowGroup.size());
+  rowOrder.resize(rowCount());
   for (std::uint32_t g = 0; g < keys.size(); ++g) {
     std::uint32_t at = segmentStart[g];
-    for (std::uint32_t r = groupFirst[g]; r != None; r = rowNext[r]) rowOrder[at++] = r;
+    for (std::uint32_t r = firstRow(g); r != None; r = nextRow(r)) rowOrder[at++] = r;
   }
   segmentSorted.assign(keys.size(), 0);
   rowsLaidOut = true;
@@ -252,6 +275,8 @@ std::pair<const std::uint32_t*, const std::uint32_t*> RowStore::orderedRows(std:
 
 void RowStore::clear() {
   values.clear();
+  rows = 0;
+  rowPerGroup = true;
   rowGroup.clear();
   rowNext.clear();
   rowHash.clear();

@@ -23,7 +23,7 @@ class RowStore {
 
   int width() const { return columns; }
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(keys.size()); }
-  std::uint32_t rowCount() const { return static_cast<std::uint32_t>(rowGroup.size()); }
+  std::uint32_t rowCount() const { return rows; }
   bool empty() const { return keys.empty(); }
 
   // Files a copy of the row under key unless the key holds an equal row
@@ -43,15 +43,19 @@ class RowStore {
   std::uint32_t findRow(std::uint32_t group, const InternalName* values);
 
   const InternalName& groupKey(std::uint32_t group) const { return keys[group]; }
-  std::uint32_t groupSize(std::uint32_t group) const { return groupRows[group]; }
+  std::uint32_t groupSize(std::uint32_t group) const {
+    return rowPerGroup ? (group < rows ? 1 : 0) : groupRows[group];
+  }
   // The identifiers of a row; valid until the next insertion.
-  std::uint32_t groupOfRow(std::uint32_t r) const { return rowGroup[r]; }
+  std::uint32_t groupOfRow(std::uint32_t r) const { return rowPerGroup ? r : rowGroup[r]; }
   const InternalName* row(std::uint32_t r) const { return values.data() + static_cast<std::size_t>(r) * columns; }
 
   // The rows of a group in the order they were filed, without sorting:
   // firstRow, then nextRow until None.
-  std::uint32_t firstRow(std::uint32_t group) const { return groupFirst[group]; }
-  std::uint32_t nextRow(std::uint32_t r) const { return rowNext[r]; }
+  std::uint32_t firstRow(std::uint32_t group) const {
+    return rowPerGroup ? (group < rows ? group : None) : groupFirst[group];
+  }
+  std::uint32_t nextRow(std::uint32_t r) const { return rowPerGroup ? None : rowNext[r]; }
 
   // The groups in key order (sorted when first asked after a change).
   const std::vector<std::uint32_t>& orderedGroups();
@@ -73,6 +77,10 @@ class RowStore {
   void indexRest();
   // Adds the row at the end of the group's rows.
   void fileRow(std::uint32_t group, const InternalName* values);
+  std::uint32_t lastRow(std::uint32_t group) const { return rowPerGroup ? firstRow(group) : groupLast[group]; }
+  // Writes out the links between groups and rows that rowPerGroup leaves
+  // implicit.
+  void linkRows();
   bool sameRow(std::uint32_t r, std::uint32_t group, const InternalName* values) const;
   // Whether the values come after row r (identifiers in order, column by
   // column).
@@ -85,7 +93,12 @@ class RowStore {
   void layOutGroups();
 
   int columns;
+  std::uint32_t rows = 0;
   std::vector<InternalName> values;       // row r at values[r * columns]
+  // While each row was filed as the first row of the group after the last
+  // row's, row r is group r's only row: the five vectors that link rows and
+  // groups stay empty (a relation of one row per key costs its key and row).
+  bool rowPerGroup = true;
   std::vector<std::uint32_t> rowGroup;    // group of each row
   std::vector<std::uint32_t> rowNext;     // next row of the same group, in filing order
   std::vector<std::uint32_t> rowHash;     // hash of (group, row), for the indexed rows
@@ -102,7 +115,7 @@ class RowStore {
   // group's last is new without a look at the index.
   bool rowsInOrder = true;
   std::vector<InternalName> keys;         // key of each group
-  std::vector<std::uint32_t> keyHash;
+  std::vector<std::uint32_t> keyHash;     // filled once the keys are hashed (keysInOrder false)
   std::vector<std::uint32_t> groupFirst;  // first and last row of each group
   std::vector<std::uint32_t> groupLast;
   std::vector<std::uint32_t> groupRows;   // number of rows of each group

@@ -2,6 +2,8 @@
 // listings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "access/iterators/EmptyIterator.h"
 #include "evaluation/algebra/DicIterator.h"
 #include "evaluation/algebra/GroupRowIterator.h"
@@ -314,6 +316,68 @@ TEST(RowStoreTest, AppendedRowsAreFoundOnceTheIndexIsAsked) {
   store.append(obj(0), Row{num(7), num(7)}.data());
   EXPECT_FALSE(store.insert(obj(0), Row{num(7), num(7)}.data()));
   EXPECT_EQ(store.rowCount(), 1u);
+}
+
+TEST(RowStoreTest, OneRowPerKeyUntilAKeyGetsAnotherOrARowSkipsAKey) {
+  // Filings of (key, value): each row goes to the key's group; the groups
+  // and rows read back as filed, however the store keeps them.
+  using Filing = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    Filing rows;
+  } cases[] = {
+      {"one row per key, keys in order", {{1, 10}, {2, 20}, {3, 30}}},
+      {"a second row for the last key", {{1, 10}, {2, 20}, {2, 21}, {3, 30}}},
+      {"a second row for an earlier key", {{1, 10}, {2, 20}, {3, 30}, {1, 11}, {4, 40}}},
+      {"keys out of order", {{3, 30}, {1, 10}, {2, 20}, {1, 10}, {3, 31}}},
+      {"a group without a row before (key 0)", {{1, 10}, {0, -1}, {2, 20}, {0, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool appended : {false, true}) {
+      RowStore store(1);
+      std::vector<std::pair<int, std::vector<int>>> expected;  // per key, in the order keys came
+      for (const auto& filing : c.rows) {
+        const int key = filing.first, value = filing.second;
+        auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; });
+        if (at == expected.end()) at = expected.insert(expected.end(), {key, {}});
+        if (value < 0) {
+          store.addGroup(obj(key));
+          continue;
+        }
+        if (std::find(at->second.begin(), at->second.end(), value) != at->second.end()) {
+          if (!appended) EXPECT_FALSE(store.insert(obj(key), Row{num(value)}.data()));
+          continue;
+        }
+        at->second.push_back(value);
+        if (appended)
+          store.append(obj(key), Row{num(value)}.data());
+        else
+          EXPECT_TRUE(store.insert(obj(key), Row{num(value)}.data()));
+      }
+      ASSERT_EQ(store.groupCount(), expected.size());
+      std::uint32_t rows = 0;
+      for (const auto& [key, values] : expected) {
+        const std::uint32_t g = store.findGroup(obj(key));
+        ASSERT_NE(g, RowStore::None) << key;
+        EXPECT_EQ(store.groupSize(g), values.size()) << key;
+        std::vector<int> filed, ordered;
+        for (std::uint32_t r = store.firstRow(g); r != RowStore::None; r = store.nextRow(r)) {
+          EXPECT_EQ(store.groupOfRow(r), g);
+          filed.push_back(store.row(r)[0].getKey());
+        }
+        EXPECT_EQ(filed, values) << key;
+        auto [begin, end] = store.orderedRows(g);
+        for (const std::uint32_t* r = begin; r != end; ++r) ordered.push_back(store.row(*r)[0].getKey());
+        std::vector<int> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(ordered, sorted) << key;
+        for (int value : values) EXPECT_NE(store.findRow(g, Row{num(value)}.data()), RowStore::None);
+        rows += static_cast<std::uint32_t>(values.size());
+      }
+      EXPECT_EQ(store.rowCount(), rows);
+    }
+  }
 }
 
 }  // namespace
