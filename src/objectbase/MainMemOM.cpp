@@ -72,6 +72,7 @@ int MainMemOM::clear() {
   nameTable.clear();
   inverseNameTable.clear();
   PathMapper.clear();
+  PathMethodTable.clear();
   ReplacedByTable.clear();
   for (auto it : MethodsTable.items()) delete MethodsTable.inf(it);
   MethodsTable.clear();

@@ -319,6 +319,10 @@ class MainMemOM : public OM {
   int eqTrace;
   NameMap PendingEqualTable;
   NameMap PathMapper;
+  // The method each path object was made with: while its host still holds it
+  // there, the object is written through that method, so a save names it the
+  // way it was made whatever order a later load files the host's slots in.
+  NameMap PathMethodTable;
   NameMap ReplacedByTable;
   delta* deltaRecord;
   int recording;

@@ -531,8 +531,10 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
   }
 
   PathMapper.del(replaced);
-  for (auto it : PathMapper.items())
-    if (PathMapper.inf(it) == replaced) PathMapper.change_inf(it, survivor);
+  PathMethodTable.del(replaced);
+  for (NameMap* paths : {&PathMapper, &PathMethodTable})
+    for (auto it : paths->items())
+      if (paths->inf(it) == replaced) paths->change_inf(it, survivor);
 
   for (auto it : ReplacedByTable.items())
     if (ReplacedByTable.inf(it) == replaced) ReplacedByTable.change_inf(it, survivor);

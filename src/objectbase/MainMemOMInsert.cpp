@@ -425,10 +425,12 @@ int MainMemOM::addPath(const InternalName& host, const InternalName& method, Int
     }
     result = InternalName(keys.giveObjectKey(), InternalName::Object, -1);
     PathMapper.insert(result, host);
+    PathMethodTable.insert(result, method);
     if (!params->insert(args, n, result)) return 0;
   } else {
     result = InternalName(keys.giveObjectKey(), InternalName::Object, -1);
     PathMapper.insert(result, host);
+    PathMethodTable.insert(result, method);
     if (!extendOFrame(frame, method, args, n, type, result)) return 0;
     updateMetaMethodInfo(host, method, n, type);
   }

@@ -250,16 +250,23 @@ int MainMemOM::pathSteps(const InternalName& r, bool all, std::vector<NameParts>
     parts.inheritable = arrow == MtFuncInherit;
     return parts;
   };
+  // The slot the object was made through comes first; any other slot that
+  // holds it is a way too, found when that one no longer does.
+  auto madeWith = PathMethodTable.lookup(r);
+  const InternalName preferred = madeWith ? PathMethodTable.inf(madeWith) : InternalName();
+  std::size_t preferredAt = std::string::npos;
+  auto enough = [&] { return !all && (preferredAt != std::string::npos || (!madeWith && ways.size() > before)); };
   for (MethodType arrow : {MtFunc, MtFuncInherit}) {
     slots = frame->getIterator(arrow, slots);
-    for (int more = slots->first(); more && (all || ways.size() == before); more = slots->next()) {
+    for (int more = slots->first(); more && !enough(); more = slots->next()) {
+      const std::size_t slotStart = ways.size();
       const InternalName value = slots->atColumn(2);
       if (value.getType() == InternalName::ParamFrameName) {
         MainMemParamFrame* params = findParamFrame(value);
         if (!params) continue;
         const int width = value.getArity();
         rows = params->getIterator(rows);
-        for (int row = rows->first(); row && (all || ways.size() == before); row = rows->next()) {
+        for (int row = rows->first(); row; row = rows->next()) {
           if (rows->atColumn(width) != r) continue;
           NameParts& parts = step(arrow, slots->atColumn(1));
           parts.withArguments = true;
@@ -268,8 +275,12 @@ int MainMemOM::pathSteps(const InternalName& r, bool all, std::vector<NameParts>
       } else if (value == r) {
         step(arrow, slots->atColumn(1));
       }
+      if (madeWith && preferredAt == std::string::npos && ways.size() > slotStart && slots->atColumn(1) == preferred)
+        preferredAt = slotStart;
     }
   }
+  if (preferredAt != std::string::npos)
+    std::rotate(ways.begin() + before, ways.begin() + preferredAt, ways.begin() + preferredAt + 1);
   if (rows) MemoryManager::release(rows);
   if (slots) MemoryManager::release(slots);
   return ways.size() > before ? 1 : -1;

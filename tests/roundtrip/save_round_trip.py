@@ -35,6 +35,11 @@ CASES = [
     ("merged paths and function terms", False,
      "c[m -> c]. c[m -> z]. y[k -> c]. y[k -> e]. c[k -> e]. c[k -> b]. f(y) = y. z[n -> y]. z[n -> z].\n"
      "f(f(e).n, y) = c.n.\n"),
+    # A path object that a second method of its host also holds is written
+    # through the method it was made with, whatever order a load files them in.
+    ("path object held by two methods", True,
+     "o2[next =>> f(\"file:b.xml\"); kid@(0) -> f(o2)].\nf(ann, o2.friend)[age -> cid].\n"
+     "cid[next -> cid.friend; name ->> o2.age].\n"),
 ]
 FAULT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|AddressSanitizer:DEADLYSIGNAL")
 
