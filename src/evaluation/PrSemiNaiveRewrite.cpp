@@ -272,14 +272,15 @@ delta* PrSemiNaive::findDeltas(FProgram* program, int triggerMode) {
     FRule* rule = nullptr;
     int kind = atomized->analyze(item, rule);
     // A run's facts derive their predicates, and its molecules values of
-    // single-valued methods without arguments, which one of them tells.
+    // methods without arguments, single-valued or (in the Wexa form)
+    // set-valued, which one molecule of each form tells.
     if (kind == FRule::Facts && !triggerMode) {
       auto* run = static_cast<FactRun*>(rule);
       for (const FSymbol& predicate : run->givePredicates()) headPredicates.insert(predicate);
-      bool molecule = false;
+      bool seen[2] = {false, false};
       run->forEach([&](const FactRun::Fact& fact) {
-        if (molecule || !fact.isMolecule()) return;
-        molecule = true;
+        if (!fact.isMolecule() || seen[fact.wexa]) return;
+        seen[fact.wexa] = true;
         auto head = ManagedRef<FTermList>::adopt(new FTermList());
         auto term = ManagedRef<FTerm>::adopt(FactRun::makeTerm(fact));
         head->append(term.get());

@@ -178,10 +178,13 @@ FLSysObject* FProgram::asFacts(ArgList* arguments) {
     for (FRule* rule : *rules) {
       if (!rule) continue;
       if (rule->analyze() == FRule::Facts) {
+        // A copy of each fact's term, as the heads of facts read are copied.
         static_cast<FactRun*>(rule)->forEach([&](const FactRun::Fact& fact) {
           FTerm* term = FactRun::makeTerm(fact);
-          facts->append(term);
+          FTerm* copy = term->deepCopy();
           MemoryManager::release(term);
+          facts->append(copy);
+          MemoryManager::release(copy);
         });
         continue;
       }

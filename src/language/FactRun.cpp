@@ -3,12 +3,15 @@
 #include "language/FactRun.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "language/FMolecule.h"
 #include "language/FTermList.h"
 #include "language/FunctionTerm.h"
 #include "language/PTerm.h"
 #include "language/SSpec.h"
+#include "language/WexaMSpec.h"
+#include "language/WexaMolecule.h"
 #include "runtime/MemoryManager.h"
 #include "runtime/OutputChannel.h"
 
@@ -38,26 +41,48 @@ FactRun::FactRun(const FRule& firstFact) : FRule(nullptr, nullptr, nullptr, firs
 }
 
 FactRun::FactRun(const FactRun& other)
-    : FRule(other), chunks(other.chunks), segments(other.segments), count(other.count),
+    : FRule(other), chunks(other.chunks), segments(other.segments), count(other.count), copied(true),
       predicates(other.predicates), predicateBits(other.predicateBits) {
   className = &FactRunString;
 }
 
 namespace {
 
-// The single method of a molecule a run can keep, or null.
-const SSpec* keptMethod(const FMolecule* molecule) {
+// Whether a molecule has a plainly written constant host and nothing besides
+// its one method specification.
+bool plainHost(const FMolecule* molecule) {
   if (molecule->isEnclosed() || molecule->giveResult() || molecule->giveSuperclass() ||
       molecule->giveInheritance() != InhNone || molecule->giveFilter() || !plainConstant(molecule->giveLeftPath()))
-    return nullptr;
+    return false;
   leda_list<Spec*>* specs = molecule->giveProperties();
-  if (!specs || specs->length() != 1) return nullptr;
-  const Spec* spec = specs->head();
-  if (!spec || spec->giveClassName() != &SSpec::SSpecString) return nullptr;
+  return specs && specs->length() == 1 && specs->head();
+}
+
+// The single method of an F-Logic molecule a run can keep, or null.
+const SSpec* keptMethod(const FMolecule* molecule) {
+  if (typeid(*molecule) != typeid(FMolecule) || !plainHost(molecule)) return nullptr;
+  const Spec* spec = molecule->giveProperties()->head();
+  if (typeid(*spec) != typeid(SSpec)) return nullptr;
   auto* single = static_cast<const SSpec*>(spec);
   if (single->giveTypeOfMethod() != ArFunc || single->giveArguments() || !plainConstant(single->giveMethod()) || !plainConstant(single->giveValue()))
     return nullptr;
   return single;
+}
+
+// The single step of a Wexa molecule a run can keep, or null: a child or
+// attribute step giving a set of one value, as the rewriter makes of
+// o[m -> v].
+const WexaMSpec* keptStep(const FMolecule* molecule) {
+  if (typeid(*molecule) != typeid(WexaMolecule) || !plainHost(molecule)) return nullptr;
+  const Spec* spec = molecule->giveProperties()->head();
+  if (typeid(*spec) != typeid(WexaMSpec)) return nullptr;
+  auto* step = static_cast<const WexaMSpec*>(spec);
+  const leda_list<Path*>* values = step->giveValues();
+  if (step->giveTypeOfMethod() != ArSet || step->giveArguments() || !plainConstant(step->giveMethod()) ||
+      (step->giveAxis() != ChildAxis && step->giveAxis() != AttributeAxis) || !values || values->length() != 1 ||
+      !plainConstant(values->head()))
+    return nullptr;
+  return step;
 }
 
 FSymbol valueOf(const Path* constant) { return static_cast<const FunctionTerm*>(constant)->giveValue(); }
@@ -71,8 +96,10 @@ bool FactRun::fits(const FRule* rule) {
   FTermList* head = rule->giveHead();
   if (!head || head->length() != 1) return false;
   FTerm* term = head->contents(head->first());
-  if (term && term->giveClassName() == &FMolecule::FMoleculeString)
-    return keptMethod(static_cast<FMolecule*>(term)) != nullptr;
+  if (term && term->giveClassName() == &FMolecule::FMoleculeString) {
+    auto* molecule = static_cast<FMolecule*>(term);
+    return keptMethod(molecule) || keptStep(molecule);
+  }
   if (!term || term->giveClassName() != &PTerm::PTermString) return false;
   auto* atom = static_cast<PTerm*>(term);
   const FSymbol predicate = atom->givePredicate();
@@ -89,16 +116,23 @@ void FactRun::add(const FRule* fact) {
   FSymbol symbol;
   const bool molecule = term->giveClassName() == &FMolecule::FMoleculeString;
   Axis axis = NoAxis;
+  bool wexa = false;
   FSymbol symbols[2];
   leda_list<Path*>* arguments = nullptr;
   std::size_t need = 2;
   if (molecule) {
     auto* host = static_cast<FMolecule*>(term);
-    const SSpec* spec = keptMethod(host);
+    const Spec* spec = keptMethod(host);
+    if (spec) {
+      symbols[1] = valueOf(static_cast<const SSpec*>(spec)->giveValue());
+    } else {
+      spec = keptStep(host);
+      wexa = true;
+      symbols[1] = valueOf(static_cast<const WexaMSpec*>(spec)->giveValues()->head());
+    }
     symbol = valueOf(spec->giveMethod());
     axis = spec->giveAxis();
     symbols[0] = valueOf(host->giveLeftPath());
-    symbols[1] = valueOf(spec->giveValue());
   } else {
     symbol = static_cast<PTerm*>(term)->givePredicate();
     arguments = static_cast<PTerm*>(term)->giveArguments();
@@ -108,8 +142,8 @@ void FactRun::add(const FRule* fact) {
   std::vector<FSymbol>& chunk = chunks.back();
   const auto chunkNumber = static_cast<std::uint32_t>(chunks.size() - 1);
   if (segments.empty() || segments.back().symbol != symbol || segments.back().molecule != molecule ||
-      segments.back().axis != axis || segments.back().chunk != chunkNumber)
-    segments.push_back({symbol, molecule, axis, chunkNumber, static_cast<std::uint32_t>(chunk.size()), 0});
+      segments.back().axis != axis || segments.back().wexa != wexa || segments.back().chunk != chunkNumber)
+    segments.push_back({symbol, molecule, axis, wexa, chunkNumber, static_cast<std::uint32_t>(chunk.size()), 0});
   if (chunk.size() + need > chunk.capacity())
     chunk.reserve(std::min(ChunkSymbols, std::max<std::size_t>({16, 2 * chunk.capacity(), chunk.size() + need})));
   if (arguments)
@@ -128,14 +162,25 @@ FTerm* FactRun::makeTerm(const Fact& fact) {
     FunctionTerm* host = constantTerm(fact.arguments[0]);
     FunctionTerm* method = constantTerm(fact.symbol);
     FunctionTerm* value = constantTerm(fact.arguments[1]);
-    Spec* spec = new SSpec(method, fact.axis, nullptr, ArFunc, value);
+    Spec* spec = nullptr;
+    if (fact.wexa) {
+      leda_list<Path*> values;
+      values.append(value);
+      spec = new WexaMSpec(method, fact.axis, nullptr, ArSet, &values);
+    } else {
+      spec = new SSpec(method, fact.axis, nullptr, ArFunc, value);
+    }
     leda_list<Spec*> specs;
     specs.append(spec);
-    auto* molecule = new FMolecule(host, nullptr, &specs, InhNone);
+    FMolecule* molecule = fact.wexa ? new WexaMolecule(host, nullptr, &specs, InhNone, nullptr)
+                                    : new FMolecule(host, nullptr, &specs, InhNone);
     // The molecule references its parts now.
     for (ManagedObject* part : std::initializer_list<ManagedObject*>{spec, host, method, value})
       MemoryManager::release(part);
-    return molecule;
+    if (!fact.wexa || !fact.copied) return molecule;
+    FMolecule* copy = molecule->deepCopy();
+    MemoryManager::release(molecule);
+    return copy;
   }
   auto* list = new leda_list<Path*>();
   for (int i = 0; i < fact.count; ++i) list->append(constantTerm(fact.arguments[i]));
@@ -162,7 +207,7 @@ namespace {
 std::vector<FSymbol> flattened(const FactRun& run) {
   std::vector<FSymbol> symbols;
   run.forEach([&](const FactRun::Fact& fact) {
-    symbols.emplace_back(fact.molecule ? 1 + fact.axis : 0, InternalName::IntegerValue, 0);
+    symbols.emplace_back(fact.molecule ? 1 + fact.axis + (fact.wexa ? 100 : 0) : 0, InternalName::IntegerValue, 0);
     symbols.push_back(fact.symbol);
     symbols.insert(symbols.end(), fact.arguments, fact.arguments + fact.count);
   });

@@ -1,7 +1,9 @@
 // Consecutive ground facts of one file kept in a program as symbols alone:
 // each fact is a predicate over constants, stored as its predicate and its
-// arguments, or a molecule of one single-valued method between constants,
-// stored as its method, host and value. A consulted file of many such facts then costs a few words per
+// arguments, or a molecule of one method between constants, stored as its
+// method, host and value: single-valued as the F-Logic syntax writes it, or
+// one value along a child or attribute step as the Wexa syntax's o[m -> v]
+// reads once its paths are unnested. A consulted file of many such facts then costs a few words per
 // fact rather than a parse tree each, and the parse tree is freed as soon as
 // the fact is taken over. The run stands in the program's rule list where
 // its facts were read, so listings keep the statement order; a reader that
@@ -36,13 +38,20 @@ class FactRun : public FRule {
     int count;
     bool molecule;
     Axis axis;  // a molecule's
+    // A molecule in the Wexa form: a set of the one value, as WexaMolecule
+    // and WexaMSpec.
+    bool wexa;
+    // Of a copied run: rebuilt as a deep copy of the term read, which gives
+    // a Wexa molecule in the plain classes.
+    bool copied;
     bool isMolecule() const { return molecule; }
   };
 
   // Whether the statement is a fact a run can keep: no body and one head
   // term, either a predicate, not a built-in, or a molecule with one
-  // single-valued method and nothing else, over constants written plainly
-  // (no function terms, lists, brackets or paths).
+  // single-valued method and nothing else, or a Wexa molecule with one
+  // set-valued child or attribute step of one value and nothing else, over
+  // constants written plainly (no function terms, lists, brackets or paths).
   static bool fits(const FRule* rule);
   // Takes over a fact that fits; the caller may drop the rule afterwards.
   void add(const FRule* fact);
@@ -54,7 +63,8 @@ class FactRun : public FRule {
   void forEach(Visit&& visit) const {
     for (const Segment& segment : segments) {
       const int count = segment.molecule ? 2 : segment.symbol.getArity();
-      Fact fact{segment.symbol, chunks[segment.chunk].data() + segment.start, count, segment.molecule, segment.axis};
+      Fact fact{segment.symbol, chunks[segment.chunk].data() + segment.start, count, segment.molecule, segment.axis,
+                segment.wexa, copied};
       for (std::uint32_t i = 0; i < segment.facts; ++i, fact.arguments += count) visit(fact);
     }
   }
@@ -84,6 +94,7 @@ class FactRun : public FRule {
     FSymbol symbol;
     bool molecule;
     Axis axis;
+    bool wexa;
     std::uint32_t chunk;
     std::uint32_t start;
     std::uint32_t facts;
@@ -93,6 +104,7 @@ class FactRun : public FRule {
   std::vector<std::vector<FSymbol>> chunks;
   std::vector<Segment> segments;
   std::size_t count = 0;
+  bool copied = false;
   std::vector<FSymbol> predicates;
   std::unordered_set<std::uint64_t> predicateBits;
 };
