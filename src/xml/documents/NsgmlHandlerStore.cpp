@@ -111,22 +111,77 @@ void NsgmlHandler::initStoreObjects() {
 
 void NsgmlHandler::storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec) {
   if (!omAccess || spec.mode == 0 || spec.mode == 1) return;
-  reservedWarned.clear();
-  forgetStoredNames();
+  beginStore(spec);
   int counter = 0;
-  const InternalName rootMethod = omAccess->mapStrToObj("root", InternalName::FunctionSym);
   if (spec.mode == 3) {
+    const InternalName rootMethod = omAccess->mapStrToObj("root", InternalName::FunctionSym);
     omAccess->insertPath(documentObject, rootMethod, nullptr, 0, MtFunc, rootObject);
     storeLegacyKarminTreeIntoOM(documentObject, rootMethod, top, spec, counter);
   } else if (spec.mode >= 4 && spec.mode <= 6) {
     InternalName host = documentObject;
     storeSGMLTreeIntoOM(host, rootObject, top, spec, counter);
+  }
+  endStore(spec);
+}
+
+void NsgmlHandler::beginStore(const ParseModeSpec&) {
+  reservedWarned.clear();
+  forgetStoredNames();
+  // Made first in every mode, so that the objects of a document are made in
+  // the same order whichever mode stores it.
+  omAccess->mapStrToObj("root", InternalName::FunctionSym);
+}
+
+void NsgmlHandler::endStore(const ParseModeSpec& spec) {
+  if (spec.mode >= 4 && spec.mode <= 6) {
     if (spec.references == 1) resolveReferences(spec);
     // Absolute paths start at root: every stored document hangs below it.
     if (spec.mode == 6) omAccess->insert(documentObject, InternalName::rootSym, InhParent);
   }
   releaseIdRecords();
   forgetStoredNames();
+}
+
+// ---- Storing while reading.
+
+bool NsgmlHandler::beginStoringRoot(SGMLTreeElem* root) {
+  const ParseModeSpec* spec = streamSpec;
+  streamSpec = nullptr;
+  if (!spec || !omAccess || rootInStore.active || htmlMode || root->get_how() != '+') return false;
+  RootContent content;
+  if (!scanRootContent(giveEsisPath(), content)) return false;
+  beginStore(*spec);
+  const InternalName t = objectNamed(root->get_name());
+  InternalName x;
+  omAccess->addObject(omAccess->getSymTab()->createNewSymbol(InternalName::FunctionSym, 0), x);
+  const bool skipBlank = spec->mode == 6 && content.elementChild;
+  std::string direct;
+  for (const std::string& text : content.texts) {
+    const std::string checked = SGMLTreeElem::check(text);
+    if (!(skipBlank && isWhiteSpace(checked))) direct += checked;
+  }
+  annotateWithText(x, direct);
+  rootInStore = {true, spec, x, isNil(spec->prefix) ? t : prefixed(*spec, t), t, 0, skipBlank};
+  return true;
+}
+
+void NsgmlHandler::storeRootChild(SGMLTreeElem* root) {
+  leda_list<SGMLTreeElem*>& children = root->getChildren();
+  auto last = children.last();
+  if (!last) return;
+  SGMLTreeElem* child = children.inf(last);
+  storeChild(rootInStore.object, rootInStore.cls, child, *rootInStore.spec, rootInStore.counter,
+             rootInStore.skipBlankText);
+  children.del_item(last);
+  releaseStored(child);
+}
+
+void NsgmlHandler::finishStoringRoot(SGMLTreeElem* root) {
+  rootInStore.active = false;
+  int counter = 0;
+  finishElement(documentObject, rootObject, root, rootInStore.object, rootInStore.cls, rootInStore.name, counter,
+                *rootInStore.spec);
+  endStore(*rootInStore.spec);
 }
 
 void NsgmlHandler::forgetStoredNames() {
@@ -218,25 +273,34 @@ void NsgmlHandler::storeChild(InternalName& host, const InternalName& hostClass,
       const bool skipBlank = spec.mode == 6 && hasElementChild(child);
       for (SGMLTreeElem* text : child->getChildren())
         if (text->get_name().empty() && !(skipBlank && isWhiteSpace(text->get_text()))) direct += text->get_text();
-      if (!direct.empty()) {
-        x.makeAnnotatedLiteral();
-        omAccess->recordAnnotatedLiteral(x, literalOf(direct));
-      }
+      annotateWithText(x, direct);
       if (c == InternalName::UndefinedObject) c = isNil(spec.prefix) ? t : prefixed(spec, t);
       int inner = 0;
       storeSGMLTreeIntoOM(x, c, child, spec, inner);
-      const bool member = insertIsaIntoTree(c, x, spec) && c == t;
-      doAttributes(x, c, child, spec);
-      // Walks down the document by element name read these nodes from the
-      // access layer's index instead of the parents' children.
-      if (insertNodeIntoTree(child, host, hostClass, x, t, counter, spec) && member && spec.mode == 6)
-        omAccess->noteStoredElement(documentObject, t, x);
+      finishElement(host, hostClass, child, x, c, t, counter, spec);
       return;
     }
     insertNodeIntoTree(child, host, hostClass, x, t, counter, spec);
   } else if (child->get_how() == '-') {
     storeSGMLTreeIntoOM(host, hostClass, child, spec, counter);
   }
+}
+
+void NsgmlHandler::annotateWithText(InternalName& x, const std::string& direct) {
+  if (direct.empty()) return;
+  x.makeAnnotatedLiteral();
+  omAccess->recordAnnotatedLiteral(x, literalOf(direct));
+}
+
+void NsgmlHandler::finishElement(const InternalName& host, const InternalName& hostClass, SGMLTreeElem* elem,
+                                 InternalName& x, InternalName& c, const InternalName& t, int& counter,
+                                 const ParseModeSpec& spec) {
+  const bool member = insertIsaIntoTree(c, x, spec) && c == t;
+  doAttributes(x, c, elem, spec);
+  // Walks down the document by element name read these nodes from the
+  // access layer's index instead of the parents' children.
+  if (insertNodeIntoTree(elem, host, hostClass, x, t, counter, spec) && member && spec.mode == 6)
+    omAccess->noteStoredElement(documentObject, t, x);
 }
 
 // Released tree nodes wait in the memory manager's free lists; now and then

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ext/stdio_filebuf.h>
 #include <memory>
 #include <vector>
@@ -238,7 +239,27 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
   }
   // A file: document's copy is parsed as if it stood where the document does.
   const bool local = scheme == "file:";
+  // The reader may store the root's children as it reads them when nothing
+  // between reading and storing needs the whole tree: no tag table, and no
+  // DTD to fetch first or signatures to read.
+  // A parse that starts while another document is being stored this way
+  // (a fetch its facts ask for) reads its whole tree first.
+  const bool mayStream = spec.mode == 6 && omAccess && !ignoreTable &&
+                         (spec.signatureSource == InternalName::nilsym || spec.signatureSource == InternalName()) &&
+                         !rootInStore.active;
+  streamSpec = mayStream ? &spec : nullptr;
+  // Whatever ends the read, a later parse starts afresh.
+  struct StreamEnd {
+    NsgmlHandler& handler;
+    bool mine;
+    ~StreamEnd() {
+      handler.streamSpec = nullptr;
+      if (mine) handler.rootInStore.active = false;
+    }
+  } streamEnd{*this, mayStream};
   SGMLTreeElem* root = parseDocument(file, !local, false, local ? localPathOf(host, path) : "");
+  streamSpec = nullptr;
+  const bool streamed = mayStream && rootInStore.active;
   if (!root) {
     // The parser could not run: reported, and nothing is stored.
     documentName.clear();
@@ -255,7 +276,10 @@ void NsgmlHandler::parseWebdoc(const InternalName& doc, std::string& file, const
   if (spec.signatureSource == InternalName::dtd && !accessDTD(documentObject, spec))
     CentralErrorHandler.Report(Error(5, 1, Error::RealError, "FileError", shown + ": No DTD available ",
                                      "NsgmlHandler::parseWebdoc", ""));
-  storeDocument(top, spec);
+  if (streamed)
+    finishStoringRoot(root);
+  else
+    storeDocument(top, spec);
   dropIgnoreTable();
   MemoryManager::release(top);
 }
@@ -401,6 +425,7 @@ SGMLTreeElem* NsgmlHandler::parseStream(std::istream& in, unsigned depth) {
   get_next_line(in, code, rest);
   node->set_name(rest);
   if (node->get_name() == "html") htmlMode = true;
+  const bool storing = depth == 1 && streamSpec && beginStoringRoot(node);
   for (;;) {
     if (seek_next_ok('(') || seek_next_ok('A')) {
       if (depth >= MaxDepth) {
@@ -408,9 +433,11 @@ SGMLTreeElem* NsgmlHandler::parseStream(std::istream& in, unsigned depth) {
         break;
       }
       node->add_child(parseStream(in, depth + 1));
+      if (storing) storeRootChild(node);
     } else if (seek_next_ok('-')) {
       get_next_line(in, code, rest);
       node->add_string(rest);
+      if (storing) storeRootChild(node);
     } else if (seek_next_ok('?') || seek_next_ok('p') || seek_next_ok('s')) {
       get_next_line(in, code, rest);
     } else {
@@ -420,6 +447,82 @@ SGMLTreeElem* NsgmlHandler::parseStream(std::istream& in, unsigned depth) {
   get_next_line(in, code, rest);
   if (code != ')') outputInvalid = true;
   return node;
+}
+
+bool NsgmlHandler::scanRootContent(const std::string& path, RootContent& content) const {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Follows parseStream line by line, looking only at the first byte of a
+  // line except for the root's texts. `depth` counts the open elements as
+  // parseStream does: 0 before the root, 1 in the root. `attributes`: an
+  // element's attribute lines have begun and its start line must follow.
+  // The scan ends at the root's end line, or where the reader would find
+  // the stream invalid.
+  unsigned depth = 0;
+  bool attributes = false;
+  bool clean = false;
+  bool done = false;
+  std::string line;        // the line read so far, when it is one of the root's texts
+  bool lineStart = true;   // the next byte starts a line
+  bool keepLine = false;   // the bytes up to the line's end belong to a root text
+  std::vector<char> block(1 << 20);
+  for (ssize_t got; !done && (got = ::read(fd, block.data(), block.size())) > 0;) {
+    const char* at = block.data();
+    const char* const end = at + got;
+    while (at < end && !done) {
+      const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      const char* lineEnd = newline ? newline : end;
+      if (lineStart && at < lineEnd) {
+        const char code = *at;
+        keepLine = false;
+        if (skippedCode(code)) {
+          // passed over, as by the reader
+        } else if (depth == 0) {
+          // The reader has read the lines before the root and found them sound.
+          if (code == '(') depth = 1;
+        } else if (attributes) {
+          if (code == '(') {
+            attributes = false;
+            if (depth == 1) content.elementChild = true;
+            ++depth;
+          } else if (code != 'A' && code != 'p' && code != 's') {
+            done = true;
+          }
+        } else if (code == '(' || code == 'A') {
+          if (depth >= MaxDepth) {
+            done = true;
+          } else if (code == 'A') {
+            attributes = true;
+          } else {
+            if (depth == 1) content.elementChild = true;
+            ++depth;
+          }
+        } else if (code == '-') {
+          keepLine = depth == 1;
+          if (keepLine) line.assign(at + 1, lineEnd);
+        } else if (code == ')') {
+          clean = --depth == 0;
+          done = clean;
+        } else if (code != '?' && code != 'p' && code != 's') {
+          done = true;
+        }
+      } else if (!lineStart && keepLine) {
+        line.append(at, lineEnd);
+      }
+      if (newline) {
+        if (keepLine) content.texts.push_back(line);
+        keepLine = false;
+        lineStart = true;
+        at = newline + 1;
+      } else {
+        // The line goes on in the next block.
+        if (at < end) lineStart = false;
+        at = end;
+      }
+    }
+  }
+  ::close(fd);
+  return clean;
 }
 
 void NsgmlHandler::parse_attribute(std::string& name, std::string& type, std::string& value, std::string& rest) {

@@ -118,6 +118,28 @@ class NsgmlHandler : public ManagedObject {
   // ---- Storing (the document store). Step 13 of a parse: the tree under the
   // wrapper `top` stored as the parse mode asks, references resolved.
   void storeDocument(SGMLTreeElem* top, const ParseModeSpec& spec);
+  // Storing while reading: the root element's children are stored as the
+  // reader completes them, each released at once, so that the whole tree
+  // never lives beside the facts made of it. The facts and the order in
+  // which their objects are made are those of storeDocument.
+  // Whether the reader stores the root element `root` whose name it has
+  // just read (and whose children follow): only when parseWebdoc asked for
+  // it (`streamSpec`) and no step between reading and storing needs the
+  // whole tree.
+  bool beginStoringRoot(SGMLTreeElem* root);
+  // Stores the child the reader has just added to the root and releases it.
+  void storeRootChild(SGMLTreeElem* root);
+  // What storing the root needs before its first child: whether it holds
+  // an element (its blank texts are then left out) and its direct texts,
+  // read from the ESIS file at `path` by the reader's rules. Answers
+  // whether the reader will read the root whole without finding the stream
+  // invalid; only then are the root's children stored as they are read, so
+  // that every warning of the store still follows the reader's.
+  struct RootContent {
+    bool elementChild = false;
+    std::vector<std::string> texts;
+  };
+  bool scanRootContent(const std::string& path, RootContent& content) const;
   // Fetches the DTD the document's type declaration names (its system url,
   // else its public url) through doc's url and records it as doc[dtd -> R].
   // Answers 0 when the document names no DTD url.
@@ -205,6 +227,28 @@ class NsgmlHandler : public ManagedObject {
   SGMLTreeElem* parseStream(std::istream& in, unsigned depth);
   void initStoreObjects();
   void releaseIdRecords();
+  // The first and last steps of storing a document (storeDocument).
+  void beginStore(const ParseModeSpec& spec);
+  void endStore(const ParseModeSpec& spec);
+  // After the reader has stored the root's children: stores the root's
+  // class facts and attributes, links it to the document and ends the
+  // store as storeDocument does.
+  void finishStoringRoot(SGMLTreeElem* root);
+  // Marks x as the annotated literal of an element's direct text, if any.
+  void annotateWithText(InternalName& x, const std::string& direct);
+  // The facts of a stored element after its content: its class, its
+  // attributes and its link from host.
+  void finishElement(const InternalName& host, const InternalName& hostClass, SGMLTreeElem* elem, InternalName& x,
+                     InternalName& c, const InternalName& t, int& counter, const ParseModeSpec& spec);
+  // The root element being stored while read.
+  const ParseModeSpec* streamSpec = nullptr;
+  struct RootInStore {
+    bool active = false;
+    const ParseModeSpec* spec = nullptr;
+    InternalName object, cls, name;
+    int counter = 0;
+    bool skipBlankText = false;
+  } rootInStore;
   // Forgets the names, classes and literal one document's store remembers.
   void forgetStoredNames();
   // One child of a stored element (storeSGMLTreeIntoOM), and its release.

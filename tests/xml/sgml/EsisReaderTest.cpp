@@ -2,6 +2,8 @@
 // flag, the HTML flag and the document-type facts each must give.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "xml/sgml/SgmlTestSupport.h"
@@ -80,6 +82,65 @@ TEST(EsisReaderTest, DeepStreamsStopAtTheDepthBound) {
   EXPECT_EQ(depth, NsgmlHandler::MaxDepth);
   EXPECT_TRUE(handler->giveOutputInvalid());
   MemoryManager::release(tree);
+}
+
+// Storing while reading learns the root element's texts, whether it holds
+// an element and whether the reader will find the stream sound from a scan
+// of the ESIS file: the scan must agree with the tree the reader builds from
+// the same file, also where lines straddle the scan's blocks of a mebibyte,
+// where the depth bound cuts the stream and where lines are out of place.
+TEST(EsisReaderTest, TheRootScanAgreesWithTheReader) {
+  const std::string longText(1500000, 'w');
+  std::string deep;
+  for (int i = 0; i < 1100; ++i) deep += "(d\n";
+  for (int i = 0; i < 1100; ++i) deep += ")d\n";
+  std::string manyBooks;
+  for (int i = 0; i < 40000; ++i) manyBooks += "Aid CDATA b" + std::to_string(i) + "\n(book\n-Title\n)book\n";
+  const struct {
+    const char* title;
+    std::string esis;
+  } cases[] = {
+      {"texts around elements", "?xml version=\"1.0\"\n(r\n-lead \"q\"\n(e\n-in e\n)e\n-\\n  \n-tail\n)r\nC\n"},
+      {"no element child", "(r\n-\\n  \n-a\n)r\n"},
+      {"no text", "Aa CDATA 1\n(r\n(e\n)e\n)r\n"},
+      {"passed-over lines at the root", "(r\n?pi\n-a\nL12\n(e\n)e\n-b\n)r\n"},
+      {"a root text longer than a block", "(r\n(e\n)e\n-" + longText + "\n-end\n)r\n"},
+      {"many lines before the root's last text", "(r\n" + manyBooks + "-after the books\n)r\n"},
+      {"an unterminated last line", "(r\n(e\n)e\n-last"},
+      {"cut at the depth bound", "(r\n-before\n" + deep + "-after\n)r\n"},
+      {"no root", "?pi\n"},
+      {"no end of the root", "(r\n(e\n)e\n-a\n"},
+      {"attributes of an element and its start", "(r\nAx CDATA 1\np y\nAz TOKEN a b\n(e\n)e\n-a\n)r\n"},
+      {"attributes without a start", "(r\nAx CDATA 1\n-t\n)r\n"},
+      {"a document type line in the root", "(r\n!DOCTYPE r\n)r\n"},
+      {"an unknown line in an element", "(r\n(e\nXy\n)e\n)r\n"},
+      {"the root's end line unterminated", "(r\n-a\n(e\n)e\n)r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string path = ::testing::TempDir() + "root_scan.esis";
+    std::ofstream(path, std::ios::binary) << c.esis;
+    auto handler = ManagedRef<RecordingHandler>::adopt(new RecordingHandler);
+    std::ifstream in(path, std::ios::binary);
+    SGMLTreeElem* tree = handler->readEsis(in);
+    NsgmlHandler::RootContent expected;
+    for (SGMLTreeElem* child : tree->getChildren()) {
+      if (!child->get_name().empty())
+        expected.elementChild = true;
+      else
+        expected.texts.push_back(child->get_text());
+    }
+    MemoryManager::release(tree);
+    NsgmlHandler::RootContent scanned;
+    const bool sound = handler->scanRootContent(path, scanned);
+    std::remove(path.c_str());
+    EXPECT_EQ(sound, !handler->giveOutputInvalid() && handler->calls.empty());
+    if (!sound) continue;
+    // The tree holds the texts quote-escaped.
+    for (std::string& text : scanned.texts) text = SGMLTreeElem::check(text);
+    EXPECT_EQ(scanned.elementChild, expected.elementChild);
+    EXPECT_EQ(scanned.texts, expected.texts);
+  }
 }
 
 TEST(EsisReaderTest, PayloadSplitters) {
