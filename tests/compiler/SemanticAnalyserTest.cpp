@@ -297,6 +297,11 @@ TEST(SemanticAnalyserTest, NegationOverDerivedFactsIsStratified) {
       // a constant that a fact names exists from the start
       {"q(nu). t(X) :- s(X). r(nu) :- p(X), not t(X). n(X) :- p(X), S = nu.",
        {"q(nu).t(X) :- s(X).n(X) :- p(X), S = nu.", "r(nu) :- p(X), not t(X)."}},
+      {"o[nu -> 1]. t(X) :- s(X). r(nu) :- p(X), not t(X). n(X) :- p(X), S = nu.",
+       {"o[nu -> 1].t(X) :- s(X).n(X) :- p(X), S = nu.", "r(nu) :- p(X), not t(X)."}},
+      // but not a function term of that name
+      {"q(nu). t(X) :- s(X). r(nu(a)) :- p(X), not t(X). n(X) :- p(X), S = nu(a).",
+       {"q(nu).t(X) :- s(X).", "r(nu(a)) :- p(X), not t(X).n(X) :- p(X), S = nu(a)."}},
       // so does a function term or list that a fact names, compared whole
       {"q(h(g(a), [1, 1, 1])). t(X) :- s(X). r(h(g(a), [1, 1, 1])) :- p(X), not t(X). "
        "n(X) :- p(X), S = h(g(a), [1, 1, 1]).",

@@ -12,6 +12,7 @@
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "compiler/PtnScanner.h"
@@ -77,11 +78,6 @@ class GroundIds {
     }
     return ids.at(term);
   }
-  // The number of a constant, as a function term of the symbol without
-  // arguments gets it.
-  int constant(const FSymbol& symbol) {
-    return shapes.try_emplace(Shape{symbol, {}}, static_cast<int>(shapes.size())).first->second;
-  }
 
  private:
   // An argument: a function term's number, or another node as it compares.
@@ -138,13 +134,57 @@ class GroundIds {
 
 using TermSet = std::unordered_set<int>;
 
+// The ground terms facts name, which exist from the start: the numbers of
+// those of facts read as statements, and the constants of runs of facts,
+// found by symbol. A run's constants are gathered and sorted when a rule
+// first asks about a constant, so a program of facts alone never does it
+// and a long run costs no numbered term per constant.
+class KnownTerms {
+ public:
+  KnownTerms(TermSet terms, FProgram* program) : terms(std::move(terms)), program(program) {}
+
+  bool contains(int id) const { return terms.count(id) != 0; }
+  bool runsName(const FSymbol& symbol) {
+    if (!gathered) gather();
+    return std::binary_search(constants.begin(), constants.end(), symbol.bits());
+  }
+
+ private:
+  // Only symbols of objects that heads can make matter (see mayBeMade).
+  void gather() {
+    gathered = true;
+    auto note = [&](const FSymbol& symbol) {
+      if (symbol.getType() == InternalName::FunctionSym) constants.push_back(symbol.bits());
+    };
+    for (auto item = program->first(); item; item = program->succ(item)) {
+      FRule* rule = nullptr;
+      if (program->analyze(item, rule) != FRule::Facts) continue;
+      static_cast<FactRun*>(rule)->forEach([&](const FactRun::Fact& fact) {
+        if (fact.isMolecule()) note(fact.symbol);
+        for (int i = 0; i < fact.count; ++i) note(fact.arguments[i]);
+      });
+    }
+    std::sort(constants.begin(), constants.end());
+    constants.erase(std::unique(constants.begin(), constants.end()), constants.end());
+  }
+
+  TermSet terms;
+  FProgram* program;
+  bool gathered = false;
+  std::vector<std::uint64_t> constants;
+};
+
 // The objects of a function term that may not exist yet: those of its
 // functor, unless it is ground and among the terms facts name (known), which
 // exist from the start.
-bool mayBeMade(FunctionTerm* term, const TermSet& known, GroundIds& ids) {
+bool mayBeMade(FunctionTerm* term, KnownTerms& known, GroundIds& ids) {
   if (term->giveValue().getType() != InternalName::FunctionSym) return false;
   int id = ids(term);
-  return id < 0 || !known.count(id);
+  if (id < 0) return true;
+  if (known.contains(id)) return false;
+  // A run keeps constants only: terms without arguments.
+  leda_list<Path*>* arguments = term->giveArguments();
+  return !((!arguments || arguments->empty()) && known.runsName(term->giveValue()));
 }
 
 // Collects the keys a rule head derives or a rule body reads. A head makes
@@ -155,7 +195,7 @@ bool mayBeMade(FunctionTerm* term, const TermSet& known, GroundIds& ids) {
 // test reads the objects it names.
 class KeyCollector : public PtnScanner {
  public:
-  KeyCollector(bool head, const TermSet& known, GroundIds& ids) : head(head), known(known), ids(ids) {}
+  KeyCollector(bool head, KnownTerms& known, GroundIds& ids) : head(head), known(known), ids(ids) {}
 
   std::vector<KeyUse> keys;
 
@@ -233,7 +273,7 @@ class KeyCollector : public PtnScanner {
   }
 
   bool head;
-  const TermSet& known;
+  KnownTerms& known;
   GroundIds& ids;
   int aggregateDepth = 0;
   // The functors and variables met since the current literal began.
@@ -256,17 +296,6 @@ class TermCollector : public QuietScanner {
   void transpose(FunctionTerm* term, int) override {
     int id = ids(term);
     if (id >= 0) found.insert(id);
-  }
-  // The constants of a run of facts. Only symbols of objects that heads can
-  // make matter (see mayBeMade).
-  void scan(const FactRun& run) {
-    auto note = [&](const FSymbol& symbol) {
-      if (symbol.getType() == InternalName::FunctionSym) found.insert(ids.constant(symbol));
-    };
-    run.forEach([&](const FactRun::Fact& fact) {
-      if (fact.isMolecule()) note(fact.symbol);
-      for (int i = 0; i < fact.count; ++i) note(fact.arguments[i]);
-    });
   }
   using QuietScanner::scan;
 
@@ -351,13 +380,13 @@ void Stratifier::build(FProgram* program) {
     FRule* rule = nullptr;
     const int kind = program->analyze(item, rule);
     if (kind == FRule::Fact) facts.scan(rule->giveHead());
-    if (kind == FRule::Facts) facts.scan(*static_cast<FactRun*>(rule));
   }
+  KnownTerms known(std::move(facts.found), program);
   for (size_t r = 0; r < g.rules.size(); ++r) {
-    KeyCollector derived(true, facts.found, ids);
+    KeyCollector derived(true, known, ids);
     derived.scan(g.rules[r]->giveHead());
     for (const KeyUse& use : derived.keys) g.edge(g.derivedNode(use.key), static_cast<int>(r));
-    KeyCollector read(false, facts.found, ids);
+    KeyCollector read(false, known, ids);
     read.scan(g.rules[r]->giveBody());
     read.finish();
     for (const KeyUse& use : read.keys) g.edge(static_cast<int>(r), g.readNode(use.key), use.negative);
