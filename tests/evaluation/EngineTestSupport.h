@@ -15,6 +15,9 @@
 #include "compiler/analysis/SemanticAnalyser.h"
 #include "compiler/translation/Translator.h"
 #include "evaluation/Matcher.h"
+#include "evaluation/NaiveEval.h"
+#include "evaluation/NaiveEvalWithInherit.h"
+#include "evaluation/PrSemiNaive.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "evaluation/insertion/Creator1.h"
 #include "language/FProgram.h"
@@ -126,5 +129,28 @@ struct Engine {
   Matcher* matcher = nullptr;
   std::vector<FLSysObject*> owned;
 };
+
+// An evaluator over a matcher and an access layer, as the configurations
+// make it.
+struct EvaluatorKind {
+  const char* name;
+  std::function<Evaluation*(Matcher*, OMAccess*)> make;
+};
+
+// The naive evaluator, the one with inheritance and the semi-naive one in
+// its semi-naive mode.
+inline const std::vector<EvaluatorKind>& everyEvaluator() {
+  static const std::vector<EvaluatorKind> kinds = {
+      {"naive", [](Matcher* m, OMAccess* a) -> Evaluation* { return new NaiveEval(m, a); }},
+      {"naive with inheritance", [](Matcher* m, OMAccess* a) -> Evaluation* { return new NaiveEvalWithInherit(m, a); }},
+      {"semi-naive",
+       [](Matcher* m, OMAccess* a) -> Evaluation* {
+         auto* evaluator = new PrSemiNaive(m, a);
+         evaluator->mode("seminaive");
+         return evaluator;
+       }},
+  };
+  return kinds;
+}
 
 }  // namespace tarno::testing

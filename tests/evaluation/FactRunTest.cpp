@@ -4,12 +4,7 @@
 // the base was cleared.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "evaluation/EngineTestSupport.h"
-#include "evaluation/NaiveEval.h"
-#include "evaluation/NaiveEvalWithInherit.h"
-#include "evaluation/PrSemiNaive.h"
 #include "language/FTermList.h"
 #include "runtime/Flags.h"
 #include "runtime/ManagedRef.h"
@@ -77,21 +72,7 @@ TEST(FactRuns, ProgramListsCopiesAndGivesItsFactsAsRead) {
 }
 
 TEST(FactRuns, EveryEvaluatorStoresTheFactsAgainAfterTheBaseWasCleared) {
-  struct Case {
-    const char* name;
-    std::function<Evaluation*(Matcher*, OMAccess*)> make;
-  };
-  const Case cases[] = {
-      {"naive", [](Matcher* m, OMAccess* a) -> Evaluation* { return new NaiveEval(m, a); }},
-      {"naive with inheritance", [](Matcher* m, OMAccess* a) -> Evaluation* { return new NaiveEvalWithInherit(m, a); }},
-      {"semi-naive",
-       [](Matcher* m, OMAccess* a) -> Evaluation* {
-         auto* evaluator = new PrSemiNaive(m, a);
-         evaluator->mode("seminaive");
-         return evaluator;
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const testing::EvaluatorKind& c : testing::everyEvaluator()) {
     SCOPED_TRACE(c.name);
     testing::Engine fromStatements, fromRuns;
     auto expected = ManagedRef<Evaluation>::adopt(c.make(fromStatements.matcher, fromStatements.access));

@@ -5,7 +5,6 @@
 // from it, again after the base was cleared.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,10 +12,8 @@
 #include "access/DumpFormatters.h"
 #include "compiler/analysis/SemanticAnalyser.h"
 #include "compiler/translation/Translator.h"
+#include "evaluation/EngineTestSupport.h"
 #include "evaluation/Matcher.h"
-#include "evaluation/NaiveEval.h"
-#include "evaluation/NaiveEvalWithInherit.h"
-#include "evaluation/PrSemiNaive.h"
 #include "evaluation/algebra/AlgebraicEval.h"
 #include "language/FProgram.h"
 #include "language/FRule.h"
@@ -147,21 +144,7 @@ TEST(WexaFactRuns, ProgramListsCopiesAndGivesItsFactsAsRead) {
 }
 
 TEST(WexaFactRuns, EveryEvaluatorStoresTheFactsAgainAfterTheBaseWasCleared) {
-  struct Case {
-    const char* name;
-    std::function<Evaluation*(Matcher*, OMAccess*)> make;
-  };
-  const Case cases[] = {
-      {"naive", [](Matcher* m, OMAccess* a) -> Evaluation* { return new NaiveEval(m, a); }},
-      {"naive with inheritance", [](Matcher* m, OMAccess* a) -> Evaluation* { return new NaiveEvalWithInherit(m, a); }},
-      {"semi-naive",
-       [](Matcher* m, OMAccess* a) -> Evaluation* {
-         auto* evaluator = new PrSemiNaive(m, a);
-         evaluator->mode("seminaive");
-         return evaluator;
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const testing::EvaluatorKind& c : testing::everyEvaluator()) {
     SCOPED_TRACE(c.name);
     WexaEngine fromStatements, fromRuns;
     auto expected = ManagedRef<Evaluation>::adopt(c.make(fromStatements.matcher, fromStatements.access));
