@@ -4,6 +4,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "objectbase/SetIterator.h"
 #include "runtime/ErrorHandler.h"
 #include "runtime/MemoryManager.h"
 
@@ -122,8 +123,70 @@ int FrameManager::getObjFrame(MainMemObjFrame*& frame, const InternalName& name)
 }
 
 int FrameManager::getSetFrame(MainMemSetFrame*& frame, const InternalName& name) {
-  frame = setFrames.lookup(name);
+  const SetFrameTable::Filed filed = setFrames.find(name);
+  frame = filed.frame;
+  if (!filed.single) return 0;
+  frame = allocateSetFrame();
+  if (!frame) return 0;
+  frame->insert(filed.element);
+  setFrames.giveFrame(name, frame);
   return 0;
+}
+
+int FrameManager::insertSet(const InternalName& name, const InternalName& element) {
+  if (setFrames.insertSingle(name, element)) return 0;
+  if (setFrames.defined(name)) {
+    CentralErrorHandler.Report(SetFrameExists);
+    CentralErrorHandler.Report(Failed2InsertSetFrame);
+    return 1;
+  }
+  MainMemSetFrame* frame = allocateSetFrame();
+  if (!frame) return 1;
+  frame->insert(element);
+  return insertSetFrame(name, frame);
+}
+
+int FrameManager::insertIntoSet(const InternalName& name, const InternalName& element) {
+  const SetFrameTable::Filed filed = setFrames.find(name);
+  if (!filed) return -1;
+  if (filed.single && filed.element == element) return 0;
+  MainMemSetFrame* frame = nullptr;
+  getSetFrame(frame, name);
+  return frame ? frame->insert(element) : 0;
+}
+
+int FrameManager::setHolds(const InternalName& name, const InternalName& element) {
+  const SetFrameTable::Filed filed = setFrames.find(name);
+  if (!filed) return -1;
+  if (filed.single) return filed.element == element ? 1 : 0;
+  return filed.frame->appears(element);
+}
+
+int FrameManager::replaceInSet(const InternalName& name, const InternalName& oldName, const InternalName& newName) {
+  const SetFrameTable::Filed filed = setFrames.find(name);
+  if (filed.frame) return filed.frame->replace(oldName, newName);
+  if (!filed.single || filed.element != oldName) return 0;
+  setFrames.changeSingle(name, newName);
+  return 1;
+}
+
+const NameSet* FrameManager::readSet(const InternalName& name, NameSet& scratch) const {
+  const SetFrameTable::Filed filed = setFrames.find(name);
+  if (filed.frame) return &filed.frame->members();
+  if (!filed.single) return nullptr;
+  scratch.clear();
+  scratch.insert(filed.element);
+  return &scratch;
+}
+
+Iterator* FrameManager::readSet(const InternalName& name, Iterator* previous) {
+  const SetFrameTable::Filed filed = setFrames.find(name);
+  if (filed.frame) return filed.frame->getIterator(previous);
+  if (!filed.single) {
+    if (previous) MemoryManager::release(previous);
+    return nullptr;
+  }
+  return reuseIterator<SetIterator>(previous, this, name);
 }
 
 int FrameManager::getPredFrame(MainMemPredFrame*& frame, const InternalName& name) {

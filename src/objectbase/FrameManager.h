@@ -38,7 +38,8 @@ class FrameManager : public ManagedObject {
   MainMemObjFrame* allocateObjFrame();
 
   // Lookups: `frame` receives the frame or null; the answer is always 0. An
-  // object frame is found whatever the name's annotated-literal flag.
+  // object frame is found whatever the name's annotated-literal flag. A set
+  // held without a frame gets its frame here, for whoever wants one.
   int getObjFrame(MainMemObjFrame*& frame, const InternalName& name);
   int getSetFrame(MainMemSetFrame*& frame, const InternalName& name);
   int getPredFrame(MainMemPredFrame*& frame, const InternalName& name);
@@ -50,6 +51,28 @@ class FrameManager : public ManagedObject {
   int insertSetFrame(const InternalName& name, MainMemSetFrame* frame);
   int insertPredFrame(const InternalName& name, MainMemPredFrame* frame);
   int insertParamFrame(const InternalName& name, MainMemParamFrame* frame);
+
+  // Sets read and written without giving a set held as its one element a
+  // frame. Files {element} under name, without a frame where the table can
+  // hold it so: 0 on success, 1 on failure (reported as for insertSetFrame).
+  int insertSet(const InternalName& name, const InternalName& element);
+  // 1 when element was new to the set, 0 when it was an element already,
+  // -1 when no set is filed under name. A second element gives the set a frame.
+  int insertIntoSet(const InternalName& name, const InternalName& element);
+  bool hasSet(const InternalName& name) const { return setFrames.defined(name); }
+  // 1 when element is in the set, 0 when not, -1 when no set is filed under name.
+  int setHolds(const InternalName& name, const InternalName& element);
+  // As MainMemSetFrame::replace; 0 also when no set is filed under name.
+  int replaceInSet(const InternalName& name, const InternalName& oldName, const InternalName& newName);
+  // The elements of the set filed under name, or null when there is none: a
+  // frame's own, or `scratch` holding the one element of a set without one.
+  // Valid until the next insert.
+  const NameSet* readSet(const InternalName& name, NameSet& scratch) const;
+  // A reader of the set's elements in identifier order, reusing `previous`
+  // when it is a SetIterator; null (previous released) when no set is filed
+  // under name. A reader of a set without a frame looks the set up again at
+  // every step, so it goes on over elements inserted meanwhile.
+  Iterator* readSet(const InternalName& name, Iterator* previous);
 
   // Removes a filing and its name, never the frame: 0 on success, 1 on
   // failure (the specific error, then the delete failure of the kind).

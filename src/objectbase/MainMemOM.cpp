@@ -178,12 +178,7 @@ PredicateFrame* MainMemOM::getPredicateFrame(const InternalName& x) { return fin
 ParameterFrame* MainMemOM::getParameterFrame(const InternalName& x) { return findParamFrame(x); }
 
 Iterator* MainMemOM::getSetIterator(const InternalName& x, Iterator* previous) {
-  MainMemSetFrame* frame = findSetFrame(x);
-  if (!frame) {
-    if (previous) MemoryManager::release(previous);
-    return nullptr;
-  }
-  return frame->getIterator(previous);
+  return frameManager->readSet(x, previous);
 }
 
 Iterator* MainMemOM::iterateOverAllProperties(const InternalName& object, MethodType type, Iterator* previous) {

@@ -133,6 +133,9 @@ class MainMemOM : public OM {
   // Frame creation (MainMemOMInsert.cpp): id becomes the new set or
   // parameter identifier; null on failure.
   virtual MainMemSetFrame* createSetFrame(InternalName& id);
+  // Files the new set {element} under a new identifier `id`, without a frame
+  // while it holds that one element; false on failure.
+  bool createSet(InternalName& id, const InternalName& element);
   virtual MainMemObjFrame* createObjFrame(const InternalName& object);
   virtual MainMemParamFrame* createParamFrame(int columns, InternalName& id);
   // Enters the first value of a method key, by the store's layout.

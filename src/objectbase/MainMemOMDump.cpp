@@ -139,16 +139,23 @@ void MainMemOM::dumpDebug() {
     }
   };
   listing(iterateOverAllObjects(nullptr), [this](const InternalName& x) -> Frame* { return findObjFrame(x); });
-  listing(iterateOverSetFrames(nullptr), [this](const InternalName& x) -> Frame* { return findSetFrame(x); });
+  // A set held without a frame prints as its frame would.
+  auto names = ManagedRef<Iterator>::adopt(iterateOverSetFrames(nullptr));
+  NameSet scratch;
+  for (int more = names->first(); more && !CancellableListing::cancelled(); more = names->next()) {
+    InternalName x = names->atColumn(1);
+    debugChannel << x.asString() << std::endl;
+    if (const NameSet* elements = frameManager->readSet(x, scratch)) MainMemSetFrame::print(*elements, debugChannel);
+    debugChannel << std::endl;
+  }
   listing(iterateOverParamFrames(nullptr), [this](const InternalName& x) -> Frame* { return findParamFrame(x); });
   listing(iterateOverPredFrames(nullptr), [this](const InternalName& x) -> Frame* { return findPredFrame(x); });
 }
 
 int MainMemOM::printSFrame(OutputChannel&, std::string& method, std::string& params, const InternalName& setName) {
-  MainMemSetFrame* frame = findSetFrame(setName);
-  if (!frame) return 0;
+  if (!frameManager->hasSet(setName)) return 0;
   if (!dumpFormatter) return 1;
-  setIterator = frame->getIterator(setIterator);
+  setIterator = getSetIterator(setName, setIterator);
   int i = 0;
   for (int more = setIterator->first(); more && !CancellableListing::cancelled(); more = setIterator->next())
     dumpFormatter->outputElementOfResultSet(method, params, setIterator->atColumn(1), ++i);
@@ -157,17 +164,15 @@ int MainMemOM::printSFrame(OutputChannel&, std::string& method, std::string& par
 
 void MainMemOM::printOFrame(const InternalName& object, MainMemObjFrame* frame) {
   if (!dumpFormatter || !frame) return;
-  if (MainMemSetFrame* supers = findSetFrame(frame->getSuperClassInfo())) {
-    setIterator = supers->getIterator(setIterator);
+  if ((setIterator = getSetIterator(frame->getSuperClassInfo(), setIterator))) {
     for (int more = setIterator->first(); more; more = setIterator->next())
       dumpFormatter->printSubclass(object, setIterator->atColumn(1));
   }
   // The element class of the object (XML names its element after it) is its
   // last class.
   InternalName elementClass = InternalName::ObjectType;
-  if (MainMemSetFrame* classes = findSetFrame(frame->getClassInfo())) {
+  if ((setIterator = getSetIterator(frame->getClassInfo(), setIterator))) {
     elementClass = InternalName::UndefinedObject;
-    setIterator = classes->getIterator(setIterator);
     for (int more = setIterator->first(); more; more = setIterator->next()) {
       elementClass = setIterator->atColumn(1);
       dumpFormatter->printIsa(object, elementClass);

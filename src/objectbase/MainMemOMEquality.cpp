@@ -442,7 +442,7 @@ void MainMemOM::replace(const InternalName& replaced, const InternalName& surviv
 
   names = iterateOverSetFrames(nullptr);
   for (int more = names->first(); more; more = names->next())
-    if (MainMemSetFrame* frame = findSetFrame(names->atColumn(1))) frame->replace(replaced, survivor);
+    frameManager->replaceInSet(names->atColumn(1), replaced, survivor);
   MemoryManager::release(names);
 
   names = iterateOverParamFrames(nullptr);

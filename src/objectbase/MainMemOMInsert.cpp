@@ -31,6 +31,11 @@ MainMemSetFrame* MainMemOM::createSetFrame(InternalName& id) {
   return frame;
 }
 
+bool MainMemOM::createSet(InternalName& id, const InternalName& element) {
+  id = InternalName(keys.giveSetKey(), InternalName::SetFrameName, 1);
+  return frameManager->insertSet(id, element) == 0;
+}
+
 MainMemObjFrame* MainMemOM::createObjFrame(const InternalName& object) {
   MainMemObjFrame* frame = frameManager->allocateObjFrame();
   if (!frame) return nullptr;
@@ -208,13 +213,11 @@ int MainMemOM::addIsaInfo(const InternalName& object, const InternalName& cls, I
     case InhParent: info = frame->getParentInfo(); table = &ParentToChildTable; break;
     default: return 0;
   }
-  if (MainMemSetFrame* classes = findSetFrame(info)) {
-    if (!classes->insert(cls)) return 0;
+  if (const int added = frameManager->insertIntoSet(info, cls); added >= 0) {
+    if (!added) return 0;
   } else {
     InternalName setName;
-    MainMemSetFrame* created = createSetFrame(setName);
-    if (!created) return 0;
-    created->insert(cls);
+    if (!createSet(setName, cls)) return 0;
     switch (kind) {
       case InhMember: frame->changeClassInfo(setName); break;
       case InhSubclass: frame->changeSuperClassInfo(setName); break;
@@ -260,8 +263,7 @@ int MainMemOM::extendOFrame(MainMemObjFrame* frame, const InternalName& method, 
     }
   } else {
     InternalName setName;
-    MainMemSetFrame* values = createSetFrame(setName);
-    if (!values) return 0;
+    if (!createSet(setName, value)) return 0;
     if (n > 0) {
       MainMemParamFrame* params = createParamFrame(n + 1, stored);
       if (!params) return 0;
@@ -269,7 +271,6 @@ int MainMemOM::extendOFrame(MainMemObjFrame* frame, const InternalName& method, 
     } else {
       stored = setName;
     }
-    values->insert(value);
   }
   return frame->insert(method, stored, type, n);
 }
@@ -293,8 +294,7 @@ int MainMemOM::addProperty(const InternalName& host, const InternalName& method,
       return declareAsEqual(stored, value, 0) ? 1 : 0;
     }
     if (n == 0) {
-      MainMemSetFrame* values = findSetFrame(stored);
-      changed = values ? values->insert(value) : 0;
+      changed = frameManager->insertIntoSet(stored, value) > 0;
     } else {
       MainMemParamFrame* params = findParamFrame(stored);
       if (!params) return 0;
@@ -304,15 +304,13 @@ int MainMemOM::addProperty(const InternalName& host, const InternalName& method,
           if (result == value) return 0;
           return declareAsEqual(result, value, 0) ? 1 : 0;
         }
-        MainMemSetFrame* values = findSetFrame(result);
-        changed = values ? values->insert(value) : 0;
+        changed = frameManager->insertIntoSet(result, value) > 0;
       } else if (singleValued(type)) {
         changed = params->insert(args, n, value);
       } else {
         InternalName setName;
-        MainMemSetFrame* values = createSetFrame(setName);
-        if (!values) return 0;
-        changed = values->insert(value);
+        if (!createSet(setName, value)) return 0;
+        changed = 1;
         params->insert(args, n, setName);
       }
     }

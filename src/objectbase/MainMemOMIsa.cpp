@@ -4,6 +4,7 @@
 // walks remember what they have seen and so end on cyclic hierarchies.
 #include <string>
 
+#include "objectbase/FrameManager.h"
 #include "objectbase/MainMemOM.h"
 #include "objectbase/MainMemObjFrame.h"
 #include "objectbase/MainMemParamFrame.h"
@@ -133,11 +134,9 @@ int MainMemOM::isarelation(const InternalName& x, const InternalName& c, Inherit
   // Looks c up in the set frame `setName`, queueing its unseen elements;
   // -1 when there is no such set frame.
   auto step = [&](const InternalName& setName) -> int {
-    MainMemSetFrame* classes = findSetFrame(setName);
-    if (!classes) return -1;
-    if (classes->appears(c)) return 1;
-    setIterator = classes->getIterator(setIterator);
-    for (int more = setIterator->first(); more; more = setIterator->next()) {
+    if (const int holds = frameManager->setHolds(setName, c); holds != 0) return holds;
+    setIterator = getSetIterator(setName, setIterator);
+    for (int more = setIterator ? setIterator->first() : 0; more; more = setIterator->next()) {
       InternalName y = setIterator->atColumn(1);
       if (!dropped.member(y)) work.insert(y);
     }
@@ -159,16 +158,14 @@ int MainMemOM::isarelation(const InternalName& x, const InternalName& c, Inherit
 void MainMemOM::giveSuperclasses(const InternalName& x, set<InternalName>& result) {
   MainMemObjFrame* frame = findObjFrame(x);
   if (!frame) return;
-  MainMemSetFrame* direct = findSetFrame(frame->getSuperClassInfo());
-  if (!direct) return;
+  setIterator = getSetIterator(frame->getSuperClassInfo(), setIterator);
+  if (!setIterator) return;
   set<InternalName> work;
-  setIterator = direct->getIterator(setIterator);
   for (int more = setIterator->first(); more; more = setIterator->next()) work.insert(setIterator->atColumn(1));
   while (!work.empty()) {
     InternalName y = work.choose();
     if (MainMemObjFrame* yFrame = findObjFrame(y)) {
-      if (MainMemSetFrame* supers = findSetFrame(yFrame->getSuperClassInfo())) {
-        setIterator = supers->getIterator(setIterator);
+      if ((setIterator = getSetIterator(yFrame->getSuperClassInfo(), setIterator))) {
         for (int more = setIterator->first(); more; more = setIterator->next()) {
           InternalName z = setIterator->atColumn(1);
           if (!result.member(z)) work.insert(z);
@@ -288,7 +285,7 @@ int MainMemOM::covered(leda_list<InternalName*>& failures, InternalName& value, 
         }
       }
     }
-  } else if (valueIsSet && signatureIsSet && findSetFrame(value) && findSetFrame(signature)) {
+  } else if (valueIsSet && signatureIsSet && frameManager->hasSet(value) && frameManager->hasSet(signature)) {
     it1 = getSetIterator(value, it1);
     answer = 1;
     for (int more = it1->first(); more; more = it1->next()) {

@@ -41,7 +41,9 @@ int MainMemSetFrame::remove(const InternalName& element) {
   return 1;
 }
 
-void MainMemSetFrame::print(OutputChannel& channel) {
+void MainMemSetFrame::print(OutputChannel& channel) { print(elements, channel); }
+
+void MainMemSetFrame::print(const NameSet& elements, OutputChannel& channel) {
   channel << "{";
   const char* separator = "";
   for (const InternalName& element : elements) {

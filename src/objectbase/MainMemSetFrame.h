@@ -30,6 +30,9 @@ class MainMemSetFrame : public SetFrame {
   virtual int replace(const InternalName& oldName, const InternalName& newName);
   // 1 when element was an element and is gone, 0 otherwise.
   int remove(const InternalName& element);
+  const NameSet& members() const { return elements; }
+  // Writes elements as a frame of them prints: "{e1,e2}" and a line end.
+  static void print(const NameSet& elements, OutputChannel& channel);
 
  private:
   NameSet elements;

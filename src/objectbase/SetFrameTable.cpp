@@ -1,6 +1,8 @@
 // Filing of set frames by number, and by hash for the others.
 #include "objectbase/SetFrameTable.h"
 
+#include <bit>
+
 namespace tarno {
 
 namespace {
@@ -16,36 +18,37 @@ bool isNumbered(const InternalName& name) {
 
 }  // namespace
 
-MainMemSetFrame* const* SetFrameTable::slot(const InternalName& name) const {
-  if (!isNumbered(name)) return nullptr;
-  std::int64_t at = name.getKey() - 1;
-  std::size_t page = static_cast<std::size_t>(at / pageSize);
-  if (page >= pages.size() || !pages[page]) return nullptr;
-  return &pages[page][at % pageSize];
-}
-
-MainMemSetFrame** SetFrameTable::slot(const InternalName& name, bool grow) {
-  if (!isNumbered(name)) return nullptr;
+SetFrameTable::Place SetFrameTable::place(const InternalName& name, bool grow) const {
+  if (!isNumbered(name)) return {};
   std::int64_t at = name.getKey() - 1;
   std::size_t page = static_cast<std::size_t>(at / pageSize);
   // Numbers come from a counter: a page is added only right after the last.
-  if (page > pages.size() || (page == pages.size() && !grow)) return nullptr;
-  if (page == pages.size()) pages.emplace_back(new MainMemSetFrame*[pageSize]());
-  return &pages[page][at % pageSize];
+  if (page > pages.size() || (page == pages.size() && !grow)) return {};
+  if (page == pages.size()) pages.push_back(std::make_unique<Page>());
+  return {pages[page].get(), static_cast<std::size_t>(at % pageSize)};
 }
 
-MainMemSetFrame* SetFrameTable::lookup(const InternalName& name) const {
-  if (MainMemSetFrame* const* at = slot(name); at && *at) return *at;
-  if (others.empty()) return nullptr;
-  MainMemSetFrame* const* filed = others.lookup(name);
-  return filed ? *filed : nullptr;
+SetFrameTable::Filed SetFrameTable::find(const InternalName& name) const {
+  Filed filed;
+  if (Place p = place(name, false); p && p.page->taken(p.at)) {
+    if (p.page->isSingle(p.at)) {
+      filed.single = true;
+      filed.element = std::bit_cast<InternalName>(p.page->slots[p.at]);
+    } else {
+      filed.frame = reinterpret_cast<MainMemSetFrame*>(static_cast<std::uintptr_t>(p.page->slots[p.at]));
+    }
+    return filed;
+  }
+  if (others.empty()) return filed;
+  if (MainMemSetFrame* const* frame = others.lookup(name)) filed.frame = *frame;
+  return filed;
 }
 
 bool SetFrameTable::insert(const InternalName& name, MainMemSetFrame* frame) {
   if (others.defined(name)) return false;
-  if (MainMemSetFrame** at = slot(name, true)) {
-    if (*at) return false;
-    *at = frame;
+  if (Place p = place(name, true)) {
+    if (p.page->taken(p.at)) return false;
+    p.page->slots[p.at] = reinterpret_cast<std::uintptr_t>(frame);
     ++numbered;
     return true;
   }
@@ -54,9 +57,34 @@ bool SetFrameTable::insert(const InternalName& name, MainMemSetFrame* frame) {
   return true;
 }
 
+bool SetFrameTable::insertSingle(const InternalName& name, const InternalName& element) {
+  Place p = place(name, true);
+  if (!p || p.page->taken(p.at) || others.defined(name)) return false;
+  p.page->slots[p.at] = element.bits();
+  p.page->setSingle(p.at, true);
+  ++numbered;
+  return true;
+}
+
+bool SetFrameTable::changeSingle(const InternalName& name, const InternalName& element) {
+  Place p = place(name, false);
+  if (!p || !p.page->isSingle(p.at)) return false;
+  p.page->slots[p.at] = element.bits();
+  return true;
+}
+
+bool SetFrameTable::giveFrame(const InternalName& name, MainMemSetFrame* frame) {
+  Place p = place(name, false);
+  if (!p || !p.page->isSingle(p.at)) return false;
+  p.page->setSingle(p.at, false);
+  p.page->slots[p.at] = reinterpret_cast<std::uintptr_t>(frame);
+  return true;
+}
+
 bool SetFrameTable::del(const InternalName& name) {
-  if (MainMemSetFrame** at = slot(name, false); at && *at) {
-    *at = nullptr;
+  if (Place p = place(name, false); p && p.page->taken(p.at)) {
+    p.page->slots[p.at] = 0;
+    p.page->setSingle(p.at, false);
     --numbered;
     return true;
   }
@@ -76,7 +104,7 @@ bool SetFrameTable::numberedFrom(std::int64_t from, InternalName& name) const {
   if (numbered == 0) return false;
   const std::int64_t end = static_cast<std::int64_t>(pages.size()) * pageSize;
   for (std::int64_t at = from < 1 ? 0 : from - 1; at < end; ++at) {
-    if (pages[at / pageSize][at % pageSize]) {
+    if (pages[at / pageSize]->taken(at % pageSize)) {
       name = numberedName(at + 1);
       return true;
     }

@@ -1,6 +1,8 @@
 // Rows of a set of identifiers.
 #include "objectbase/SetIterator.h"
 
+#include "objectbase/FrameManager.h"
+
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
 
@@ -12,13 +14,39 @@ const Error SetIterator::InvalidUse(6, 7, Error::RealError, "InvalidUse",
 
 SetIterator::SetIterator(NameSet* elements) : elements(elements), current(0), position() {}
 
+SetIterator::SetIterator(const FrameManager* manager, const InternalName& name)
+    : elements(nullptr), current(0), position(), manager(manager), name(name) {}
+
 void SetIterator::reinitialize(NameSet* newElements) {
   elements = newElements;
+  manager = nullptr;
   current = 0;
   position = nullptr;
 }
 
+void SetIterator::reinitialize(const FrameManager* newManager, const InternalName& newName) {
+  elements = nullptr;
+  manager = newManager;
+  name = newName;
+  current = 0;
+  position = nullptr;
+}
+
+int SetIterator::stepByName(bool fromStart) {
+  NameSet scratch;
+  const NameSet* set = manager->readSet(name, scratch);
+  NameSet::item next;
+  if (set) {
+    next = fromStart ? set->first_item() : set->locate_succ(at);
+    if (!fromStart && next && set->inf(next) == at) next = set->next_item(next);
+  }
+  current = next ? 1 : 0;
+  if (current) at = set->inf(next);
+  return current;
+}
+
 int SetIterator::first() {
+  if (manager) return stepByName(true);
   position = elements ? elements->first_item() : nullptr;
   current = position ? 1 : 0;
   return current;
@@ -26,6 +54,7 @@ int SetIterator::first() {
 
 int SetIterator::next() {
   if (!current) return 0;
+  if (manager) return stepByName(false);
   position = elements->next_item(position);
   current = position ? 1 : 0;
   return current;
@@ -36,7 +65,7 @@ InternalName SetIterator::atColumn(int i) {
     CentralErrorHandler.Report(InvalidUse);
     return InternalName::UndefinedObject;
   }
-  return elements->inf(position);
+  return manager ? at : elements->inf(position);
 }
 
 }  // namespace tarno

@@ -279,3 +279,119 @@ TEST(FrameManager, ClearEmptiesEveryTableAndNeverHandsAFrameOutAgain) {
 
 }  // namespace
 }  // namespace tarno
+
+namespace tarno {
+namespace {
+
+std::vector<T> elementsOf(FrameManager& manager, const T& name) {
+  NameSet scratch;
+  std::vector<T> elements;
+  if (const NameSet* set = manager.readSet(name, scratch))
+    for (const T& x : *set) elements.push_back(x);
+  return elements;
+}
+
+// A set of one element is kept without a frame; each change below starts
+// from {o102} and must answer and leave the set as a framed set would.
+TEST(FrameManager, ASetOfOneElementAnswersAsAFramedSetThroughEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<int(FrameManager&)> change;
+    int answer;
+    std::vector<T> after;
+  };
+  const Case cases[] = {
+      {"the same element again", [](FrameManager& m) { return m.insertIntoSet(s(1), o(102)); }, 0, {o(102)}},
+      {"a smaller second element", [](FrameManager& m) { return m.insertIntoSet(s(1), o(101)); }, 1, {o(101), o(102)}},
+      {"a greater second element", [](FrameManager& m) { return m.insertIntoSet(s(1), o(103)); }, 1, {o(102), o(103)}},
+      {"the element replaced", [](FrameManager& m) { return m.replaceInSet(s(1), o(102), o(105)); }, 1, {o(105)}},
+      {"another element replaced", [](FrameManager& m) { return m.replaceInSet(s(1), o(104), o(105)); }, 0, {o(102)}},
+      {"a frame asked for, then a second element",
+       [](FrameManager& m) {
+         MainMemSetFrame* frame = nullptr;
+         m.getSetFrame(frame, s(1));
+         EXPECT_NE(frame, nullptr);
+         EXPECT_EQ(frame->size(), 1);
+         const int answer = m.insertIntoSet(s(1), o(101));
+         MainMemSetFrame* again = nullptr;
+         m.getSetFrame(again, s(1));
+         EXPECT_EQ(again, frame);
+         EXPECT_EQ(frame->size(), 2);
+         return answer;
+       },
+       1, {o(101), o(102)}},
+      {"the set removed", [](FrameManager& m) { return m.deleteSetFrame(s(1)); }, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportLog log;
+    FrameManager manager(nullptr, nullptr);
+    ASSERT_EQ(manager.insertSet(s(1), o(102)), 0);
+    EXPECT_EQ(c.change(manager), c.answer);
+    EXPECT_EQ(elementsOf(manager, s(1)), c.after);
+    EXPECT_EQ(manager.hasSet(s(1)), !c.after.empty());
+    for (const T& x : c.after) EXPECT_EQ(manager.setHolds(s(1), x), 1);
+    EXPECT_EQ(manager.setHolds(s(1), o(999)), c.after.empty() ? -1 : 0);
+    Iterator* names = manager.iterateOverSetFrames(nullptr);
+    EXPECT_EQ(namesOf(names), c.after.empty() ? std::vector<T>{} : std::vector<T>{s(1)});
+    MemoryManager::release(names);
+    EXPECT_EQ(log.take(), Ids{});
+    manager.clear();
+  }
+}
+
+// Sets filed by insertSet under every kind of name, a name filed twice, and
+// the sets that are not there.
+TEST(FrameManager, InsertSetFilesEveryNameOnceAndOtherCallsSeeNoSetWhereNoneIs) {
+  ReportLog log;
+  FrameManager manager(nullptr, nullptr);
+  const T hashed(3, T::SetFrameName, 2);
+  for (const T& name : {s(1), s(5000000), hashed}) {
+    SCOPED_TRACE(name.asString());
+    EXPECT_EQ(manager.insertSet(name, o(7)), 0);
+    EXPECT_EQ(manager.insertSet(name, o(8)), 1);
+    EXPECT_EQ(log.take(), (Ids{"SetFrameExists", "Failed2InsertSetFrame"}));
+    EXPECT_EQ(elementsOf(manager, name), std::vector<T>{o(7)});
+    EXPECT_EQ(manager.insertIntoSet(name, o(6)), 1);
+    EXPECT_EQ(elementsOf(manager, name), (std::vector<T>{o(6), o(7)}));
+  }
+  EXPECT_EQ(manager.insertIntoSet(s(2), o(1)), -1);
+  EXPECT_EQ(manager.replaceInSet(s(2), o(1), o(2)), 0);
+  EXPECT_EQ(manager.readSet(s(2), static_cast<Iterator*>(nullptr)), nullptr);
+  EXPECT_FALSE(manager.hasSet(s(2)));
+  EXPECT_EQ(log.take(), Ids{});
+  manager.clear();
+}
+
+// A reader of a set without a frame goes on over the elements put in while
+// it reads, as a reader of a framed set does, also once the set gets a frame.
+TEST(FrameManager, AReaderOfASetOfOneElementGoesOnThroughInsertsWhileReading) {
+  FrameManager manager(nullptr, nullptr);
+  manager.insertSet(s(1), o(102));
+  manager.insertSet(s(2), o(200));
+  manager.insertIntoSet(s(2), o(201));
+  Iterator* reader = manager.readSet(s(1), static_cast<Iterator*>(nullptr));
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE(reader->isA("SetIterator"));
+  ASSERT_EQ(reader->first(), 1);
+  EXPECT_EQ(reader->atColumn(1), o(102));
+  EXPECT_EQ(manager.insertIntoSet(s(1), o(101)), 1);
+  EXPECT_EQ(manager.insertIntoSet(s(1), o(104)), 1);
+  ASSERT_EQ(reader->next(), 1);
+  EXPECT_EQ(reader->atColumn(1), o(104));
+  EXPECT_EQ(manager.insertIntoSet(s(1), o(103)), 1);
+  EXPECT_EQ(reader->next(), 0);
+  EXPECT_EQ(rowsOf(reader, 1), (std::vector<std::vector<T>>{{o(101)}, {o(102)}, {o(103)}, {o(104)}}));
+
+  // The same reader re-aimed at a framed set, and back at a set without one.
+  reader = manager.readSet(s(2), reader);
+  EXPECT_EQ(rowsOf(reader, 1), (std::vector<std::vector<T>>{{o(200)}, {o(201)}}));
+  manager.insertSet(s(3), o(300));
+  reader = manager.readSet(s(3), reader);
+  EXPECT_EQ(rowsOf(reader, 1), (std::vector<std::vector<T>>{{o(300)}}));
+  EXPECT_EQ(manager.readSet(s(4), reader), nullptr);
+  manager.clear();
+}
+
+}  // namespace
+}  // namespace tarno

@@ -84,5 +84,45 @@ TEST(SetFrameTable, ReadersGoOnThroughFilingsMadeWhileReading) {
   }
 }
 
+// A numbered name may hold a set's one element in place of a frame, until
+// the set is given one; the name lists and unfiles as a framed one.
+TEST(SetFrameTable, ANumberedNameHoldsOneElementUntilItIsGivenAFrame) {
+  SetFrameTable table;
+  MainMemSetFrame frame;
+  const T element = annotated(o(-7));
+  EXPECT_TRUE(table.insertSingle(s(2), element));
+  EXPECT_FALSE(table.insertSingle(s(2), o(1)));
+  EXPECT_FALSE(table.insert(s(2), &frame));
+  for (const T& other : {s(0), T(3, T::SetFrameName, 2), annotated(s(3))}) EXPECT_FALSE(table.insertSingle(other, o(1)));
+  SetFrameTable::Filed filed = table.find(s(2));
+  EXPECT_TRUE(filed.single);
+  EXPECT_EQ(filed.frame, nullptr);
+  EXPECT_EQ(filed.element, element);
+  EXPECT_EQ(table.lookup(s(2)), nullptr);
+  EXPECT_TRUE(table.defined(s(2)));
+  EXPECT_EQ(namesOf(table), std::vector<T>{s(2)});
+
+  // An element of all zero bits is still an element.
+  EXPECT_TRUE(table.insertSingle(s(1), T(0, T::PredicateSym, 0)));
+  EXPECT_EQ(namesOf(table), (std::vector<T>{s(1), s(2)}));
+  EXPECT_EQ(table.find(s(1)).element, T(0, T::PredicateSym, 0));
+
+  EXPECT_TRUE(table.changeSingle(s(2), o(9)));
+  EXPECT_EQ(table.find(s(2)).element, o(9));
+  EXPECT_TRUE(table.giveFrame(s(2), &frame));
+  EXPECT_FALSE(table.giveFrame(s(2), &frame));
+  EXPECT_FALSE(table.changeSingle(s(2), o(9)));
+  filed = table.find(s(2));
+  EXPECT_FALSE(filed.single);
+  EXPECT_EQ(filed.frame, &frame);
+  EXPECT_EQ(table.size(), 2);
+
+  EXPECT_TRUE(table.del(s(1)));
+  EXPECT_FALSE(table.defined(s(1)));
+  EXPECT_TRUE(table.insert(s(1), &frame));
+  EXPECT_EQ(table.lookup(s(1)), &frame);
+  EXPECT_EQ(namesOf(table), (std::vector<T>{s(1), s(2)}));
+}
+
 }  // namespace
 }  // namespace tarno
