@@ -1,6 +1,7 @@
 // Method entries of one object, with equality rewriting and the debug print.
 #include "objectbase/MainMemObjFrame.h"
 
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -18,54 +19,139 @@ const char* frameArrow(int type) {
   return arrow ? arrow->dumped : "???";
 }
 
+// The default of each identifier, which a key of 0 stands for.
+const InternalName& defaultInfo(int which) {
+  return which == 2 ? InternalName::UndefinedObject : InternalName::UndefinedSet;
+}
+
 }  // namespace
 
-MainMemObjFrame::MainMemObjFrame()
-    : classInfo(InternalName::UndefinedSet),
-      superClassInfo(InternalName::UndefinedSet),
-      parentInfo(InternalName::UndefinedObject) {}
+MainMemObjFrame::MainMemObjFrame() { new (&many) Many(); }
 
-MainMemObjFrame::~MainMemObjFrame() = default;
+MainMemObjFrame::~MainMemObjFrame() {
+  if (single()) return;
+  delete[] many.wide;
+  many.~Many();
+}
+
+InternalName MainMemObjFrame::info(Info which) const {
+  if (state & Wide) return many.wide[which];
+  if (infoKeys[which] == 0) return defaultInfo(which);
+  return InternalName(infoKeys[which], InternalName::SetFrameName, 1);
+}
+
+void MainMemObjFrame::changeInfo(Info which, const InternalName& name) {
+  if (state & Wide) {
+    many.wide[which] = name;
+    return;
+  }
+  if (name == defaultInfo(which)) {
+    infoKeys[which] = 0;
+    return;
+  }
+  if (name == InternalName(name.getKey(), InternalName::SetFrameName, 1) && name.getKey() > 0) {
+    infoKeys[which] = name.getKey();
+    return;
+  }
+  // An identifier of another form: all three are kept whole from now on.
+  if (single()) toMany();
+  auto* whole = new InternalName[3];
+  for (Info i : {ClassInfo, SuperClassInfo, ParentInfo}) whole[i] = info(i);
+  whole[which] = name;
+  many.wide = whole;
+  state |= Wide;
+}
+
+void MainMemObjFrame::toMany() {
+  const One entry = one;
+  new (&many) Many();
+  state &= ~Single;
+  many.entries.insert(entry.key, entry.value);
+}
+
+template <class Visit>
+void MainMemObjFrame::forEachEntry(Visit visit) {
+  if (single()) {
+    visit(one.key, one.value);
+    return;
+  }
+  for (auto it : many.entries.items()) visit(many.entries.key(it), many.entries.inf(it));
+}
 
 Iterator* MainMemObjFrame::getIterator(Iterator* previous) { return previous; }
 
-int MainMemObjFrame::size() { return methods.size(); }
+int MainMemObjFrame::size() { return single() ? 1 : many.entries.size(); }
 
-void MainMemObjFrame::clear() { methods.clear(); }
+void MainMemObjFrame::clear() {
+  if (!single()) {
+    many.entries.clear();
+    return;
+  }
+  new (&many) Many();
+  state &= ~Single;
+}
 
 int MainMemObjFrame::belongsTo(const InternalName& method, MethodType type, int arity, InternalName& value) {
-  Methods::item it = methods.lookup(MethodKey(type, arity, method));
-  if (!it) return 0;
-  value = methods.inf(it);
-  return 1;
+  return valueOf(MethodKey(type, arity, method), value) ? 1 : 0;
+}
+
+bool MainMemObjFrame::valueOf(const MethodKey& key, InternalName& value) const {
+  if (single()) {
+    if (compare(one.key, key) != 0) return false;
+    value = one.value;
+    return true;
+  }
+  Methods::item it = many.entries.lookup(key);
+  if (!it) return false;
+  value = many.entries.inf(it);
+  return true;
+}
+
+bool MainMemObjFrame::entryFrom(const MethodKey* from, bool after, MethodKey& key) const {
+  if (single()) {
+    const int order = from ? compare(one.key, *from) : 1;
+    if (order < 0 || (order == 0 && after)) return false;
+    key = one.key;
+    return true;
+  }
+  Methods::item it = from ? many.entries.locate_succ(*from) : many.entries.first_item();
+  if (it && from && after && compare(many.entries.key(it), *from) == 0) it = many.entries.next_item(it);
+  if (!it) return false;
+  key = many.entries.key(it);
+  return true;
 }
 
 Iterator* MainMemObjFrame::getIterator(MethodType type, Iterator* previous) {
-  return reuseIterator<OFrameIterator>(previous, &methods, type);
+  return reuseIterator<OFrameIterator>(previous, OFrameIterator::OfFrame{this}, type, -1);
 }
 
 Iterator* MainMemObjFrame::getIterator(MethodType type, int arity, Iterator* previous) {
-  return reuseIterator<OFrameIterator>(previous, &methods, type, arity);
+  return reuseIterator<OFrameIterator>(previous, OFrameIterator::OfFrame{this}, type, arity);
 }
 
-InternalName MainMemObjFrame::getClassInfo() { return classInfo; }
-
-InternalName MainMemObjFrame::getSuperClassInfo() { return superClassInfo; }
-
-InternalName MainMemObjFrame::getParentInfo() { return parentInfo; }
+InternalName MainMemObjFrame::getClassInfo() { return info(ClassInfo); }
+InternalName MainMemObjFrame::getSuperClassInfo() { return info(SuperClassInfo); }
+InternalName MainMemObjFrame::getParentInfo() { return info(ParentInfo); }
 
 int MainMemObjFrame::insert(const InternalName& method, const InternalName& value, MethodType type, int arity) {
   MethodKey key(type, arity, method);
-  if (methods.defined(key)) return 0;
-  methods.insert(key, value);
+  if (single()) {
+    if (compare(one.key, key) == 0) return 0;
+    toMany();
+  } else if (many.entries.empty() && !(state & Wide)) {
+    many.~Many();
+    new (&one) One{key, value};
+    state |= Single;
+    return 1;
+  }
+  if (many.entries.defined(key)) return 0;
+  many.entries.insert(key, value);
   return 1;
 }
 
-void MainMemObjFrame::changeClassInfo(const InternalName& setName) { classInfo = setName; }
-
-void MainMemObjFrame::changeSuperClassInfo(const InternalName& setName) { superClassInfo = setName; }
-
-void MainMemObjFrame::changeParentInfo(const InternalName& setName) { parentInfo = setName; }
+void MainMemObjFrame::changeClassInfo(const InternalName& setName) { changeInfo(ClassInfo, setName); }
+void MainMemObjFrame::changeSuperClassInfo(const InternalName& setName) { changeInfo(SuperClassInfo, setName); }
+void MainMemObjFrame::changeParentInfo(const InternalName& setName) { changeInfo(ParentInfo, setName); }
 
 int MainMemObjFrame::replace(const InternalName& oldName, const InternalName& newName,
                              leda_dictionary<InternalName, InternalName>& merges) {
@@ -73,10 +159,24 @@ int MainMemObjFrame::replace(const InternalName& oldName, const InternalName& ne
   if (oldName == newName) {
     // Re-keying an entry onto itself would find "itself" as the existing
     // entry and drop it: nothing is to be rewritten.
-    for (auto it : methods.items())
-      if (methods.key(it).method == oldName || methods.inf(it) == oldName) return 1;
-    return 0;
+    forEachEntry([&](const MethodKey& key, const InternalName& value) {
+      if (key.method == oldName || value == oldName) occurred = 1;
+    });
+    return occurred;
   }
+  if (single()) {
+    // The one entry meets no other when it is re-keyed.
+    if (one.key.method == oldName) {
+      one.key.method = newName;
+      occurred = 1;
+    }
+    if (one.value == oldName) {
+      one.value = newName;
+      occurred = 1;
+    }
+    return occurred;
+  }
+  Methods& methods = many.entries;
   // Entries are re-keyed only after the walk, so the walk sees a stable
   // dictionary; the re-keyed ones are remembered by key.
   std::vector<MethodKey> rekeyed;
@@ -104,12 +204,11 @@ int MainMemObjFrame::replace(const InternalName& oldName, const InternalName& ne
 }
 
 void MainMemObjFrame::print(OutputChannel& channel) {
-  channel << "[ : " << classInfo << std::endl;
-  channel << "  :: " << superClassInfo;
-  for (auto it : methods.items()) {
-    const MethodKey& key = methods.key(it);
-    channel << std::endl << "  " << key.method << " " << frameArrow(key.type) << " " << methods.inf(it);
-  }
+  channel << "[ : " << info(ClassInfo) << std::endl;
+  channel << "  :: " << info(SuperClassInfo);
+  forEachEntry([&](const MethodKey& key, const InternalName& value) {
+    channel << std::endl << "  " << key.method << " " << frameArrow(key.type) << " " << value;
+  });
   channel << "]" << std::endl;
 }
 

@@ -1,7 +1,13 @@
 // The in-memory object frame: the identifiers of an object's class,
 // superclass and parent set frames, and one value per method entry keyed by
 // arrow kind, arity and method. Object frames are pooled by the frame manager.
+// Most objects have one method entry and set frames of the object base's own
+// numbering, so a frame keeps those numbers alone and its one entry in
+// itself, in 48 bytes; a second entry moves the entries to a sorted array,
+// and a set identifier of another form keeps all three identifiers whole.
 #pragma once
+
+#include <cstdint>
 
 #include "objectbase/Frame.h"
 #include "objectbase/MethodKey.h"
@@ -44,11 +50,41 @@ class MainMemObjFrame : public ObjectFrame {
   virtual int replace(const InternalName& oldName, const InternalName& newName,
                       leda_dictionary<InternalName, InternalName>& merges);
 
+  // For readers that step through the entries by key: the first entry (from
+  // null) or the first whose key is not below *from (above it when `after`);
+  // false when there is none.
+  bool entryFrom(const MethodKey* from, bool after, MethodKey& key) const;
+  // The value of the entry of key; false when there is none.
+  bool valueOf(const MethodKey& key, InternalName& value) const;
+
  private:
-  InternalName classInfo;
-  InternalName superClassInfo;
-  InternalName parentInfo;
-  Methods methods;
+  enum Info { ClassInfo, SuperClassInfo, ParentInfo };
+  enum State : std::uint32_t { Single = 1, Wide = 2 };
+  struct One {
+    MethodKey key;
+    InternalName value;
+  };
+  struct Many {
+    Methods entries;
+    // The three identifiers whole, once one of them could not be kept as a number.
+    InternalName* wide = nullptr;
+  };
+
+  bool single() const { return (state & Single) != 0; }
+  InternalName info(Info which) const;
+  void changeInfo(Info which, const InternalName& name);
+  // The one entry moves into a sorted array.
+  void toMany();
+  template <class Visit>
+  void forEachEntry(Visit visit);
+
+  // The keys of the class, superclass and parent set identifiers, 0 for none.
+  std::int32_t infoKeys[3] = {0, 0, 0};
+  std::uint32_t state = 0;
+  union {
+    One one;
+    Many many;
+  };
 };
 
 }  // namespace tarno

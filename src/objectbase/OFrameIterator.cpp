@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "objectbase/MainMemObjFrame.h"
 #include "runtime/Error.h"
 #include "runtime/ErrorHandler.h"
 
@@ -23,8 +24,18 @@ OFrameIterator::OFrameIterator(Methods* methods, MethodType type) : OFrameIterat
 
 OFrameIterator::OFrameIterator(Methods* methods) : OFrameIterator(methods, MtAny, -1) {}
 
+OFrameIterator::OFrameIterator(OfFrame of, MethodType type, int arity) : OFrameIterator(nullptr, type, arity) {
+  frame = of.frame;
+}
+
+void OFrameIterator::reinitialize(OfFrame of, MethodType type, int arity) {
+  reinitialize(nullptr, type, arity);
+  frame = of.frame;
+}
+
 void OFrameIterator::reinitialize(Methods* newMethods, MethodType type, int arity) {
   methods = newMethods;
+  frame = nullptr;
   typeFilter = type;
   arityFilter = arity;
   position = nullptr;
@@ -54,21 +65,42 @@ bool OFrameIterator::pastRange(const MethodKey& key) const {
   return arityFilter != -1 && key.arity > arityFilter;
 }
 
+MethodKey OFrameIterator::rangeStart() const {
+  static const InternalName lowest(INT_MIN, InternalName::PredicateSym, -128);
+  const int arity = arityFilter == -1 ? SHRT_MIN : arityFilter;
+  return MethodKey(static_cast<MethodType>(typeFilter), arity, lowest);
+}
+
+int OFrameIterator::settleInFrame(bool fromStart) {
+  // Every arrow kind starts at the first entry.
+  const bool fromFirst = fromStart && typeFilter == MtAny;
+  MethodKey from = fromStart ? rangeStart() : currentKey;
+  bool after = !fromStart;
+  for (MethodKey key; frame->entryFrom(fromFirst && !after ? nullptr : &from, after, key); from = key, after = true) {
+    if (passes(key)) {
+      currentKey = key;
+      return current = 1;
+    }
+    if (pastRange(key)) break;
+  }
+  return current = 0;
+}
+
 int OFrameIterator::first() {
+  if (frame) return settleInFrame(true);
   if (!methods) {
     position = nullptr;
   } else if (typeFilter == MtAny) {
     position = methods->first_item();
   } else {
-    static const InternalName lowest(INT_MIN, InternalName::PredicateSym, -128);
-    const int arity = arityFilter == -1 ? SHRT_MIN : arityFilter;
-    position = methods->locate_succ(MethodKey(static_cast<MethodType>(typeFilter), arity, lowest));
+    position = methods->locate_succ(rangeStart());
   }
   return settle();
 }
 
 int OFrameIterator::next() {
   if (!current) return 0;
+  if (frame) return settleInFrame(false);
   position = methods->next_item(position);
   return settle();
 }
@@ -88,6 +120,11 @@ InternalName OFrameIterator::atColumn(int i) {
       case 1:
         return currentKey.method;
       case 2:
+        if (frame) {
+          InternalName value = InternalName::UndefinedObject;
+          frame->valueOf(currentKey, value);
+          return value;
+        }
         return methods->inf(position);
       case 3:
         return InternalName(currentKey.arity, InternalName::IntegerValue, 0);

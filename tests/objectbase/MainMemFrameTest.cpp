@@ -1,5 +1,6 @@
 // Object, set, predicate and parameter frames: their answers, the rewriting
 // of one identifier by another, and their printed forms.
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <set>
@@ -170,6 +171,92 @@ TEST(MainMemObjFrame, ReplaceRekeysMethodsRewritesValuesAndCollectsMerges) {
     EXPECT_EQ(frame.replace(c.oldName, c.newName, merges), c.answer);
     EXPECT_EQ(entriesOf(frame), c.after);
     EXPECT_EQ(pairsOf(merges), c.merges);
+  }
+}
+
+// A frame keeps its first entry in itself and moves to an array at the
+// second: every order of inserts answers as one dictionary would.
+TEST(MainMemObjFrame, AFirstEntryAndTheEntriesAfterItAnswerAlikeInEveryOrder) {
+  const Entry a{MtFunc, 0, o(101), o(110)}, b{MtSet, 0, o(100), s(4)}, c{MtFunc, 1, o(99), p(1, 2)};
+  const std::vector<std::vector<Entry>> orders = {{a}, {a, b}, {b, a}, {c, a, b}, {a, c}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.size());
+    MainMemObjFrame frame;
+    fill(frame, order);
+    std::vector<Entry> sorted = order;
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& x, const Entry& y) {
+      return compare(MethodKey(static_cast<MethodType>(std::get<0>(x)), std::get<1>(x), std::get<2>(x)),
+                     MethodKey(static_cast<MethodType>(std::get<0>(y)), std::get<1>(y), std::get<2>(y))) < 0;
+    });
+    EXPECT_EQ(entriesOf(frame), sorted);
+    EXPECT_EQ(frame.size(), static_cast<int>(order.size()));
+    for (const auto& [type, arity, method, value] : order) {
+      T held;
+      EXPECT_EQ(frame.belongsTo(method, static_cast<MethodType>(type), arity, held), 1);
+      EXPECT_EQ(held, value);
+      EXPECT_EQ(frame.insert(method, o(999), static_cast<MethodType>(type), arity), 0);
+    }
+    T held;
+    EXPECT_EQ(frame.belongsTo(o(101), MtSet, 0, held), 0);
+    frame.clear();
+    EXPECT_EQ(frame.size(), 0);
+    EXPECT_EQ(entriesOf(frame), std::vector<Entry>{});
+    fill(frame, {c});
+    EXPECT_EQ(entriesOf(frame), std::vector<Entry>{c});
+  }
+}
+
+// A reader of a frame goes on over entries inserted while it reads, also
+// when the insert moves the entries out of the frame.
+TEST(MainMemObjFrame, ReadersGoOnThroughEntriesInsertedWhileReading) {
+  for (MethodType filter : {MtAny, MtSet}) {
+    SCOPED_TRACE(filter);
+    MainMemObjFrame frame;
+    fill(frame, {{MtSet, 0, o(101), s(1)}});
+    Iterator* it = frame.getIterator(filter, nullptr);
+    ASSERT_EQ(it->first(), 1);
+    EXPECT_EQ(it->atColumn(1), o(101));
+    fill(frame, {{MtSet, 0, o(100), s(2)}, {MtSet, 0, o(103), s(3)}, {MtFunc, 0, o(104), o(5)}});
+    ASSERT_EQ(it->next(), 1);
+    EXPECT_EQ(it->atColumn(1), o(103));
+    EXPECT_EQ(it->atColumn(2), s(3));
+    fill(frame, {{MtSet, 0, o(102), s(6)}, {MtSet, 0, o(105), s(7)}});
+    ASSERT_EQ(it->next(), 1);
+    EXPECT_EQ(it->atColumn(1), o(105));
+    EXPECT_EQ(it->next(), 0);
+    MemoryManager::release(it);
+  }
+}
+
+// The class, superclass and parent identifiers come back as they were given,
+// whatever their form, and the entries stay.
+TEST(MainMemObjFrame, SetIdentifiersOfEveryFormComeBackAsGiven) {
+  const T names[] = {T::UndefinedSet, T::UndefinedObject, s(7), annotated(s(7)), T(7, T::SetFrameName, 2),
+                     o(7), s(-3), s(INT_MAX)};
+  using Change = void (MainMemObjFrame::*)(const InternalName&);
+  using Get = InternalName (MainMemObjFrame::*)();
+  const std::pair<Change, Get> infos[] = {
+      {&MainMemObjFrame::changeClassInfo, &MainMemObjFrame::getClassInfo},
+      {&MainMemObjFrame::changeSuperClassInfo, &MainMemObjFrame::getSuperClassInfo},
+      {&MainMemObjFrame::changeParentInfo, &MainMemObjFrame::getParentInfo}};
+  for (const T& name : names) {
+    for (std::size_t which = 0; which < 3; ++which) {
+      SCOPED_TRACE(name.asString() + " as information " + std::to_string(which));
+      MainMemObjFrame frame;
+      fill(frame, {{MtFunc, 0, o(101), o(110)}});
+      for (std::size_t k = 0; k < 3; ++k) (frame.*infos[k].first)(s(20 + static_cast<int>(k)));
+      (frame.*infos[which].first)(name);
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ((frame.*infos[k].second)(), k == which ? name : s(20 + static_cast<int>(k)));
+      fill(frame, {{MtFunc, 0, o(102), o(111)}});
+      EXPECT_EQ(entriesOf(frame), (std::vector<Entry>{{MtFunc, 0, o(101), o(110)}, {MtFunc, 0, o(102), o(111)}}));
+      (frame.*infos[which].first)(s(8));
+      EXPECT_EQ((frame.*infos[which].second)(), s(8));
+      frame.clear();
+      fill(frame, {{MtSet, 0, o(103), s(9)}});
+      EXPECT_EQ(entriesOf(frame), (std::vector<Entry>{{MtSet, 0, o(103), s(9)}}));
+      EXPECT_EQ((frame.*infos[which].second)(), s(8));
+    }
   }
 }
 
