@@ -336,6 +336,9 @@ class OMAccess : public FLSysObject {
 
   // The atom of width 3 along a navigation axis over stored documents.
   Iterator* matchAlongAxis(MethodType type, Axis axis, InternalName* pattern, int width);
+  // The one row of the self axis ([host, method, result]), in the previous
+  // iterator when that is a one-row iterator too.
+  Iterator* matchSelf(const InternalName* pattern, Iterator* previous);
   // The parent of a document node and the element name it is held under.
   std::pair<InternalName, InternalName> parentAndTag(const InternalName& node);
 

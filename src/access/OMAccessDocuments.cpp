@@ -60,6 +60,8 @@ std::pair<InternalName, InternalName> OMAccess::parentAndTag(const InternalName&
 
 Iterator* OMAccess::match(MethodType type, Axis axis, InternalName* pattern, int width, Iterator* previous) {
   if (axis == NoAxis || ignoresAxis(type)) return match(type, pattern, width, previous);
+  // A walk that asks for the self of node after node re-aims one iterator.
+  if (axis == SelfAxis && pattern && width == 3) return matchSelf(pattern, previous);
   MemoryManager::release(previous);
   // A pattern too narrow for a method atom is reported by the plain match.
   if (!pattern || width < 3) return match(type, pattern, width, nullptr);
@@ -104,18 +106,8 @@ Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pat
       const InternalName row[3] = {host, parentTag, parent};
       return new DummyIterator(row, 3, 1);
     }
-    case SelfAxis: {
-      // Every node is its own self: a free host is the bound result, and
-      // with both free there is no node to stand for.
-      if (isFree(host)) {
-        const InternalName row[3] = {result, method, result};
-        return new DummyIterator(row, 3, isFree(result) ? 0 : 1);
-      }
-      const bool holds = isFree(result) || result == host ||
-                         (isLiteral(result) && resolveAnnotatedLiteral(host) == result);
-      const InternalName row[3] = {host, method, isFree(result) ? host : result};
-      return new DummyIterator(row, 3, holds ? 1 : 0);
-    }
+    case SelfAxis:
+      return matchSelf(pattern, nullptr);
     case FuncApplAxis: {
       std::string name;
       makeString(method, name, 0, 0);
@@ -136,6 +128,20 @@ Iterator* OMAccess::matchAlongAxis(MethodType type, Axis axis, InternalName* pat
     default:
       return nullptr;
   }
+}
+
+Iterator* OMAccess::matchSelf(const InternalName* pattern, Iterator* previous) {
+  const InternalName host = pattern[0], method = pattern[1], result = pattern[2];
+  // Every node is its own self: a free host is the bound result, and with
+  // both free there is no node to stand for.
+  if (isFree(host)) {
+    const InternalName row[3] = {result, method, result};
+    return reuseIterator<DummyIterator>(previous, static_cast<const InternalName*>(row), 3, isFree(result) ? 0 : 1);
+  }
+  const bool holds =
+      isFree(result) || result == host || (isLiteral(result) && resolveAnnotatedLiteral(host) == result);
+  const InternalName row[3] = {host, method, isFree(result) ? host : result};
+  return reuseIterator<DummyIterator>(previous, static_cast<const InternalName*>(row), 3, holds ? 1 : 0);
 }
 
 }  // namespace tarno

@@ -4,6 +4,7 @@
 // when it is of the wanted class (see reuseIterator).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "language/vocabulary/InternalName.h"
@@ -24,6 +25,10 @@ class Iterator : public ManagedObject {
   virtual int width() const = 0;
   // True only for the iterator's own class name.
   virtual bool isA(const std::string& name) const = 0;
+  // Once positioned, at most how many rows it gives from the current one
+  // on, where it knows without reading them; 0 where it does not. A reader
+  // that files the rows may make room for them.
+  virtual std::size_t knownRowCount() const { return 0; }
 };
 
 // True when `previous` is an iterator of another class than T: such an

@@ -3,6 +3,7 @@
 // application, literals against text nodes, the navigation to parent and
 // element name, and the misuse of the axis iterators.
 #include "access/AccessTestSupport.h"
+#include "access/iterators/EmptyIterator.h"
 #include "access/iterators/MatchAxisIterator.h"
 #include "access/iterators/ParentIter.h"
 #include "access/iterators/SiblingIter.h"
@@ -114,6 +115,25 @@ TEST_F(AxisMatch, RowsPerAxisAndBindingPattern) {
     EXPECT_EQ(along(c.axis, c.host, c.method, c.result), c.expected);
     EXPECT_TRUE(reports.quiet()) << reports.lastId();
   }
+}
+
+// The self axis re-aims an iterator of its own class from node to node and
+// replaces one of another class.
+TEST_F(AxisMatch, SelfRowsReaimThePreviousIterator) {
+  InternalName b[3] = {obj("b"), obj("self"), unbound};
+  InternalName n1[3] = {obj("n1"), obj("self"), str("T1")};
+  InternalName other[3] = {obj("b"), obj("self"), obj("a")};
+  Iterator* self = access->match(MtSet, SelfAxis, b, 3, nullptr);
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(access->match(MtSet, SelfAxis, n1, 3, self), self);
+  ASSERT_TRUE(self->first());
+  EXPECT_EQ(self->atColumn(1), obj("n1"));
+  EXPECT_EQ(self->atColumn(3), str("T1"));
+  EXPECT_FALSE(self->next());
+  EXPECT_EQ(access->match(MtSet, SelfAxis, other, 3, self), self);
+  EXPECT_FALSE(self->first());
+  EXPECT_EQ(rows(access->match(MtSet, SelfAxis, b, 3, new EmptyIterator())), (Rows{"b,self,b"}));
+  MemoryManager::release(self);
 }
 
 // Walks with a bound element name take the members of its subclasses; a

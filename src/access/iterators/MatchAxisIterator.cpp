@@ -77,6 +77,12 @@ int MatchAxisIterator::next() {
   return rowCurrent;
 }
 
+std::size_t MatchAxisIterator::knownRowCount() const {
+  if (!rowCurrent || !listed || !rowsFromAccepted) return 0;
+  // The current row was taken from the one before acceptedAt.
+  return accepted.size() - acceptedAt + 1;
+}
+
 int MatchAxisIterator::takeValue() {
   const InternalName v = inner->atColumn(column);
   inSet = v.getType() == InternalName::SetFrameName;

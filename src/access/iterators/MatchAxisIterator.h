@@ -32,6 +32,8 @@ class MatchAxisIterator : public Iterator {
   InternalName atColumn(int i) override;
   int width() const override { return static_cast<int>(pattern.size()); }
   bool isA(const std::string& name) const override { return name == ClassName; }
+  // Known where the rows are the accepted nodes of a walk down from root.
+  std::size_t knownRowCount() const override;
 
  protected:
   virtual int nextMatch();

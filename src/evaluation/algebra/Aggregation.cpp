@@ -43,8 +43,16 @@ template <class Visit>
 void Aggregation::eachRow(Visit&& visit) {
   RowStore* rows = input->giveContextRows();
   if (!rows) return;
-  for (std::uint32_t group : rows->orderedGroups()) {
-    auto range = rows->orderedRows(group);
+  if (rows->rowsFollowKeys()) {
+    // Row by row as filed: no order to lay out.
+    for (std::uint32_t r = 0; r < rows->rowCount(); ++r) {
+      if (cancelled()) return;
+      visit(rows->row(r));
+    }
+    return;
+  }
+  for (std::uint32_t position = 0; position < rows->groupCount(); ++position) {
+    auto range = rows->orderedRows(rows->groupInKeyOrder(position));
     for (const std::uint32_t* r = range.first; r != range.second; ++r) {
       if (cancelled()) return;
       visit(rows->row(*r));

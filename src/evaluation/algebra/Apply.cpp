@@ -76,12 +76,15 @@ Operand* Apply::compute(leda_list<Operand*>& inputs, OMAccess* om) {
 }
 
 template <class Visit>
-void Apply::forEachDenoted(Visit&& visit) {
+void Apply::forEachDenoted(Visit&& visit, SetOperand* filed) {
   arguments[arity] = InternalName::UndefinedObject;
   Iterator* match = access->match(type, axis, arguments.data(), arity + 1, nullptr);
   if (!match) return;
   Iterator* members = nullptr;
-  for (int more = match->first(); more && !cancelled(); more = match->next()) {
+  int more = match->first();
+  if (more && filed)
+    if (const std::size_t rows = match->knownRowCount()) filed->reserve(rows, rows);
+  for (; more && !cancelled(); more = match->next()) {
     InternalName denoted = match->atColumn(arity + 1);
     if (denoted.getType() == InternalName::SetFrameName) {
       // A set value: the row is filed under each member. A set without
@@ -100,10 +103,15 @@ void Apply::forEachDenoted(Visit&& visit) {
 }
 
 void Apply::internalCompute() {
-  forEachDenoted([this](Iterator* match, const InternalName& node) {
-    fillResultRow(match, row.data());
-    emitRow(result, literalFlag ? InternalName::UndefinedObject : node, match, row.data());
-  });
+  // Matched once, without inputs, each row the match gives files one row
+  // under its own node: as many as the match knows it gives at most.
+  const bool matchedOnce = n == 0 && !literalFlag;
+  forEachDenoted(
+      [this](Iterator* match, const InternalName& node) {
+        fillResultRow(match, row.data());
+        emitRow(result, literalFlag ? InternalName::UndefinedObject : node, match, row.data());
+      },
+      matchedOnce ? result : nullptr);
 }
 
 // Nested walks file every node reached from a host once for each input row

@@ -33,9 +33,10 @@ class Apply : public BaseOperator {
 
  private:
   // Calls visit(match, node) for every node the step denotes from the
-  // current arguments: the value, or each member of a set value.
+  // current arguments: the value, or each member of a set value. A `filed`
+  // relation is given room for the rows the match knows it gives.
   template <class Visit>
-  void forEachDenoted(Visit&& visit);
+  void forEachDenoted(Visit&& visit, SetOperand* filed = nullptr);
   // Whether the rows this step files depend on a host only through the
   // nodes it reaches along a descendant or sibling axis, and on the input
   // only through its rows' values: then hosts whose input rows agree are

@@ -16,7 +16,6 @@ void DicIterator::reinitialize(RowStore* newStore) {
 int DicIterator::first() {
   position = 0;
   valid = store && store->groupCount() > 0 ? 1 : 0;
-  if (valid) store->orderedGroups();
   return valid;
 }
 
@@ -29,7 +28,7 @@ int DicIterator::next() {
 
 InternalName DicIterator::atColumn(int i) {
   if (!valid || i != 1 || !store || position >= store->groupCount()) return InternalName::UndefinedObject;
-  return store->groupKey(store->orderedGroups()[position]);
+  return store->groupKey(store->groupInKeyOrder(position));
 }
 
 }  // namespace tarno

@@ -88,7 +88,7 @@ Prop::Prop()
   ok = 0;
 }
 
-Prop::~Prop() = default;
+Prop::~Prop() { MemoryManager::release(selfRows); }
 
 int Prop::representsHost(FSymbol& variable, int& column) const {
   column = 0;
@@ -117,14 +117,24 @@ Operand* Prop::compute(leda_list<Operand*>& inputs, OMAccess* om) {
   if (!ok) return nullptr;
   beginCompute(om, inputs);
   result = new SetOperand(pattern, Operand::RowSet);
+  // The self of each key of one input is at most one row under that key.
+  if (axis == SelfAxis && n == 1 && inputs.length() == 1 && inputs.head() && keyPosition(0) == 1 && !literalFlag &&
+      iterated.empty()) {
+    const auto keys = static_cast<std::size_t>(std::max(0, inputs.head()->size()));
+    result->reserve(keys, keys);
+  }
   matchAll(mapConstants(), inputs, arguments.data(), w, result, [this] { internalCompute(); });
+  MemoryManager::release(selfRows);
+  selfRows = nullptr;
   SetOperand* answer = result;
   result = nullptr;
   return answer;
 }
 
 void Prop::internalCompute() {
-  Iterator* match = access->match(type, axis, arguments.data(), w, nullptr);
+  const bool oneRow = axis == SelfAxis;
+  Iterator* match = access->match(type, axis, arguments.data(), w, oneRow ? selfRows : nullptr);
+  if (oneRow) selfRows = match;
   if (!match) return;
   Iterator* members = nullptr;
   for (int more = match->first(); more && !cancelled(); more = match->next()) {
@@ -157,7 +167,7 @@ void Prop::internalCompute() {
       if (var.a < w) row[var.r] = match->atColumn(var.a);
     setHandling(match, values);
   }
-  MemoryManager::release(match);
+  if (!oneRow) MemoryManager::release(match);
   MemoryManager::release(members);
 }
 

@@ -78,6 +78,8 @@ class Prop : public BaseOperator {
   void emitChoice(const InternalName& key);
 
   SetOperand* result;
+  // The self axis's one-row iterator, re-aimed from host to host.
+  Iterator* selfRows = nullptr;
   MethodType type;
   Axis axis;
   std::vector<std::vector<InternalName>> candidates;  // per variable element

@@ -24,7 +24,7 @@ inline std::uint32_t fold(std::uint64_t h) {
 
 }  // namespace
 
-RowStore::RowStore(int width) : columns(width < 0 ? 0 : width) {}
+RowStore::RowStore(int width) : columns(width < 0 ? 0 : width), rowsAreKeys(columns == 1) {}
 
 std::uint32_t RowStore::hashRow(std::uint32_t group, const InternalName* row) const {
   std::uint64_t h = 0x84222325cbf29ce4ull ^ group;
@@ -151,6 +151,11 @@ std::uint32_t RowStore::insertRow(const InternalName& key, const InternalName* r
   return r;
 }
 
+void RowStore::reserve(std::size_t groups, std::size_t rows) {
+  keys.reserve(groups);
+  if (!rowsAreKeys) values.reserve(rows * static_cast<std::size_t>(columns));
+}
+
 void RowStore::append(const InternalName& key, const InternalName* row) {
   std::uint32_t group = lastGroup < keys.size() && keys[lastGroup] == key ? lastGroup : addGroup(key);
   if (rowsInOrder && lastRow(group) != None && !after(lastRow(group), row)) rowsInOrder = false;
@@ -166,6 +171,16 @@ bool RowStore::after(std::uint32_t r, const InternalName* other) const {
 
 void RowStore::fileRow(std::uint32_t group, const InternalName* row) {
   const std::uint32_t r = rowCount();
+  if (rowsAreKeys) {
+    if (group == r && row[0] == keys[group]) {
+      ++rows;
+      rowsLaidOut = false;
+      return;
+    }
+    // The first row that is not its key's: the rows so far are written out.
+    rowsAreKeys = false;
+    values.assign(keys.begin(), keys.begin() + r);
+  }
   // The first row of the group after the last row's keeps the links implicit.
   if (rowPerGroup && group != r) linkRows();
   values.insert(values.end(), row, row + columns);
@@ -277,6 +292,7 @@ void RowStore::clear() {
   values.clear();
   rows = 0;
   rowPerGroup = true;
+  rowsAreKeys = columns == 1;
   rowGroup.clear();
   rowNext.clear();
   rowHash.clear();

@@ -35,6 +35,9 @@ class RowStore {
   // without the duplicate test: the rows of a stored relation read whole.
   // The hash index takes such rows in when it is next asked.
   void append(const InternalName& key, const InternalName* values);
+  // Makes room for `groups` keys and `rows` rows, for a caller that knows
+  // how many it will file: the arrays then grow without copies.
+  void reserve(std::size_t groups, std::size_t rows);
   // Adds the group of key (without a row); answers its number.
   std::uint32_t addGroup(const InternalName& key);
   // The group filed under key, or None.
@@ -48,7 +51,9 @@ class RowStore {
   }
   // The identifiers of a row; valid until the next insertion.
   std::uint32_t groupOfRow(std::uint32_t r) const { return rowPerGroup ? r : rowGroup[r]; }
-  const InternalName* row(std::uint32_t r) const { return values.data() + static_cast<std::size_t>(r) * columns; }
+  const InternalName* row(std::uint32_t r) const {
+    return rowsAreKeys ? keys.data() + r : values.data() + static_cast<std::size_t>(r) * columns;
+  }
 
   // The rows of a group in the order they were filed, without sorting:
   // firstRow, then nextRow until None.
@@ -59,6 +64,14 @@ class RowStore {
 
   // The groups in key order (sorted when first asked after a change).
   const std::vector<std::uint32_t>& orderedGroups();
+  // The group at a position of the key order: the position itself while the
+  // keys came in order, so that no order is built.
+  std::uint32_t groupInKeyOrder(std::uint32_t position) {
+    return keysInOrder ? position : orderedGroups()[position];
+  }
+  // Whether row r is group r's only row for every row, the groups in key
+  // order: then rows 0, 1, ... are every row in key and row order.
+  bool rowsFollowKeys() const { return keysInOrder && rowPerGroup; }
   // The rows of a group in row order, as a range of row numbers (the
   // group's rows are sorted when first asked after a change).
   std::pair<const std::uint32_t*, const std::uint32_t*> orderedRows(std::uint32_t group);
@@ -99,6 +112,10 @@ class RowStore {
   // row's, row r is group r's only row: the five vectors that link rows and
   // groups stay empty (a relation of one row per key costs its key and row).
   bool rowPerGroup = true;
+  // While, moreover, every row is one identifier equal to its group's key
+  // (a node filed under itself), the rows are read from the keys and
+  // `values` stays empty.
+  bool rowsAreKeys;
   std::vector<std::uint32_t> rowGroup;    // group of each row
   std::vector<std::uint32_t> rowNext;     // next row of the same group, in filing order
   std::vector<std::uint32_t> rowHash;     // hash of (group, row), for the indexed rows

@@ -32,6 +32,8 @@ class SetOperand : public Operand {
   // Adds a copy of a row the key does not hold yet, without the test.
   void append(const InternalName& key, const InternalName* values) { rows.append(key, values); }
   RowStore* giveContextRows() override;
+  // Room for `keys` keys and `rows` rows (see RowStore::reserve).
+  void reserve(std::size_t keys, std::size_t rowCount) { rows.reserve(keys, rowCount); }
 
   int giveWidth() const { return rows.width(); }
 

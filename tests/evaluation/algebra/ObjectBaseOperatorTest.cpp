@@ -418,6 +418,46 @@ TEST_F(ObjectBaseOperatorTest, SetElementKeyedByAnOperand) {
   }
 }
 
+TEST_F(ObjectBaseOperatorTest, SelfStepOverTheKeysOfAnInput) {
+  // op#1[self ->> X] and op#1[self ->> a] over the keys of an earlier
+  // result, keys in identifier order or not: one row per key that is its
+  // own self, the value filed under its key.
+  InternalName h = object("h"), g = object("g"), a = object("a");
+  object("self");
+  const struct {
+    const char* what;
+    const char* value;  // nullptr: a variable
+    std::vector<InternalName> keys;
+    Lines expected;
+  } cases[] = {
+      {"every key its own self", nullptr, {h, g, a}, {"h: h", "g: g", "a: a"}},
+      {"keys filed out of order", nullptr, {a, h, g}, {"h: h", "g: g", "a: a"}},
+      {"only the key that is the value", "a", {h, g, a}, {"a:"}},
+      {"no key is the value", "a", {h, g}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Conditions l;
+    l.constantPositions = c.value ? ints({2, 3}) : ints({2});
+    l.constants.append(name("self"));
+    if (c.value) l.constants.append(name(c.value));
+    l.keyPositions = ints({1});
+    l.bindings = records({{0, 0, 1}});
+    l.matchVariables = c.value ? records({}) : records({{3, 0}});
+    l.pattern = c.value ? vars({}) : vars({1});
+    l.piFlags = ints({0});
+    Prop* op = new Prop("prop", 3, MtSet, SelfAxis, 1, 1, l.variableEqualities, l.atomEqualities, l.joins,
+                        l.matchVariables, l.operandVariables, l.constantPositions, l.constants, l.keyPositions,
+                        l.pattern, l.dontCare, l.keyOnly, l.bindings, l.piFlags);
+    std::vector<std::pair<InternalName, Row>> input;
+    for (const InternalName& k : c.keys) input.push_back({k, {}});
+    // Computed twice: the operator starts each computation afresh.
+    EXPECT_EQ(rows(run(op, {relation({}, input)})), c.expected);
+    EXPECT_EQ(rows(run(op, {relation({}, input)})), c.expected);
+    MemoryManager::release(op);
+  }
+}
+
 TEST_F(ObjectBaseOperatorTest, MethodListing) {
   InternalName h = object("h");
   object("m");

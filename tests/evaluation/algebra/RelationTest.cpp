@@ -320,7 +320,8 @@ TEST(RowStoreTest, AppendedRowsAreFoundOnceTheIndexIsAsked) {
 
 TEST(RowStoreTest, OneRowPerKeyUntilAKeyGetsAnotherOrARowSkipsAKey) {
   // Filings of (key, value): each row goes to the key's group; the groups
-  // and rows read back as filed, however the store keeps them.
+  // and rows read back as filed, however the store keeps them. Value 0 is a
+  // row of the key's own identifier, -1 a group added without a row.
   using Filing = std::vector<std::pair<int, int>>;
   const struct {
     const char* what;
@@ -331,51 +332,84 @@ TEST(RowStoreTest, OneRowPerKeyUntilAKeyGetsAnotherOrARowSkipsAKey) {
       {"a second row for an earlier key", {{1, 10}, {2, 20}, {3, 30}, {1, 11}, {4, 40}}},
       {"keys out of order", {{3, 30}, {1, 10}, {2, 20}, {1, 10}, {3, 31}}},
       {"a group without a row before (key 0)", {{1, 10}, {0, -1}, {2, 20}, {0, 5}}},
+      {"rows that are their keys", {{1, 0}, {2, 0}, {2, 0}, {3, 0}}},
+      {"rows that are their keys, then one that is not", {{1, 0}, {2, 0}, {3, 30}, {4, 0}}},
+      {"a row that is its key, then a second row of the key", {{1, 0}, {2, 0}, {2, 20}, {3, 0}}},
+      {"a row before its key's own", {{1, 0}, {2, 20}, {2, 0}}},
+      {"rows that are their keys, keys out of order", {{3, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 0}}},
+      {"rows that are their keys past a group without a row", {{1, 0}, {5, -1}, {2, 0}}},
   };
+  auto cell = [](int key, int value) { return value == 0 ? obj(key) : num(value); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (bool appended : {false, true}) {
       RowStore store(1);
-      std::vector<std::pair<int, std::vector<int>>> expected;  // per key, in the order keys came
-      for (const auto& filing : c.rows) {
-        const int key = filing.first, value = filing.second;
-        auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; });
-        if (at == expected.end()) at = expected.insert(expected.end(), {key, {}});
-        if (value < 0) {
-          store.addGroup(obj(key));
-          continue;
+      // A cleared store is filed again alike.
+      for (int round = 0; round < 2; ++round) {
+        store.clear();
+        std::vector<std::pair<int, std::vector<int>>> expected;  // per key, in the order keys came
+        for (const auto& filing : c.rows) {
+          const int key = filing.first, value = filing.second;
+          auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; });
+          if (at == expected.end()) at = expected.insert(expected.end(), {key, {}});
+          if (value < 0) {
+            store.addGroup(obj(key));
+            continue;
+          }
+          const int read = value == 0 ? key : value;
+          if (std::find(at->second.begin(), at->second.end(), read) != at->second.end()) {
+            if (!appended) EXPECT_FALSE(store.insert(obj(key), Row{cell(key, value)}.data()));
+            continue;
+          }
+          at->second.push_back(read);
+          if (appended)
+            store.append(obj(key), Row{cell(key, value)}.data());
+          else
+            EXPECT_TRUE(store.insert(obj(key), Row{cell(key, value)}.data()));
         }
-        if (std::find(at->second.begin(), at->second.end(), value) != at->second.end()) {
-          if (!appended) EXPECT_FALSE(store.insert(obj(key), Row{num(value)}.data()));
-          continue;
+        ASSERT_EQ(store.groupCount(), expected.size());
+        std::uint32_t rows = 0;
+        for (const auto& [key, values] : expected) {
+          const std::uint32_t g = store.findGroup(obj(key));
+          ASSERT_NE(g, RowStore::None) << key;
+          EXPECT_EQ(store.groupSize(g), values.size()) << key;
+          std::vector<int> filed, ordered;
+          for (std::uint32_t r = store.firstRow(g); r != RowStore::None; r = store.nextRow(r)) {
+            EXPECT_EQ(store.groupOfRow(r), g);
+            filed.push_back(store.row(r)[0].getKey());
+          }
+          EXPECT_EQ(filed, values) << key;
+          auto [begin, end] = store.orderedRows(g);
+          for (const std::uint32_t* r = begin; r != end; ++r) ordered.push_back(store.row(*r)[0].getKey());
+          std::vector<int> sorted = values;
+          std::sort(sorted.begin(), sorted.end());
+          EXPECT_EQ(ordered, sorted) << key;
+          for (int value : values)
+            EXPECT_NE(store.findRow(g, Row{value == key ? obj(key) : num(value)}.data()), RowStore::None);
+          rows += static_cast<std::uint32_t>(values.size());
         }
-        at->second.push_back(value);
-        if (appended)
-          store.append(obj(key), Row{num(value)}.data());
-        else
-          EXPECT_TRUE(store.insert(obj(key), Row{num(value)}.data()));
+        EXPECT_EQ(store.rowCount(), rows);
+
+        // Every row in key and row order, and, where the store says its rows
+        // follow its keys, the rows as filed in the same order.
+        std::vector<std::pair<int, int>> model, inKeyOrder;
+        for (const auto& [key, values] : expected)
+          for (int value : values) model.push_back({key, value});
+        std::sort(model.begin(), model.end());
+        for (std::uint32_t position = 0; position < store.groupCount(); ++position) {
+          const std::uint32_t g = store.groupInKeyOrder(position);
+          auto [begin, end] = store.orderedRows(g);
+          for (const std::uint32_t* r = begin; r != end; ++r)
+            inKeyOrder.push_back({store.groupKey(g).getKey(), store.row(*r)[0].getKey()});
+        }
+        EXPECT_EQ(inKeyOrder, model);
+        if (store.rowsFollowKeys()) {
+          std::vector<std::pair<int, int>> asFiled;
+          for (std::uint32_t r = 0; r < store.rowCount(); ++r)
+            asFiled.push_back({store.groupKey(r).getKey(), store.row(r)[0].getKey()});
+          EXPECT_EQ(asFiled, model);
+        }
       }
-      ASSERT_EQ(store.groupCount(), expected.size());
-      std::uint32_t rows = 0;
-      for (const auto& [key, values] : expected) {
-        const std::uint32_t g = store.findGroup(obj(key));
-        ASSERT_NE(g, RowStore::None) << key;
-        EXPECT_EQ(store.groupSize(g), values.size()) << key;
-        std::vector<int> filed, ordered;
-        for (std::uint32_t r = store.firstRow(g); r != RowStore::None; r = store.nextRow(r)) {
-          EXPECT_EQ(store.groupOfRow(r), g);
-          filed.push_back(store.row(r)[0].getKey());
-        }
-        EXPECT_EQ(filed, values) << key;
-        auto [begin, end] = store.orderedRows(g);
-        for (const std::uint32_t* r = begin; r != end; ++r) ordered.push_back(store.row(*r)[0].getKey());
-        std::vector<int> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(ordered, sorted) << key;
-        for (int value : values) EXPECT_NE(store.findRow(g, Row{num(value)}.data()), RowStore::None);
-        rows += static_cast<std::uint32_t>(values.size());
-      }
-      EXPECT_EQ(store.rowCount(), rows);
     }
   }
 }

@@ -18,12 +18,16 @@ class ElementIndexTest : public XMLFetchTest {
     std::vector<InternalName> nodes;
     Iterator* rows = xml->match(MtSet, DescendantAxis, pattern, 3, nullptr);
     if (!rows) return nodes;
-    for (int more = rows->first(); more; more = rows->next()) {
+    int more = rows->first();
+    known = rows->knownRowCount();
+    for (; more; more = rows->next()) {
       EXPECT_EQ(rows->atColumn(1), host);
       EXPECT_EQ(rows->atColumn(2), obj(name));
       nodes.push_back(rows->atColumn(3));
     }
     MemoryManager::release(rows);
+    // A count the walk knows ahead is as many rows as it gives at least.
+    if (known) EXPECT_GE(known, nodes.size());
     return nodes;
   }
   // What the walks from each document give, merged in identifier order.
@@ -47,6 +51,7 @@ class ElementIndexTest : public XMLFetchTest {
     }
     EXPECT_EQ(below(InternalName::rootSym, "book").size(), expectedBooks);
   }
+  std::size_t known = 0;  // the row count the latest walk knew ahead
 
   // Books nested in books and parts in parts, so that an element is stored
   // (after its content) later than the elements of its name inside it.
@@ -60,8 +65,11 @@ TEST_F(ElementIndexTest, WalksFromRootAgreeWithWalksFromEachDocument) {
   const InternalName d1 = obj("d1"), d2 = obj("d2");
   load("one.xml", first, d1);
   expectWalksAgree({d1}, 4);
+  // Those rows are the noted books, known ahead of the walk.
+  EXPECT_EQ(known, 4u);
   load("two.xml", second, d2);
   expectWalksAgree({d1, d2}, 5);
+  EXPECT_EQ(known, 5u);
 
   // A book that no document stored: one hung below a stored element along the
   // child axis, and one below nothing, which root does not reach.
