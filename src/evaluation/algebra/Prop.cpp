@@ -117,9 +117,10 @@ Operand* Prop::compute(leda_list<Operand*>& inputs, OMAccess* om) {
   if (!ok) return nullptr;
   beginCompute(om, inputs);
   result = new SetOperand(pattern, Operand::RowSet);
-  // The self of each key of one input is at most one row under that key.
+  // With the value free, the self of each key of one input is one row under
+  // that key.
   if (axis == SelfAxis && n == 1 && inputs.length() == 1 && inputs.head() && keyPosition(0) == 1 && !literalFlag &&
-      iterated.empty()) {
+      iterated.empty() && !hasConstantAt(w)) {
     const auto keys = static_cast<std::size_t>(std::max(0, inputs.head()->size()));
     result->reserve(keys, keys);
   }
