@@ -175,6 +175,54 @@ TEST_F(SymTabTest, FreshNameSkipsAWrittenNameThatClashes) {
   EXPECT_EQ(s.getKey(), 2);
 }
 
+// Fresh function and predicate symbols are named after their numbers: their
+// names find them, list and copy as written names do, and no other name does.
+TEST_F(SymTabTest, FreshSymbolsAreFoundByTheirNamesAndNoOtherName) {
+  const FSymbol f = table->createNewSymbol(IT::FunctionSym, 0);
+  const FSymbol p = table->createNewSymbol(IT::PredicateSym, 2);
+  ASSERT_EQ(table->getName(f), "f0_39");
+  ASSERT_EQ(table->getName(p), "p2_40");
+  struct Case {
+    const char* name;
+    IT::InternalType type;
+    int arity;
+    int key;  // 0: a new entry
+  };
+  const Case cases[] = {
+      {"f0_39", IT::FunctionSym, 0, 39}, {"p2_40", IT::PredicateSym, 2, 40}, {"f1_39", IT::FunctionSym, 1, 0},
+      {"f0_039", IT::FunctionSym, 0, 0}, {"f0_40", IT::FunctionSym, 0, 0},  {"p2_40", IT::FunctionSym, 2, 0},
+      {"f0_39x", IT::FunctionSym, 0, 0}, {"f0_", IT::FunctionSym, 0, 0},    {"f0_99999999999", IT::FunctionSym, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Held<SymTab> copy(new SymTab(*table));
+    for (SymTab* t : {table, copy.get()}) {
+      const int next = t->giveNextEntry();
+      const FSymbol found = t->getFSymbol(c.name, c.type, c.arity);
+      EXPECT_EQ(found.getKey(), c.key ? c.key : next);
+      EXPECT_EQ(t->getName(found), c.name);
+      if (!c.key) {
+        // A written name is a name like any other from now on.
+        EXPECT_EQ(t->getFSymbol(c.name, c.type, c.arity).getKey(), next);
+        EXPECT_EQ(t->createNewSymbol(c.type, c.arity).getKey(), next + 1);
+      }
+    }
+  }
+  const std::string text = listing(*table);
+  EXPECT_NE(text.find("\n39 : f0_39 f 0\n"), std::string::npos);
+  EXPECT_NE(text.find("40 : p2_40 pr 2\n"), std::string::npos);
+
+  // A written name that a fresh symbol would take moves it on to the next
+  // number, whose name it then keeps.
+  Held<SymTab> fresh(new SymTab);
+  fresh->getFSymbol("f0_2", IT::FunctionSym, 0);
+  const FSymbol moved = fresh->createNewSymbol(IT::FunctionSym, 0);
+  EXPECT_EQ(moved.getKey(), 2);
+  EXPECT_EQ(fresh->getName(moved), "f0_3");
+  EXPECT_EQ(fresh->getFSymbol("f0_3", IT::FunctionSym, 0).getKey(), 2);
+  EXPECT_EQ(fresh->getFSymbol("f0_2", IT::FunctionSym, 0).getKey(), 1);
+}
+
 TEST_F(SymTabTest, ListingIsInEntryOrderAndCopiesAreIndependent) {
   table->getFSymbol("p", IT::PredicateSym, 2);
   std::string text = listing(*table);

@@ -40,6 +40,9 @@ namespace {
 
 using Type = InternalName::InternalType;
 
+// The name of an entry whose name is written from its number.
+const char madeName[] = "";
+
 // The predefined symbols in entry order: name, type, arity.
 struct Predefined {
   const char* name;
@@ -152,6 +155,14 @@ FSymbol SymTab::createNewSymbol(std::string suffix, InternalName::InternalType t
   }
   if (type != InternalName::Variable && type != InternalName::DontCareVariable)
     stem += std::to_string(arity) + "_";
+  // A name that is the entry's own number needs neither a stored name nor
+  // a place in the name index.
+  if (suffix.empty() && arity >= 0 && (type == InternalName::FunctionSym || type == InternalName::PredicateSym) &&
+      !findEntry(stem + std::to_string(nextEntry), type, arity)) {
+    const int number = nextEntry++;
+    entrySlot(number) = Entry{madeName, type, arity};
+    return FSymbol(number, type, arity);
+  }
   // The candidate is numbered like the entry it would become; a clash with a
   // written name moves on to the next number.
   const int start = nextEntry;
@@ -183,7 +194,7 @@ std::string SymTab::lookupName(const FSymbol& symbol, bool& found) const {
     // The symbol entered with this entry, compared in full (key, type,
     // arity and flag) as a symbol dictionary would.
     if (InternalName(number, static_cast<Type>(entry->type), entry->arity).comp(symbol) == 0)
-      return std::string(nameOf(*entry));
+      return fullName(number, *entry);
   }
   found = false;
   return "NULL";
@@ -211,11 +222,11 @@ void SymTab::display(std::ostream& stream) {
     const Entry& y = *entryOf(b);
     if (x.type != y.type) return x.type < y.type;
     if (x.arity != y.arity) return x.arity < y.arity;
-    return nameOf(x) < nameOf(y);
+    return fullName(a, x) < fullName(b, y);
   });
   for (int number : numbers) {
     const Entry& entry = *entryOf(number);
-    stream << number << " : " << SymTabEntry(std::string(nameOf(entry)), static_cast<Type>(entry.type), entry.arity)
+    stream << number << " : " << SymTabEntry(fullName(number, entry), static_cast<Type>(entry.type), entry.arity)
            << std::endl;
   }
   stream << "NextEntry : " << nextEntry << std::endl;
@@ -239,7 +250,9 @@ void SymTab::deepCopy(const SymTab& other) {
   // as it is, the entries are filed again with names in this table's store.
   for (std::size_t number = 0; number < other.entryCapacity; ++number) {
     const Entry* entry = other.entryOf(static_cast<int>(number));
-    if (entry) entrySlot(static_cast<int>(number)) = Entry{storeName(nameOf(*entry)), entry->type, entry->arity};
+    if (entry)
+      entrySlot(static_cast<int>(number)) =
+          Entry{isMade(*entry) ? madeName : storeName(nameOf(*entry)), entry->type, entry->arity};
   }
   nameIndex = other.nameIndex;
 }
@@ -249,7 +262,25 @@ SymTab::EntryItem SymTab::findEntry(const std::string& name, InternalName::Inter
     const Entry& entry = *entryOf(static_cast<int>(candidate));
     return entry.type == type && entry.arity == arity && nameOf(entry) == name;
   });
-  return number == HashedNumbers::None ? EntryItem() : EntryItem(static_cast<int>(number));
+  return number == HashedNumbers::None ? findMade(name, type, arity) : EntryItem(static_cast<int>(number));
+}
+
+SymTab::EntryItem SymTab::findMade(std::string_view name, InternalName::InternalType type, int arity) const {
+  if (type != InternalName::FunctionSym && type != InternalName::PredicateSym) return EntryItem();
+  // "f" or "p", the arity, "_" and the number as std::to_string writes it.
+  const std::string stem = (type == InternalName::FunctionSym ? "f" : "p") + std::to_string(arity) + "_";
+  if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) return EntryItem();
+  const std::string_view digits = name.substr(stem.size());
+  if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return EntryItem();
+  std::int64_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return EntryItem();
+    number = number * 10 + (c - '0');
+  }
+  if (number > INT32_MAX) return EntryItem();
+  const Entry* entry = entryOf(static_cast<int>(number));
+  if (!entry || !isMade(*entry) || entry->type != type || entry->arity != arity) return EntryItem();
+  return EntryItem(static_cast<int>(number));
 }
 
 SymTab::EntryItem SymTab::findEntry(int number) const {
@@ -344,6 +375,14 @@ const char* SymTab::storeName(std::string_view name) {
   std::memcpy(place, length, lengthBytes);
   if (!name.empty()) std::memcpy(place + lengthBytes, name.data(), name.size());
   return place;
+}
+
+bool SymTab::isMade(const Entry& entry) { return entry.name == madeName; }
+
+std::string SymTab::fullName(int number, const Entry& entry) {
+  if (!isMade(entry)) return std::string(nameOf(entry));
+  return (entry.type == InternalName::FunctionSym ? "f" : "p") + std::to_string(entry.arity) + "_" +
+         std::to_string(number);
 }
 
 std::string_view SymTab::nameOf(const Entry& entry) {

@@ -81,7 +81,10 @@ class SymTab : public FLSysObject {
  private:
   // An entry, filed under its number: its name (a length and the characters,
   // kept in the table's name store), its type and its arity. No name: no
-  // entry of that number.
+  // entry of that number. A function or predicate symbol the table made
+  // itself and named after its own number ("f0_12" for entry 12) keeps no
+  // name and no place in the name index: its name is written from the
+  // number, and a lookup of such a name reads the number back.
   struct Entry {
     const char* name;
     std::int32_t type;
@@ -98,6 +101,11 @@ class SymTab : public FLSysObject {
   // Keeps a copy of a name's characters (after their length) in the name store.
   const char* storeName(std::string_view name);
   static std::string_view nameOf(const Entry& entry);
+  // The name of the entry of a number, made or stored.
+  static std::string fullName(int number, const Entry& entry);
+  static bool isMade(const Entry& entry);
+  // The entry a name made from a number names, if there is one.
+  EntryItem findMade(std::string_view name, InternalName::InternalType type, int arity) const;
   void clearEntries();
   static std::uint32_t hashOf(std::string_view name, InternalName::InternalType type, int arity);
 
